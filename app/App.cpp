@@ -1,0 +1,200 @@
+#include "app/App.h"
+
+#include "app/MakerSite.h"
+#include "app/MenuBar1.h"
+#include "app/PrefValue.h"
+#include "platform/Desktop.h"
+#include "ui/AboutWindow.h"
+#include "ui/ExportWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/PrefWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QUrl>
+
+namespace {
+App *g_app = nullptr;
+}
+
+App *app()
+{
+    return g_app;
+}
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    // Windows are hidden, never closed; only a quit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString japanese = QStringLiteral("Noto Sans CJK JP");
+    if (QFontDatabase::families().contains(japanese)) {
+        QFont font = QApplication::font();
+        font.setFamily(japanese);
+        QApplication::setFont(font);
+    }
+}
+
+App::App() : m_menuBar(new MenuBar1(this))
+{
+    g_app = this;
+    const auto bind = [this](QAction *action, bool (App::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    bind(m_menuBar->FileOpen, &App::_FileOpen_Action);
+    bind(m_menuBar->FileStart, &App::_FileStart_Action);
+    bind(m_menuBar->FileReset, &App::_FileReset_Action);
+    bind(m_menuBar->FileExport, &App::_FileExport_Action);
+    bind(m_menuBar->FilePref, &App::_FilePref_Action);
+    bind(m_menuBar->AppleAbout, &App::_AppleAbout_Action);
+    bind(m_menuBar->HelpLink, &App::_HelpLink_Action);
+    bind(m_menuBar->HelpGuide, &App::_HelpGuide_Action);
+    bind(m_menuBar->FileQuit, &App::_FileQuit_Action);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+}
+
+App::~App()
+{
+    delete m_main;
+    delete m_about;
+    delete m_pref;
+    delete m_export;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+MainWindow *App::mainWindow()
+{
+    if (!m_main)
+        m_main = new MainWindow(m_menuBar);
+    return m_main;
+}
+
+AboutWindow *App::aboutWindow()
+{
+    if (!m_about)
+        m_about = new AboutWindow;
+    return m_about;
+}
+
+PrefWindow *App::prefWindow()
+{
+    if (!m_pref)
+        m_pref = new PrefWindow;
+    return m_pref;
+}
+
+ExportWindow *App::exportWindow()
+{
+    if (!m_export)
+        m_export = new ExportWindow(mainWindow());
+    return m_export;
+}
+
+void App::Event_Open()
+{
+    SoftName = QStringLiteral("Quillet");
+    const FileResult loaded = m_prefs.InitPrefFile(QStringLiteral(".quillet_prefs"));
+    if (!loaded.ok)
+        qWarning("Quillet: preferences not read from %s: %s", qPrintable(m_prefs.filePath()),
+                 qPrintable(loaded.reason));
+    ShowAbout();
+}
+
+void App::Event_Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    const FileResult written = m_prefs.WritePrefsFile();
+    if (!written.ok)
+        qWarning("Quillet: preferences not written to %s: %s", qPrintable(m_prefs.filePath()),
+                 qPrintable(written.reason));
+}
+
+void App::applyStoredPref()
+{
+    const PrefValue v = PrefValue::parse(m_prefs.GetPrefString(PrefValue::name, PrefValue::fallback));
+    PrefState[0] = v.showDialogs;
+    PrefState[1] = v.openFolder;
+    TimerSpeed = v.timerSpeed;
+}
+
+void App::ShowAbout()
+{
+    AboutWindow *about = aboutWindow();
+    about->setAboutText(QStringLiteral("\r\r") + SoftName + QLatin1Char(' ') + QApplication::applicationVersion()
+                        + QStringLiteral("\rCopyright © 2026 Pelloran. All rights reserved."));
+    about->show();
+    about->raise();
+    about->activateWindow();
+}
+
+bool App::_FileOpen_Action()
+{
+    mainWindow()->DropAction(QStringLiteral("open"), nullptr);
+    return true;
+}
+
+bool App::_FileStart_Action()
+{
+    mainWindow()->ButAction(0);
+    return true;
+}
+
+bool App::_FileReset_Action()
+{
+    mainWindow()->ButAction(1);
+    return true;
+}
+
+bool App::_FileExport_Action()
+{
+    ExportWindow *w = exportWindow();
+    w->show();
+    w->raise();
+    return true;
+}
+
+bool App::_FilePref_Action()
+{
+    PrefWindow *w = prefWindow();
+    w->show();
+    w->raise();
+    return true;
+}
+
+bool App::_AppleAbout_Action()
+{
+    ShowAbout();
+    return true;
+}
+
+bool App::_HelpLink_Action()
+{
+    desktop().openUrl(QUrl(maker::homePage));
+    return true;
+}
+
+bool App::_HelpGuide_Action()
+{
+    desktop().openUrl(QUrl(maker::userGuide));
+    return true;
+}
+
+bool App::_FileQuit_Action()
+{
+    const bool running = m_main && m_main->runInProgress();
+    if (running) {
+        desktop().beep();
+        const bool quit = desktop().confirm(m_main, QStringLiteral("変更仕分処理を中止してもよいですか？"),
+                                            QStringLiteral("処理の途中でアプリケーションを終了させると変更仕分けが完了しません。"),
+                                            QStringLiteral("終了する"));
+        if (!quit)
+            return true;
+    }
+    QCoreApplication::quit();
+    return true;
+}

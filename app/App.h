@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/PrefModule.h"
+
+#include <QObject>
+#include <QString>
+
+class AboutWindow;
+class ExportWindow;
+class MainWindow;
+class MenuBar1;
+class PrefWindow;
+
+// The application object: lives as long as the program, owns the menu bar
+// and the preferences, and creates each window on first use.
+class App : public QObject
+{
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    QString SoftName;
+    // Show dialogs; open the folder after a run.
+    bool PrefState[2] = {false, false};
+    // 0 slow, 1 standard, 2 fast.
+    int TimerSpeed = 0;
+
+    PrefModule &prefModule() { return m_prefs; }
+    MenuBar1 &menuBar() { return *m_menuBar; }
+
+    // The windows, each created on its first use.
+    MainWindow *mainWindow();
+    AboutWindow *aboutWindow();
+    PrefWindow *prefWindow();
+    ExportWindow *exportWindow();
+    bool hasMainWindow() const { return m_main != nullptr; }
+
+    // Sets the product name, loads the preferences and shows the start-up
+    // window.
+    void Event_Open();
+    // Writes the preferences; runs once, whatever ended the program.
+    void Event_Close();
+    // Applies the stored "pref" value to PrefState and TimerSpeed.
+    void applyStoredPref();
+    void ShowAbout();
+
+    bool _FileOpen_Action();
+    bool _FileStart_Action();
+    bool _FileReset_Action();
+    bool _FileExport_Action();
+    bool _FilePref_Action();
+    bool _AppleAbout_Action();
+    bool _HelpLink_Action();
+    bool _HelpGuide_Action();
+    bool _FileQuit_Action();
+
+private:
+    PrefModule m_prefs;
+    MenuBar1 *m_menuBar;
+    MainWindow *m_main = nullptr;
+    AboutWindow *m_about = nullptr;
+    PrefWindow *m_pref = nullptr;
+    ExportWindow *m_export = nullptr;
+    bool m_closed = false;
+};
+
+// The one application object.
+App *app();
+
+// Name, version, font and quit behaviour of the application, set before the
+// first window.
+void setUpApplication();

@@ -1,0 +1,14 @@
+#include "app/App.h"
+#include "platform/QuitSignals.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    setUpApplication();
+    App app;
+    quitOnSignals([] { QCoreApplication::quit(); });
+    app.Event_Open();
+    return application.exec();
+}

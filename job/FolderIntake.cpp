@@ -1,0 +1,34 @@
+#include "job/FolderIntake.h"
+
+#include "job/NameParts.h"
+#include "platform/DateText.h"
+#include "platform/NumberFormat.h"
+
+SourceRow sourceRow(const DirEntry &entry, const QString &createdText)
+{
+    SourceRow row;
+    row[SourceRow::Name] = entry.name;
+    row[SourceRow::Extension] = extensionField(entry.name);
+    row[SourceRow::SizeKey] = zeroPadded(entry.size, 12);
+    row[SourceRow::Created] = createdText;
+    row[SourceRow::Size] = countText(entry.size) + QStringLiteral(" byte");
+    return row;
+}
+
+FolderIntake takeInFolder(const QString &folder)
+{
+    FolderIntake intake;
+    FolderListing listing = fs::listFolder(folder);
+    intake.result = listing.result;
+    if (!listing.result.ok)
+        return intake;
+    intake.entryCount = static_cast<qsizetype>(listing.entries.size());
+    intake.rows.reserve(listing.entries.size());
+    DateTextCache dates;
+    for (const DirEntry &entry : listing.entries) {
+        if (entry.name.startsWith(QLatin1Char('.')))
+            continue;
+        intake.rows.push_back(sourceRow(entry, dates.text(entry.created)));
+    }
+    return intake;
+}

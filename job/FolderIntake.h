@@ -1,0 +1,21 @@
+#pragma once
+
+#include "job/SourceRow.h"
+#include "platform/FileSystem.h"
+
+#include <vector>
+
+struct FolderIntake
+{
+    FileResult result;
+    // Every direct entry, dot-entries included.
+    qsizetype entryCount = 0;
+    // The listed entries (names not beginning with "."), in name order.
+    std::vector<SourceRow> rows;
+};
+
+// The six cells of an entry's row.
+SourceRow sourceRow(const DirEntry &entry, const QString &createdText);
+
+// Reads a folder's direct entries into source rows.
+FolderIntake takeInFolder(const QString &folder);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+class QWidget;
+
+// Everything that asks the user or hands something to the desktop: modal
+// dialogs, the folder chooser, the beep, opening pages and folders. Tests
+// install their own to answer the dialogs.
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+
+    // A caution dialog whose default button, "キャンセル", abandons the action
+    // (Return and Escape both choose it); true when the user chose
+    // `actionText`.
+    virtual bool confirm(QWidget *parent, const QString &message, const QString &explanation,
+                         const QString &actionText) = 0;
+    // A caution dialog with one button; `details` may be empty.
+    virtual void caution(QWidget *parent, const QString &message, const QString &explanation,
+                         const QString &details) = 0;
+    // The chosen folder's path, or an empty text when the user cancelled.
+    virtual QString chooseFolder(QWidget *parent) = 0;
+    virtual void beep() = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
+// The desktop in use: the real one unless a test installed another.
+Desktop &desktop();
+// Installs `replacement` (not owned); nullptr brings back the real desktop.
+void setDesktop(Desktop *replacement);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What a file operation did: done, or the operating system's reason why not.
+struct FileResult
+{
+    bool ok = true;
+    QString reason;
+
+    static FileResult done() { return {}; }
+    static FileResult failed(int error);
+    static FileResult failed(const QString &reason) { return {false, reason}; }
+};

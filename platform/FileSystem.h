@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// One direct entry of a folder, as the file system reports it.
+struct DirEntry
+{
+    QString name;
+    std::int64_t size = 0;
+    // Seconds since the epoch: the birth time where the file system keeps one,
+    // else the modification time.
+    std::int64_t created = 0;
+    bool isFolder = false;
+};
+
+struct FolderListing
+{
+    FileResult result;
+    // Every direct entry except "." and "..", in name order.
+    std::vector<DirEntry> entries;
+};
+
+namespace fs {
+
+// Lists the direct entries of a folder with one statx per entry. A link is
+// listed under its own name with its target's size and date (its own when
+// it dangles).
+FolderListing listFolder(const QString &folder);
+
+// Reads a whole file.
+FileResult readFile(const QString &path, QByteArray &contents);
+
+// Writes a file through a temporary file renamed into place, so a crash
+// never leaves half a file behind.
+FileResult writeFileAtomically(const QString &path, const QByteArray &contents);
+
+// Creates a folder and its missing parents.
+FileResult makeFolders(const QString &path);
+
+bool isFolder(const QString &path);
+
+} // namespace fs

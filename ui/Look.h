@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QTreeView;
+class QWidget;
+
+namespace look {
+
+inline const QColor black(0, 0, 0);
+inline const QColor grey(150, 150, 150);
+inline const QColor red(255, 0, 0);
+
+// The system font at a size given in points of a 72 dpi screen, so that a
+// 12 pt caption fits the 16-pixel labels of the layout on any screen.
+QFont font(int points, bool bold = false);
+
+// Places a control at a rectangle given in the coordinates of `root`, the
+// window's content area, also when the control sits in a group box.
+void place(QWidget *control, QWidget *root, const QRect &rect);
+
+QLabel *label(QWidget *parent, QWidget *root, const QRect &rect, const QString &text, int points,
+              bool bold, Qt::Alignment alignment, const QColor &colour = black);
+
+void setTextColour(QWidget *widget, const QColor &colour);
+QColor textColour(const QWidget *widget);
+
+// Applies widths written as "*,0,0,0,0,100" (see parseColumnWidths): "*"
+// stretches, 0 hides. `userResizable` lets the user drag the fixed columns.
+void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable);
+
+} // namespace look

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+
+class DirViewList;
+class MenuBar1;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QTreeView;
+class SourceListModel;
+class SpinningWheel;
+class SplitterBar;
+class StepIndicator;
+class DropZone;
+class UpDownArrows;
+
+// The main window: it holds the one job, its lists, its settings panel and
+// the run's controls.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(MenuBar1 *menuBar);
+
+    // Takes in a folder: "open" asks with the folder chooser, "drop" takes
+    // the first item of a drag.
+    void DropAction(const QString &mode, const QMimeData *item);
+    // 0 runs, 1 resets.
+    void ButAction(int action);
+
+    // The disabled drop zone is the sign that a run is in progress.
+    bool runInProgress() const;
+
+    SourceListModel *beforeRows() const { return m_beforeRows; }
+
+    // Region A: the two lists and the bar between them.
+    QTreeView *BeforeList;
+    SplitterBar *DragCanvas;
+    DirViewList *AfterList;
+    // Region B: display and sort bar.
+    std::array<QGroupBox *, 3> MenuGroup;
+    std::array<QComboBox *, 3> SortPopup;
+    // Region C: drop zone, counters, step indicator, buttons and status.
+    DropZone *DropCanvas;
+    SpinningWheel *StatusWheel;
+    std::array<QLabel *, 5> TotalText;
+    std::array<QFrame *, 8> Sepa;
+    StepIndicator *StepCanvas;
+    std::array<QPushButton *, 2> ReNameButton;
+    QLabel *StatusLabel;
+    QProgressBar *StatusBar;
+    // Region D: the name preview.
+    QLabel *fNameText;
+    // Region E: the settings panel.
+    std::array<QLabel *, 5> tText;
+    std::array<QLabel *, 14> cText;
+    std::array<QCheckBox *, 5> MenuCheck;
+    std::array<QLineEdit *, 6> NameField;
+    std::array<QComboBox *, 5> MenuPopup;
+    UpDownArrows *KetaArrows;
+
+    QTimer Step1Timer;
+    QTimer Step2Timer;
+    QTimer Step3Timer;
+    QTimer Step4Timer;
+    QTimer Step5Timer;
+
+    // The folder taken in (empty when none) and its path ending with "/".
+    QString f;
+    QString path;
+    int mouseClicked = 0;
+    int StepID = 0;
+    QString keta;
+    int fCount = 0;
+    QStringList fList;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLists(QWidget *root);
+    void buildDisplayBar(QWidget *root);
+    void buildRunArea(QWidget *root);
+    void buildSettings(QWidget *root);
+    void setTabOrder();
+
+    void DropCanvas_MouseDown();
+    void DropCanvas_DropObject(const QMimeData *item);
+    void takeIn(const QString &folder);
+
+    MenuBar1 *m_menu;
+    SourceListModel *m_beforeRows;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The preferences dialog: dialogs shown, folder opened after a run, speed.
+class PrefWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    PrefWindow();
+
+    std::array<QLabel *, 3> tLabel;
+    std::array<QCheckBox *, 2> PrefCheck;
+    QComboBox *PrefPopup;
+    std::array<QPushButton *, 2> PrefButton;
+
+    void PrefButton_Action(int index);
+
+public slots:
+    // Return and Escape press neither button.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent *) override;
+
+private:
+    // Fills the controls from the current preferences, at every showing, so
+    // that changes abandoned with "キャンセル" do not come back.
+    void Event_Open();
+};
