@@ -195,6 +195,8 @@ bool App::_FileQuit_Action()
         if (!quit)
             return true;
     }
-    QCoreApplication::quit();
+    // exit, not quit: quit would first ask every window to close, and the
+    // main window answers a close by asking this command again.
+    QCoreApplication::exit(0);
     return true;
 }

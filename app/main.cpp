@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     setUpApplication();
     App app;
-    quitOnSignals([] { QCoreApplication::quit(); });
+    quitOnSignals([] { QCoreApplication::exit(0); });
     app.Event_Open();
     return application.exec();
 }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/App.h"
+#include "platform/Desktop.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace testing {
+
+// Points HOME, the config folder and with them the Desktop at a temporary
+// folder, so that no test touches the user's files. Call before the
+// QApplication exists.
+inline QString isolateHome()
+{
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return home.path();
+}
+
+// Writes a file with the given contents, creating its folder.
+inline void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A desktop whose dialogs answer as the test says and which remembers what
+// it was asked.
+class FakeDesktop final : public Desktop
+{
+public:
+    struct Asked
+    {
+        QString message;
+        QString explanation;
+        QString action;
+    };
+
+    QList<bool> answers;     // confirm answers, in order; none left answers "キャンセル"
+    QString chosenFolder;    // what the folder chooser returns
+    QList<Asked> confirmations;
+    QList<Asked> cautions;
+    QList<QUrl> opened;
+    int beeps = 0;
+    int choosers = 0;
+
+    bool confirm(QWidget *, const QString &message, const QString &explanation, const QString &action) override
+    {
+        confirmations.append({message, explanation, action});
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void caution(QWidget *, const QString &message, const QString &explanation, const QString &) override
+    {
+        cautions.append({message, explanation, QString()});
+    }
+    QString chooseFolder(QWidget *) override
+    {
+        ++choosers;
+        return chosenFolder;
+    }
+    void beep() override { ++beeps; }
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+} // namespace testing
+
+// A test main that isolates the home folder before the application exists.
+#define QUILLET_TEST_MAIN(TestClass)                                                                                   \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        testing::isolateHome();                                                                                        \
+        QApplication application(argc, argv);                                                                          \
+        setUpApplication();                                                                                            \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

@@ -1,0 +1,134 @@
+// What Quillet reads and writes on disk: the folder listing and the
+// preferences file.
+
+#include "TestSupport.h"
+
+#include "app/PrefModule.h"
+#include "job/FolderIntake.h"
+#include "platform/FileSystem.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+using namespace testing;
+
+class FilesTest : public QObject
+{
+    Q_OBJECT
+
+    QString configFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    }
+    QString prefPath() const { return configFolder() + QStringLiteral("/.quillet_prefs"); }
+
+private slots:
+    void init()
+    {
+        QFile::remove(prefPath());
+        QDir(prefPath()).removeRecursively();
+    }
+
+    void intakeListsDirectEntriesInNameOrder()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("b.txt")), "bb");
+        writeFile(dir.filePath(QStringLiteral("a.jpg")), QByteArray(1234567, 'x'));
+        writeFile(dir.filePath(QStringLiteral(".DS_Store")), "junk");
+        writeFile(dir.filePath(QStringLiteral("raw/inside.txt")), "not listed");
+        writeFile(dir.filePath(QStringLiteral("写真 1.png")), "");
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("link.jpg"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling"))));
+
+        const FolderIntake intake = takeInFolder(dir.path());
+        QVERIFY(intake.result.ok);
+        // Every entry counts, the dot-entry too; only the dot-entry gets no row.
+        QCOMPARE(intake.entryCount, qsizetype(7));
+        QStringList names;
+        for (const SourceRow &row : intake.rows)
+            names << row[SourceRow::Name];
+        QCOMPARE(names, (QStringList{"a.jpg", "b.txt", "dangling", "link.jpg", "raw", "写真 1.png"}));
+
+        const SourceRow &photo = intake.rows[0];
+        QCOMPARE(photo[SourceRow::Extension], QStringLiteral("jpg"));
+        QCOMPARE(photo[SourceRow::SizeKey], QStringLiteral("000001234567"));
+        QCOMPARE(photo[SourceRow::Size], QStringLiteral("1,234,567 byte"));
+        QVERIFY(!photo[SourceRow::Created].isEmpty());
+        // A link shows its target's size under its own name.
+        QCOMPARE(intake.rows[3][SourceRow::SizeKey], QStringLiteral("000001234567"));
+        QCOMPARE(intake.rows[4][SourceRow::Extension], QString());
+    }
+
+    void intakeOfAMissingFolderFails()
+    {
+        QTemporaryDir dir;
+        const FolderIntake intake = takeInFolder(dir.filePath(QStringLiteral("missing")));
+        QVERIFY(!intake.result.ok);
+        QVERIFY(!intake.result.reason.isEmpty());
+        QCOMPARE(intake.entryCount, qsizetype(0));
+    }
+
+    void firstLaunchCreatesAnEmptyFile()
+    {
+        QDir(configFolder()).removeRecursively();
+        PrefModule prefs;
+        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        QVERIFY(QFile::exists(prefPath()));
+        QCOMPARE(readFile(prefPath()), QByteArray());
+        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
+        QVERIFY(prefs.WritePrefsFile().ok);
+        QCOMPARE(readFile(prefPath()), QByteArray());
+    }
+
+    void otherPairsSurviveInTheirOrder()
+    {
+        writeFile(prefPath(), "window\r\n10,20\r\nPREF\r\n1,0,2\r\nlast\r\n");
+        PrefModule prefs;
+        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QString()), QStringLiteral("1,0,2"));
+        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("0,1,1"));
+        QVERIFY(prefs.WritePrefsFile().ok);
+        QCOMPARE(readFile(prefPath()), QByteArray("window\n10,20\nPREF\n0,1,1\nlast\n\n"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("quillet")),
+                 QStringList{".quillet_prefs"});
+    }
+
+    void aFolderInPlaceOfTheFileIsLeftAlone()
+    {
+        QVERIFY(QDir().mkpath(prefPath() + QStringLiteral("/keep")));
+        PrefModule prefs;
+        QVERIFY(!prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,1"));
+        QVERIFY(!prefs.WritePrefsFile().ok);
+        QVERIFY(QFileInfo(prefPath() + QStringLiteral("/keep")).isDir());
+    }
+
+    void anUnreadableFileIsNotOverwritten()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        writeFile(prefPath(), "secret\nvalue\n");
+        QFile::setPermissions(prefPath(), QFileDevice::WriteOwner);
+        PrefModule prefs;
+        QVERIFY(!prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        QVERIFY(!prefs.WritePrefsFile().ok);
+        QFile::setPermissions(prefPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(prefPath()), QByteArray("secret\nvalue\n"));
+    }
+
+    void atomicWriteReplacesTheWholeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        writeFile(path, QByteArray(10000, 'a'));
+        QVERIFY(fs::writeFileAtomically(path, "short\n").ok);
+        QCOMPARE(readFile(path), QByteArray("short\n"));
+        QVERIFY(!fs::writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x")), "x").ok);
+    }
+};
+
+QUILLET_TEST_MAIN(FilesTest)
+#include "test_files.moc"

@@ -1,0 +1,231 @@
+// Taking in a folder through the main window: the chooser, drops, and what
+// the lists, labels, buttons and menu items show afterwards.
+
+#include "TestSupport.h"
+
+#include "app/MenuBar1.h"
+#include "job/DropZone.h"
+#include "job/SourceListModel.h"
+#include "ui/AboutWindow.h"
+#include "ui/Look.h"
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeView>
+
+using namespace testing;
+
+class IntakeWindowTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+    QTemporaryDir m_dirs;
+
+    QString makeFolder(const QString &name, const QMap<QString, QByteArray> &files)
+    {
+        const QString folder = m_dirs.filePath(name);
+        QDir().mkpath(folder);
+        for (auto it = files.begin(); it != files.end(); ++it)
+            writeFile(folder + QLatin1Char('/') + it.key(), it.value());
+        return folder;
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (int i = 0; i < w->beforeRows()->rowCount(); ++i)
+            list << w->beforeRows()->row(i)[SourceRow::Name];
+        return list;
+    }
+
+    void open(const QString &folder)
+    {
+        m_desktop.chosenFolder = folder;
+        menu().FileOpen->trigger();
+    }
+
+    // What intake step 5 shows, for comparison before and after.
+    QStringList snapshot() const
+    {
+        QStringList s = names();
+        s << w->TotalText[0]->text() << w->TotalText[1]->text() << w->path
+          << QString::number(w->ReNameButton[0]->isEnabled()) << QString::number(menu().FileStart->isEnabled())
+          << QString::number(menu().FileReset->isEnabled()) << QString::number(w->SortPopup[0]->isEnabled())
+          << look::textColour(w->cText[12]).name();
+        return s;
+    }
+    MenuBar1 &menu() const { return m_app->menuBar(); }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        m_app = new App;
+        m_app->Event_Open();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->hasMainWindow() && m_app->mainWindow()->isVisible(), 3000);
+        w = m_app->mainWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    void cancelledChooserChangesNothing()
+    {
+        open(QString());
+        QCOMPARE(m_desktop.choosers, 1);
+        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+    }
+
+    void folderWithFilesAndASubFolder()
+    {
+        const QString folder = makeFolder(QStringLiteral("photos"),
+                                          {{"b.txt", "bb"},
+                                           {"a.jpg", QByteArray(1234567, 'x')},
+                                           {".DS_Store", "junk"},
+                                           {"raw/inside.jpg", "not listed"}});
+        open(folder);
+
+        QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
+        const SourceRow &a = w->beforeRows()->row(0);
+        QCOMPARE(a[SourceRow::SizeKey], QStringLiteral("000001234567"));
+        QCOMPARE(a[SourceRow::Size], QStringLiteral("1,234,567 byte"));
+        QCOMPARE(w->path, folder + QLatin1Char('/'));
+        QCOMPARE(w->f, folder);
+        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：3"));
+        for (QLabel *label : {w->cText[12], w->cText[13], w->TotalText[0]})
+            QCOMPARE(look::textColour(label), look::black);
+        for (QComboBox *p : w->SortPopup)
+            QVERIFY(p->isEnabled());
+        QVERIFY(w->ReNameButton[0]->isEnabled());
+        QVERIFY(menu().FileStart->isEnabled());
+        QVERIFY(menu().FileExport->isEnabled());
+        QVERIFY(menu().FileReset->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w->NameField[0]);
+        QCOMPARE(w->NameField[0]->selectedText(), w->NameField[0]->text());
+        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+        // Only the name column shows; extension and date right-aligned.
+        QVERIFY(!w->BeforeList->isColumnHidden(0));
+        for (int c = 1; c < 6; ++c)
+            QVERIFY(w->BeforeList->isColumnHidden(c));
+        QCOMPARE(w->beforeRows()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+                 Qt::AlignRight);
+        QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
+    }
+
+    void cancelledChooserKeepsTheLoadedFolder()
+    {
+        const QStringList before = snapshot();
+        open(QString());
+        QCOMPARE(snapshot(), before);
+    }
+
+    void emptyFolderChangesOnlyThePath()
+    {
+        const QStringList before = snapshot();
+        const QString folder = makeFolder(QStringLiteral("empty"), {});
+        w->NameField[1]->setFocus();
+        w->DropCanvas->setDropStatus(0);
+        open(folder);
+        QStringList after = snapshot();
+        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(w->path, folder + QLatin1Char('/'));
+        after[3] = before[3]; // the path label
+        after[5] = before[5]; // path
+        QCOMPARE(after, before);
+        QCOMPARE(QApplication::focusWidget(), w->NameField[0]);
+        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+    }
+
+    void folderWithOnlyDotEntries()
+    {
+        open(makeFolder(QStringLiteral("dots"), {{".DS_Store", "x"}, {".hidden", "y"}}));
+        QCOMPARE(w->beforeRows()->rowCount(), 0);
+        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数："));
+        QVERIFY(w->ReNameButton[0]->isEnabled());
+        QVERIFY(menu().FileStart->isEnabled());
+        QVERIFY(!menu().FileReset->isEnabled());
+        for (QComboBox *p : w->SortPopup)
+            QVERIFY(!p->isEnabled());
+        for (QLabel *label : {w->cText[12], w->cText[13], w->TotalText[0]})
+            QCOMPARE(look::textColour(label), look::grey);
+    }
+
+    void unreadableFolderIsReportedAndChangesNothing()
+    {
+        const QStringList before = snapshot();
+        open(m_dirs.filePath(QStringLiteral("vanished")));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("フォルダを読み込めませんでした。"));
+        QCOMPARE(snapshot(), before);
+    }
+
+    void clickOnTheDropZoneOpensTheChooser()
+    {
+        m_desktop.choosers = 0;
+        m_desktop.chosenFolder.clear();
+        QTest::mouseClick(w->DropCanvas, Qt::LeftButton, {}, QPoint(75, 75));
+        QCOMPARE(m_desktop.choosers, 1);
+    }
+
+    void dragsOfFoldersOnly()
+    {
+        const QString folder = makeFolder(QStringLiteral("dropped"), {{"x.png", "1"}, {"y.png", "22"}});
+        const QString file = m_dirs.filePath(QStringLiteral("dropped/x.png"));
+        const auto dragEnter = [&](const QString &path) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(w->DropCanvas, &enter);
+            return enter.isAccepted();
+        };
+        w->DropCanvas->setDropStatus(0);
+        QVERIFY(!dragEnter(file));
+        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QVERIFY(dragEnter(folder));
+        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(w->DropCanvas, &leave);
+        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+
+        // A drop with no file-system entry changes nothing.
+        QMimeData text;
+        text.setText(QStringLiteral("hello"));
+        const QStringList before = snapshot();
+        w->DropAction(QStringLiteral("drop"), &text);
+        QCOMPARE(snapshot(), before);
+
+        // Only the first item of a multi-item drag counts.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
+        w->DropAction(QStringLiteral("drop"), &mime);
+        QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
+        QCOMPARE(w->path, folder + QLatin1Char('/'));
+    }
+
+    void markedRowsAreRed()
+    {
+        SourceListModel model;
+        SourceRow marked;
+        marked[SourceRow::Name] = QStringLiteral("gone.txt");
+        marked[SourceRow::DeleteMark] = QStringLiteral("0");
+        model.setRows({SourceRow(), marked});
+        for (int c = 0; c < SourceRow::ColumnCount; ++c) {
+            QCOMPARE(model.index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+            QCOMPARE(model.index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+        }
+        QCOMPARE(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    }
+};
+
+QUILLET_TEST_MAIN(IntakeWindowTest)
+#include "test_intake_window.moc"

@@ -1,0 +1,210 @@
+// The plain rules: number formats, name parts, row cells, date text, the
+// preferences pairs and the "pref" value.
+
+#include "TestSupport.h"
+
+#include "app/PrefPairs.h"
+#include "app/PrefValue.h"
+#include "job/FolderIntake.h"
+#include "job/NameParts.h"
+#include "platform/DateText.h"
+#include "platform/NumberFormat.h"
+#include "ui/ColumnWidths.h"
+
+#include <QDateTime>
+
+class RulesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void countFormat_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero prints no digits") << qint64(0) << "";
+        QTest::newRow("one") << qint64(1) << "1";
+        QTest::newRow("three digits") << qint64(999) << "999";
+        QTest::newRow("four digits") << qint64(2048) << "2,048";
+        QTest::newRow("seven digits") << qint64(1234567) << "1,234,567";
+        QTest::newRow("exact groups") << qint64(100000) << "100,000";
+        QTest::newRow("ten million") << qint64(10000000) << "10,000,000";
+        QTest::newRow("terabyte") << qint64(1000000000000) << "1,000,000,000,000";
+    }
+    void countFormat()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(countText(value), text);
+    }
+
+    void zeroPadding_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("size key") << qint64(1234567) << 12 << "000001234567";
+        QTest::newRow("empty file") << qint64(0) << 12 << "000000000000";
+        QTest::newRow("wider keeps all digits") << qint64(1234567890123) << 12 << "1234567890123";
+        QTest::newRow("sequence number") << qint64(7) << 3 << "007";
+        QTest::newRow("number wider than count") << qint64(12345) << 2 << "12345";
+    }
+    void zeroPadding()
+    {
+        QFETCH(qint64, value);
+        QFETCH(int, digits);
+        QFETCH(QString, text);
+        QCOMPARE(zeroPadded(value, digits), text);
+    }
+
+    void leadingNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("digits") << "12" << qint64(12);
+        QTest::newRow("digits then letters") << "12ab" << qint64(12);
+        QTest::newRow("letters") << "abc" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("leading spaces") << "  7" << qint64(7);
+        QTest::newRow("negative") << "-3" << qint64(-3);
+        QTest::newRow("fraction cut") << "2.9" << qint64(2);
+        QTest::newRow("full-width digits are not numbers") << "１２" << qint64(0);
+    }
+    void leadingNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, value);
+        QCOMPARE(::leadingNumber(text), value);
+    }
+
+    void nameParts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("photo") << "photo.jpg" << "photo" << "jpg";
+        QTest::newRow("second field, not last") << "archive.tar.gz" << "archive" << "tar";
+        QTest::newRow("three fields") << "a.b.c" << "a" << "b";
+        QTest::newRow("no dot") << "README" << "README" << "";
+        QTest::newRow("trailing dot") << "name." << "name" << "";
+        QTest::newRow("japanese") << "写真.JPG" << "写真" << "JPG";
+    }
+    void nameParts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, base);
+        QFETCH(QString, extension);
+        QCOMPARE(baseName(name), base);
+        QCOMPARE(extensionField(name), extension);
+    }
+
+    void rowCells()
+    {
+        DirEntry entry;
+        entry.name = QStringLiteral("archive.tar.gz");
+        entry.size = 1234567;
+        const SourceRow row = sourceRow(entry, QStringLiteral("2026/12/12"));
+        QCOMPARE(row[SourceRow::Name], QStringLiteral("archive.tar.gz"));
+        QCOMPARE(row[SourceRow::Extension], QStringLiteral("tar"));
+        QCOMPARE(row[SourceRow::SizeKey], QStringLiteral("000001234567"));
+        QCOMPARE(row[SourceRow::Created], QStringLiteral("2026/12/12"));
+        QCOMPARE(row[SourceRow::DeleteMark], QString());
+        QCOMPARE(row[SourceRow::Size], QStringLiteral("1,234,567 byte"));
+
+        entry.size = 0;
+        QCOMPARE(sourceRow(entry, QString())[SourceRow::Size], QStringLiteral(" byte"));
+    }
+
+    void dateTextIsTheLocaleShortDate()
+    {
+        const QDateTime noon(QDate(2026, 3, 9), QTime(12, 0));
+        const qint64 secs = noon.toSecsSinceEpoch();
+        QCOMPARE(dateText(secs), QLocale::system().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
+        DateTextCache cache;
+        QCOMPARE(cache.text(secs), dateText(secs));
+        // A second time on the same day gives the same text, from the cache.
+        QCOMPARE(cache.text(secs + 3600), dateText(secs));
+        QVERIFY(cache.text(secs + 86400) != dateText(secs));
+    }
+
+    void prefPairsParse_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("empty") << QByteArray() << QStringList() << QStringList();
+        QTest::newRow("LF") << QByteArray("pref\n1,0,2\nother\nx\n") << QStringList{"pref", "other"}
+                            << QStringList{"1,0,2", "x"};
+        QTest::newRow("CR") << QByteArray("pref\r1,0,2\r") << QStringList{"pref"} << QStringList{"1,0,2"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc\r\nd\r\n") << QStringList{"a", "c"} << QStringList{"b", "d"};
+        QTest::newRow("no final break") << QByteArray("a\nb") << QStringList{"a"} << QStringList{"b"};
+        QTest::newRow("name on the last line") << QByteArray("a\nb\nc\n") << QStringList{"a", "c"}
+                                               << QStringList{"b", ""};
+        QTest::newRow("empty values kept") << QByteArray("a\n\nb\n\n") << QStringList{"a", "b"} << QStringList{"", ""};
+    }
+    void prefPairsParse()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, items);
+        const PrefPairs pairs = PrefPairs::parse(file);
+        QCOMPARE(pairs.names(), names);
+        QCOMPARE(pairs.items(), items);
+    }
+
+    void prefPairsLookUpAndReplace()
+    {
+        PrefPairs pairs = PrefPairs::parse("window\n10,20\nPREF\n1,1,2\npref\n0,0,0\n");
+        // Names ignore case; the first pair of a name counts.
+        QCOMPARE(pairs.value(QStringLiteral("pref"), QStringLiteral("none")), QStringLiteral("1,1,2"));
+        QCOMPARE(pairs.value(QStringLiteral("missing"), QStringLiteral("none")), QStringLiteral("none"));
+        pairs.setValue(QStringLiteral("Pref"), QStringLiteral("0,1,0"));
+        QCOMPARE(pairs.serialize(), QByteArray("window\n10,20\nPREF\n0,1,0\npref\n0,0,0\n"));
+        pairs.setValue(QStringLiteral("new"), QStringLiteral("v"));
+        QCOMPARE(pairs.serialize(), QByteArray("window\n10,20\nPREF\n0,1,0\npref\n0,0,0\nnew\nv\n"));
+    }
+
+    void prefValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("dialogs");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("fallback") << PrefValue::fallback << false << false << 1;
+        QTest::newRow("all on, fast") << "1,1,2" << true << true << 2;
+        QTest::newRow("two fields") << "1,0" << true << false << 0;
+        QTest::newRow("empty") << "" << false << false << 0;
+        QTest::newRow("only exactly 1 is true") << "yes,11,1" << false << false << 1;
+        QTest::newRow("non-numeric speed") << "1,1,fast" << true << true << 0;
+        QTest::newRow("speed with trailing text") << "0,1,2x" << false << true << 2;
+    }
+    void prefValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, dialogs);
+        QFETCH(bool, open);
+        QFETCH(int, speed);
+        const PrefValue v = PrefValue::parse(text);
+        QCOMPARE(v.showDialogs, dialogs);
+        QCOMPARE(v.openFolder, open);
+        QCOMPARE(v.timerSpeed, speed);
+    }
+
+    void prefValueFormat()
+    {
+        QCOMPARE((PrefValue{true, true, 2}).format(), QStringLiteral("1,1,2"));
+        QCOMPARE((PrefValue{false, false, 1}).format(), QStringLiteral("0,0,1"));
+        QCOMPARE(PrefValue::parse(PrefValue{true, false, 0}.format()).showDialogs, true);
+    }
+
+    void columnWidths()
+    {
+        const auto widths = parseColumnWidths(QStringLiteral("*,0,0,0,0,100"));
+        QCOMPARE(widths.size(), size_t(6));
+        QVERIFY(!widths[0].has_value());
+        QCOMPARE(widths[1].value(), 0);
+        QCOMPARE(widths[5].value(), 100);
+    }
+};
+
+QUILLET_TEST_MAIN(RulesTest)
+#include "test_rules.moc"

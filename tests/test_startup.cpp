@@ -1,0 +1,288 @@
+// Quillet started as a user starts it: the start-up window, the hand-over,
+// the menus, the about box, the preferences dialog and quitting.
+
+#include "TestSupport.h"
+
+#include "app/MakerSite.h"
+#include "app/MenuBar1.h"
+#include "job/DropZone.h"
+#include "ui/AboutWindow.h"
+#include "ui/Look.h"
+#include "ui/MainWindow.h"
+#include "ui/PrefWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace testing;
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+
+    static QString prefPath()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/.quillet_prefs");
+    }
+    MenuBar1 &menu() { return m_app->menuBar(); }
+    MainWindow *main() { return m_app->mainWindow(); }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        QFile::remove(prefPath());
+        m_app = new App;
+        m_app->Event_Open();
+    }
+
+    void startupWindowHandsOverAfterOneAndAHalfSeconds()
+    {
+        AboutWindow *about = m_app->aboutWindow();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Quillet"));
+        QCOMPARE(about->size(), QSize(500, 338));
+        QCOMPARE(about->CopyrightText->text().section(QLatin1Char('\n'), 0, 2),
+                 QStringLiteral("\n\nQuillet ") + QApplication::applicationVersion());
+        // First launch: an empty file, and the fallback "0,0,1" applied.
+        QVERIFY(QFile::exists(prefPath()));
+        QCOMPARE(m_app->PrefState[0], false);
+        QCOMPARE(m_app->PrefState[1], false);
+        QCOMPARE(m_app->TimerSpeed, 1);
+
+        // A click cannot dismiss the start-up window early.
+        QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(about->isVisible());
+        QVERIFY(!m_app->hasMainWindow());
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->hasMainWindow() && main()->isVisible(), 3000);
+        QVERIFY(!about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("Quilletについて"));
+    }
+
+    void mainWindowFrame()
+    {
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Quillet"));
+        QCOMPARE(main()->centralWidget()->size(), QSize(1160, 677));
+        const Qt::WindowFlags flags = main()->windowFlags();
+        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(main()->minimumSize(), main()->maximumSize());
+    }
+
+    void menusAtStartUp()
+    {
+        struct Item
+        {
+            QAction *action;
+            QString text;
+            QString shortcut;
+            bool enabled;
+        };
+        const Item items[] = {
+            {menu().FileOpen, "フォルダを選択", "Ctrl+O", true},
+            {menu().FileStart, "変更仕分処理", "Ctrl+S", false},
+            {menu().FileExport, "ファイル名を書き出す", "Ctrl+E", false},
+            {menu().FileReset, "リセット", "Ctrl+D", false},
+            {menu().AppleAbout, "このソフトウエアについて", "", true},
+            {menu().FilePref, "初期設定", "", true},
+            {menu().FileQuit, "終了", "Ctrl+Q", true},
+            {menu().EditUndo, "取り消し", "Ctrl+Z", true},
+            {menu().EditCut, "カット", "Ctrl+X", true},
+            {menu().EditCopy, "コピー", "Ctrl+C", true},
+            {menu().EditPaste, "ペースト", "Ctrl+V", true},
+            {menu().EditClear, "クリア", "", true},
+            {menu().HelpLink, "Pelloranホームページ", "", true},
+            {menu().HelpGuide, "ユーザーガイド", "", true},
+        };
+        for (const Item &item : items) {
+            QCOMPARE(item.action->text(), item.text);
+            QCOMPARE(item.action->shortcut().toString(), item.shortcut);
+            QCOMPARE(item.action->isEnabled(), item.enabled);
+        }
+        QCOMPARE(menu().FileMenu->title(), QStringLiteral("ファイル"));
+        QCOMPARE(menu().EditMenu->title(), QStringLiteral("編集"));
+        QCOMPARE(menu().Help->title(), QStringLiteral("ヘルプ"));
+        QStringList fileItems;
+        for (QAction *a : menu().FileMenu->actions())
+            fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "ファイル名を書き出す", "-", "リセット",
+                                         "このソフトウエアについて", "初期設定", "終了"}));
+    }
+
+    void mainWindowAtStartUp()
+    {
+        MainWindow *w = main();
+        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(look::textColour(w->TotalText[0]), look::grey);
+        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：0"));
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：0"));
+        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：0"));
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：停止"));
+        QVERIFY(!w->StatusBar->isVisible());
+        QVERIFY(!w->DropCanvas->findChild<QWidget *>()->isVisible());
+        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QVERIFY(!w->ReNameButton[0]->isEnabled());
+        QVERIFY(w->ReNameButton[1]->isEnabled());
+        for (QComboBox *p : w->SortPopup)
+            QVERIFY(!p->isEnabled());
+        for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+            QVERIFY(!t->isActive());
+        QCOMPARE(w->NameField[2]->maxLength(), 5);
+        QCOMPARE(w->NameField[4]->maxLength(), 5);
+        QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));
+        QCOMPARE(w->DropCanvas->geometry(), QRect(745, 20, 150, 150));
+        QCOMPARE(w->MenuPopup[2]->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
+    }
+
+    void tabMovesAmongTheTextFieldsOnly()
+    {
+        MainWindow *w = main();
+        for (QLineEdit *f : w->NameField)
+            f->setEnabled(true);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->NameField[0]->setFocus();
+        for (int next : {1, 3, 5, 2, 4, 0}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w->NameField[next]);
+        }
+        // A disabled field is skipped.
+        w->NameField[3]->setEnabled(false);
+        w->NameField[1]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->NameField[5]);
+    }
+
+    void aboutBoxFromTheMenu()
+    {
+        AboutWindow *about = m_app->aboutWindow();
+        menu().AppleAbout->trigger();
+        QVERIFY(about->isVisible());
+        QVERIFY(main()->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("Quilletについて"));
+        QVERIFY(about->CopyrightText->text().contains(QStringLiteral("Quillet ") + QApplication::applicationVersion()));
+
+        QLabel *link = about->LinkLabel;
+        QCOMPARE(look::textColour(link), QColor(0, 0, 255));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(link, &enter);
+        QCOMPARE(look::textColour(link), QColor(0, 255, 255));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(link, &leave);
+        QCOMPARE(look::textColour(link), QColor(0, 0, 255));
+
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(m_desktop.opened.value(0), QUrl(maker::homePage));
+        QVERIFY(about->isVisible());
+
+        QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(!about->isVisible());
+    }
+
+    void helpOpensTheMakersPages()
+    {
+        m_desktop.opened.clear();
+        menu().HelpLink->trigger();
+        menu().HelpGuide->trigger();
+        QCOMPARE(m_desktop.opened, (QList<QUrl>{QUrl(maker::homePage), QUrl(maker::homePage + "userguide.html")}));
+    }
+
+    void preferencesDialog()
+    {
+        menu().FilePref->trigger();
+        PrefWindow *pref = m_app->prefWindow();
+        QVERIFY(pref->isVisible());
+        QCOMPARE(pref->windowTitle(), QStringLiteral("初期設定"));
+        QCOMPARE(pref->PrefPopup->currentText(), QStringLiteral("標準"));
+        // Return and Escape press neither button.
+        QTest::keyClick(pref, Qt::Key_Escape);
+        QTest::keyClick(pref, Qt::Key_Return);
+        QVERIFY(pref->isVisible());
+
+        pref->PrefCheck[0]->setChecked(true);
+        pref->PrefCheck[1]->setChecked(true);
+        pref->PrefPopup->setCurrentIndex(2);
+        QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
+        QVERIFY(!pref->isVisible());
+        QCOMPARE(m_app->PrefState[0], true);
+        QCOMPARE(m_app->PrefState[1], true);
+        QCOMPARE(m_app->TimerSpeed, 2);
+        QCOMPARE(m_app->prefModule().GetPrefString("pref", ""), QStringLiteral("1,1,2"));
+
+        // Changes abandoned with "キャンセル" do not come back at the next showing.
+        menu().FilePref->trigger();
+        pref->PrefCheck[0]->setChecked(false);
+        pref->PrefPopup->setCurrentIndex(0);
+        QTest::mouseClick(pref->PrefButton[0], Qt::LeftButton);
+        QCOMPARE(m_app->PrefState[0], true);
+        QCOMPARE(m_app->TimerSpeed, 2);
+        menu().FilePref->trigger();
+        QVERIFY(pref->PrefCheck[0]->isChecked());
+        QCOMPARE(pref->PrefPopup->currentIndex(), 2);
+        QTest::mouseClick(pref->PrefButton[0], Qt::LeftButton);
+    }
+
+    // Must stay last: it ends the application's event loop.
+    void quitDuringARunAsksFirstAndWritesThePreferences()
+    {
+        main()->DropCanvas->setEnabled(false); // what a run does
+        m_desktop.answers = {false, true};
+        m_desktop.beeps = 0;
+        bool stillRunning = false;
+        QTimer::singleShot(0, m_app, [this] { menu().FileQuit->trigger(); });
+        QTimer::singleShot(100, m_app, [&] {
+            stillRunning = true;
+            menu().FileQuit->trigger();
+        });
+        QTimer::singleShot(5000, m_app, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(stillRunning);
+        QCOMPARE(m_desktop.confirmations.size(), 2);
+        QCOMPARE(m_desktop.confirmations[0].message, QStringLiteral("変更仕分処理を中止してもよいですか？"));
+        QCOMPARE(m_desktop.confirmations[0].explanation,
+                 QStringLiteral("処理の途中でアプリケーションを終了させると変更仕分けが完了しません。"));
+        QCOMPARE(m_desktop.confirmations[0].action, QStringLiteral("終了する"));
+        QCOMPARE(m_desktop.beeps, 2);
+        QCOMPARE(readFile(prefPath()), QByteArray("pref\n1,1,2\n"));
+    }
+
+    void aQuitAskedByTheDesktopWritesThePreferences()
+    {
+        QTemporaryDir home;
+        const QString config = home.path() + QStringLiteral("/.config");
+        writeFile(config + QStringLiteral("/.quillet_prefs"), "other\r\nkept\r\npref\r\n1,0,0\r\n");
+        QProcess quillet;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        quillet.setProcessEnvironment(env);
+        quillet.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillet"), {});
+        QVERIFY(quillet.waitForStarted());
+        QTest::qWait(700);
+        quillet.terminate();
+        QVERIFY(quillet.waitForFinished(5000));
+        QCOMPARE(quillet.exitStatus(), QProcess::NormalExit);
+        // Written anew (with its own line breaks), every pair kept in order.
+        QCOMPARE(readFile(config + QStringLiteral("/.quillet_prefs")), QByteArray("other\nkept\npref\n1,0,0\n"));
+    }
+};
+
+QUILLET_TEST_MAIN(StartupTest)
+#include "test_startup.moc"
