@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QSize>
 
+#include <algorithm>
+
 namespace {
 
 const QString headings[SourceRow::ColumnCount] = {
@@ -29,6 +31,25 @@ void SourceListModel::setRows(std::vector<SourceRow> rows)
 void SourceListModel::clear()
 {
     setRows({});
+}
+
+void SourceListModel::sortBy(int column, bool descending)
+{
+    if (column < 0 || column >= SourceRow::ColumnCount)
+        return;
+    // Fold each key once, not once per comparison.
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        keys.emplace_back(m_rows[i][column].toCaseFolded(), i);
+    std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
+        return descending ? b.first < a.first : a.first < b.first;
+    });
+    std::vector<SourceRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto &key : keys)
+        sorted.push_back(std::move(m_rows[key.second]));
+    setRows(std::move(sorted));
 }
 
 int SourceListModel::rowCount(const QModelIndex &parent) const

@@ -16,6 +16,9 @@ public:
 
     void setRows(std::vector<SourceRow> rows);
     void clear();
+    // A stable sort by one column's text, ignoring case: rows with equal
+    // keys keep their order.
+    void sortBy(int column, bool descending);
     const SourceRow &row(int i) const { return m_rows[static_cast<size_t>(i)]; }
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -11,6 +11,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -92,6 +93,9 @@ private slots:
                                            {"a.jpg", QByteArray(1234567, 'x')},
                                            {".DS_Store", "junk"},
                                            {"raw/inside.jpg", "not listed"}});
+        // Intake hands the focus to the new-name field (enabled with renaming).
+        w->MenuCheck[0]->setChecked(true);
+        w->NameField[1]->setFocus();
         open(folder);
 
         QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));

@@ -121,6 +121,8 @@ MainWindow::MainWindow(MenuBar1 *menuBar)
     buildRunArea(root);
     buildSettings(root);
     setTabOrder();
+    wireControls();
+    openControls();
 
     for (QTimer *timer : {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer})
         timer->stop();
@@ -274,67 +276,39 @@ void MainWindow::buildSettings(QWidget *root)
                          false);
 }
 
+void MainWindow::wireControls()
+{
+    for (int i = 0; i < 5; ++i) {
+        connect(MenuCheck[i], &QCheckBox::toggled, this, [this, i] { MenuPopChange(i, QStringLiteral("MenuCheck")); });
+        connect(MenuPopup[i], &QComboBox::currentIndexChanged, this,
+                [this, i] { MenuPopChange(i, QStringLiteral("MenuPopup")); });
+    }
+    for (QLineEdit *field : NameField)
+        connect(field, &QLineEdit::textChanged, this, [this] { fNameChange(QStringLiteral("t")); });
+    connect(KetaArrows, &UpDownArrows::up, this, [this] { fNameChange(QStringLiteral("u")); });
+    connect(KetaArrows, &UpDownArrows::down, this, [this] { fNameChange(QStringLiteral("d")); });
+    for (int i = 0; i < 3; ++i)
+        connect(SortPopup[i], &QComboBox::currentIndexChanged, this, [this, i] { SortPopup_Change(i); });
+    connect(DragCanvas, &SplitterBar::mouseDown, this, &MainWindow::DragCanvas_MouseDown);
+    connect(DragCanvas, &SplitterBar::mouseDrag, this, &MainWindow::DragCanvas_MouseDrag);
+}
+
+// Each settings control applies its rule once when the window opens, so the
+// panel starts in the state its values call for.
+void MainWindow::openControls()
+{
+    for (int i = 0; i < 5; ++i)
+        MenuPopChange(i, QStringLiteral("MenuCheck"));
+    for (int i = 0; i < 5; ++i)
+        MenuPopChange(i, QStringLiteral("MenuPopup"));
+    fNameChange(QStringLiteral("t"));
+}
+
 void MainWindow::setTabOrder()
 {
     const int order[6] = {0, 1, 3, 5, 2, 4};
     for (int i = 0; i + 1 < 6; ++i)
         QWidget::setTabOrder(NameField[order[i]], NameField[order[i + 1]]);
-}
-
-bool MainWindow::runInProgress() const
-{
-    return !DropCanvas->isEnabled();
-}
-
-void MainWindow::DropCanvas_MouseDown()
-{
-    DropAction(QStringLiteral("open"), nullptr);
-}
-
-void MainWindow::DropCanvas_DropObject(const QMimeData *item)
-{
-    DropAction(QStringLiteral("drop"), item);
-}
-
-void MainWindow::DropAction(const QString &mode, const QMimeData *item)
-{
-    const QString folder = mode == QLatin1String("open") ? desktop().chooseFolder(this) : DropZone::draggedFolder(item);
-    if (folder.isEmpty())
-        return;
-    takeIn(folder);
-}
-
-void MainWindow::takeIn(const QString &folder)
-{
-    FolderIntake intake = takeInFolder(folder);
-    if (!intake.result.ok) {
-        desktop().beep();
-        desktop().caution(this, QStringLiteral("フォルダを読み込めませんでした。"),
-                          folder + QLatin1Char('\n') + intake.result.reason, QString());
-        return;
-    }
-    f = folder;
-    path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    TotalText[0]->setText(QStringLiteral("フォルダパス：") + path);
-
-    if (intake.entryCount > 0) {
-        m_menu->FileExport->setEnabled(true);
-        AfterList->rows()->clear();
-        m_beforeRows->setRows(std::move(intake.rows));
-        TotalText[1]->setText(QStringLiteral("変更前ファイル数：") + countText(m_beforeRows->rowCount()));
-        ReNameButton[0]->setEnabled(true);
-        m_menu->FileStart->setEnabled(true);
-        const bool hasRows = m_beforeRows->rowCount() > 0;
-        m_menu->FileReset->setEnabled(hasRows);
-        for (QLabel *label : {cText[12], cText[13], TotalText[0]})
-            look::setTextColour(label, hasRows ? look::black : look::grey);
-        for (QComboBox *p : SortPopup)
-            p->setEnabled(hasRows);
-    }
-
-    NameField[0]->setFocus();
-    NameField[0]->selectAll();
-    DropCanvas->setDropStatus(1);
 }
 
 void MainWindow::ButAction(int)

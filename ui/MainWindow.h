@@ -39,6 +39,15 @@ public:
     // 0 runs, 1 resets.
     void ButAction(int action);
 
+    // Applies the rule of a settings control ("MenuCheck" or "MenuPopup"
+    // and its index), then the folder-count rule.
+    void MenuPopChange(int index, const QString &array);
+    // "u" raises the digit count, "d" lowers it, "t" keeps it; then
+    // refreshes the name preview.
+    void fNameChange(const QString &command);
+    // Sorts the source list by the column and direction the pop-ups select.
+    void SortAction();
+
     // The disabled drop zone is the sign that a run is in progress.
     bool runInProgress() const;
 
@@ -89,6 +98,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void wireControls();
+    void openControls();
     void buildLists(QWidget *root);
     void buildDisplayBar(QWidget *root);
     void buildRunArea(QWidget *root);
@@ -98,6 +109,11 @@ private:
     void DropCanvas_MouseDown();
     void DropCanvas_DropObject(const QMimeData *item);
     void takeIn(const QString &folder);
+
+    void applyPanelState();
+    void SortPopup_Change(int index);
+    void DragCanvas_MouseDown(int x);
+    void DragCanvas_MouseDrag(int x);
 
     MenuBar1 *m_menu;
     SourceListModel *m_beforeRows;

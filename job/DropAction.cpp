@@ -1,0 +1,76 @@
+// Folder intake: the drop zone's handlers and DropAction.
+
+#include "ui/MainWindow.h"
+
+#include "app/MenuBar1.h"
+#include "job/DropZone.h"
+#include "job/FolderIntake.h"
+#include "job/SourceListModel.h"
+#include "platform/Desktop.h"
+#include "platform/NumberFormat.h"
+#include "ui/Look.h"
+#include "views/DirTreeModel.h"
+#include "views/DirViewList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+bool MainWindow::runInProgress() const
+{
+    return !DropCanvas->isEnabled();
+}
+
+void MainWindow::DropCanvas_MouseDown()
+{
+    DropAction(QStringLiteral("open"), nullptr);
+}
+
+void MainWindow::DropCanvas_DropObject(const QMimeData *item)
+{
+    DropAction(QStringLiteral("drop"), item);
+}
+
+void MainWindow::DropAction(const QString &mode, const QMimeData *item)
+{
+    const QString folder = mode == QLatin1String("open") ? desktop().chooseFolder(this) : DropZone::draggedFolder(item);
+    if (folder.isEmpty())
+        return;
+    takeIn(folder);
+}
+
+void MainWindow::takeIn(const QString &folder)
+{
+    FolderIntake intake = takeInFolder(folder);
+    if (!intake.result.ok) {
+        desktop().beep();
+        desktop().caution(this, QStringLiteral("フォルダを読み込めませんでした。"),
+                          folder + QLatin1Char('\n') + intake.result.reason, QString());
+        return;
+    }
+    f = folder;
+    path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    TotalText[0]->setText(QStringLiteral("フォルダパス：") + path);
+
+    if (intake.entryCount > 0) {
+        m_menu->FileExport->setEnabled(true);
+        AfterList->rows()->clear();
+        m_beforeRows->setRows(std::move(intake.rows));
+        TotalText[1]->setText(QStringLiteral("変更前ファイル数：") + countText(m_beforeRows->rowCount()));
+        ReNameButton[0]->setEnabled(true);
+        m_menu->FileStart->setEnabled(true);
+        const bool hasRows = m_beforeRows->rowCount() > 0;
+        m_menu->FileReset->setEnabled(hasRows);
+        for (QLabel *label : {cText[12], cText[13], TotalText[0]})
+            look::setTextColour(label, hasRows ? look::black : look::grey);
+        for (QComboBox *p : SortPopup)
+            p->setEnabled(hasRows);
+    }
+
+    NameField[0]->setFocus();
+    NameField[0]->selectAll();
+    DropCanvas->setDropStatus(1);
+}
+
