@@ -1,0 +1,161 @@
+// The source list's display modes and sorting, and the bar between the lists.
+
+#include "TestSupport.h"
+
+#include "app/MenuBar1.h"
+#include "job/SourceListModel.h"
+#include "ui/MainWindow.h"
+#include "views/DirViewList.h"
+#include "views/SplitterBar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeView>
+
+using namespace testing;
+
+class ListsTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+    QTemporaryDir m_dir;
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (int i = 0; i < w->beforeRows()->rowCount(); ++i)
+            list << w->beforeRows()->row(i)[SourceRow::Name];
+        return list;
+    }
+
+    void drag(int from, int to)
+    {
+        QWidget *bar = w->DragCanvas;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from, 100), bar->mapToGlobal(QPointF(from, 100)),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, 100), bar->mapToGlobal(QPointF(to, 100)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to, 100), bar->mapToGlobal(QPointF(to, 100)),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(bar, &release);
+    }
+
+    // Left and width of the source list, the bar and the result list.
+    QList<int> splitter() const
+    {
+        return {w->BeforeList->x(), w->BeforeList->width(), w->DragCanvas->x(),
+                w->AfterList->x(),  w->AfterList->width()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        m_app = new App;
+        m_app->Event_Open();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->hasMainWindow() && m_app->mainWindow()->isVisible(), 3000);
+        w = m_app->mainWindow();
+        writeFile(m_dir.filePath(QStringLiteral("a.txt")), QByteArray(2048, 'a'));
+        writeFile(m_dir.filePath(QStringLiteral("big.bin")), QByteArray(10000000, 'b'));
+        writeFile(m_dir.filePath(QStringLiteral("c.dat")), "ccccc");
+        writeFile(m_dir.filePath(QStringLiteral("small.bin")), QByteArray(2048, 's'));
+        m_desktop.chosenFolder = m_dir.path();
+        m_app->menuBar().FileOpen->trigger();
+        QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
+    }
+
+    void sortBySizeWhileTheColumnIsHidden()
+    {
+        QVERIFY(w->BeforeList->isColumnHidden(SourceRow::SizeKey));
+        w->SortPopup[1]->setCurrentIndex(2);
+        // Numeric order through the padded key; equal sizes keep their order.
+        QCOMPARE(names(), (QStringList{"c.dat", "a.txt", "small.bin", "big.bin"}));
+        w->SortPopup[2]->setCurrentIndex(1);
+        QCOMPARE(names(), (QStringList{"big.bin", "a.txt", "small.bin", "c.dat"}));
+        w->SortPopup[1]->setCurrentIndex(1);
+        QCOMPARE(names(), (QStringList{"a.txt", "c.dat", "big.bin", "small.bin"}));
+        w->SortPopup[1]->setCurrentIndex(0);
+        w->SortPopup[2]->setCurrentIndex(0);
+        QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
+    }
+
+    void sortingIgnoresCaseAndIsStable()
+    {
+        SourceListModel model;
+        std::vector<SourceRow> rows(4);
+        const char *cells[4][2] = {{"b", "x"}, {"B", "y"}, {"a", "z"}, {"b", "w"}};
+        for (int i = 0; i < 4; ++i) {
+            rows[i][SourceRow::Name] = QString::fromLatin1(cells[i][0]);
+            rows[i][SourceRow::Extension] = QString::fromLatin1(cells[i][1]);
+        }
+        model.setRows(rows);
+        model.sortBy(SourceRow::Name, false);
+        QStringList order;
+        for (int i = 0; i < 4; ++i)
+            order << model.row(i)[SourceRow::Extension];
+        QCOMPARE(order, (QStringList{"z", "x", "y", "w"}));
+    }
+
+    void aClickOnAHeadingDoesNotSort()
+    {
+        w->SortPopup[2]->setCurrentIndex(1);
+        const QStringList before = names();
+        QHeaderView *header = w->BeforeList->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(20, header->height() / 2));
+        QCOMPARE(names(), before);
+        w->SortPopup[2]->setCurrentIndex(0);
+    }
+
+    void displayModes()
+    {
+        struct Mode
+        {
+            int index;
+            int shown; // the one extra column, or -1
+        };
+        for (const Mode &m : {Mode{1, 1}, Mode{3, 3}, Mode{2, 5}, Mode{0, -1}}) {
+            w->SortPopup[0]->setCurrentIndex(m.index);
+            QVERIFY(!w->BeforeList->isColumnHidden(0));
+            for (int c = 1; c < 6; ++c)
+                QCOMPARE(w->BeforeList->isColumnHidden(c), c != m.shown);
+            if (m.shown > 0) {
+                QCOMPARE(w->BeforeList->columnWidth(m.shown), 100);
+                QCOMPARE(w->BeforeList->columnWidth(0) + 100, w->BeforeList->viewport()->width());
+            }
+        }
+        // Changing the display mode does not sort.
+        QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
+    }
+
+    void splitterDrag()
+    {
+        QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
+        drag(5, 105);
+        QCOMPARE(splitter(), (QList<int>{20, 449, 468, 479, 249}));
+        // Beyond the left limit nothing moves; at the limit the list is 0 wide.
+        drag(5, 5 - 500);
+        QCOMPARE(splitter(), (QList<int>{20, 449, 468, 479, 249}));
+        drag(5, 5 - 449);
+        QCOMPARE(splitter(), (QList<int>{20, 0, 19, 30, 698}));
+        // Right limit: the bar's left stays below the pair's right edge - 10.
+        drag(0, 717 - 19);
+        QCOMPARE(splitter(), (QList<int>{20, 698, 717, 728, 0}));
+        drag(0, 1);
+        QCOMPARE(splitter(), (QList<int>{20, 698, 717, 728, 0}));
+        drag(0, 368 - 717);
+        QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
+        // A vertical move changes nothing.
+        drag(5, 5);
+        QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
+    }
+};
+
+QUILLET_TEST_MAIN(ListsTest)
+#include "test_lists.moc"
