@@ -69,8 +69,11 @@ void MainWindow::takeIn(const QString &folder)
             p->setEnabled(hasRows);
     }
 
-    NameField[0]->setFocus();
-    NameField[0]->selectAll();
+    // A disabled field takes no focus and shows no selection.
+    if (NameField[0]->isEnabled()) {
+        NameField[0]->setFocus();
+        NameField[0]->selectAll();
+    }
     DropCanvas->setDropStatus(1);
 }
 

@@ -6,6 +6,7 @@
 #include "app/MakerSite.h"
 #include "app/MenuBar1.h"
 #include "job/DropZone.h"
+#include "platform/Pictures.h"
 #include "ui/AboutWindow.h"
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
@@ -143,6 +144,9 @@ private slots:
             QVERIFY(!p->isEnabled());
         for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
             QVERIFY(!t->isActive());
+        // The pictures are found beside the program; a missing one is no picture.
+        QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
+        QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
         QCOMPARE(w->NameField[2]->maxLength(), 5);
         QCOMPARE(w->NameField[4]->maxLength(), 5);
         QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));

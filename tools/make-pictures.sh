@@ -79,7 +79,8 @@ drop_target drag_me_on.png     '#2A6FDB' '#DCE8FB' '#7FA8EC' '#B4CDF5' '#2A6FDB'
 drop_target drag_me_status.png '#E08A00' '#FFF3DE' '#F2BE62' '#FCE8C4' '#E08A00' none
 
 # ---------------------------------------------------------------------------
-# step_on_N.png / step_off_N.png, 44 x 15: a lamp with the step number.
+# step_on_N.png / step_off_N.png, 40 x 15: a lamp with the step number; the last of
+# the five lamps, drawn every 45 pixels, must fit the 220-pixel strip.
 # ---------------------------------------------------------------------------
 # step_lamp NAME DIGIT FILL EDGE INK
 step_lamp() {
@@ -90,15 +91,15 @@ step_lamp() {
               -fill "$ink" -annotate +0+0 "$digit")
     else
         # No font to be had: show the number as a row of dots.
-        local i x0=$((22 - (digit - 1) * 3))
+        local i x0=$((20 - (digit - 1) * 3))
         for ((i = 0; i < digit; i++)); do
             text+=(-stroke none -fill "$ink"
                    -draw "circle $((x0 + i * 6)),7 $((x0 + i * 6 + 1)),8")
         done
     fi
-    convert -size 44x15 xc:'#FFFFFF' \
+    convert -size 40x15 xc:'#FFFFFF' \
         -fill "$fill" -stroke "$edge" -strokewidth 1 \
-        -draw 'roundrectangle 1,1 42,13 6,6' \
+        -draw 'roundrectangle 1,1 38,13 6,6' \
         "${text[@]}" \
         -alpha off PNG24:"$out/$name"
 }
