@@ -52,6 +52,12 @@ void SourceListModel::sortBy(int column, bool descending)
     setRows(std::move(sorted));
 }
 
+void SourceListModel::markDeleted(int i)
+{
+    m_rows[static_cast<size_t>(i)][SourceRow::DeleteMark] = QStringLiteral("0");
+    emit dataChanged(index(i, 0), index(i, SourceRow::ColumnCount - 1));
+}
+
 int SourceListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

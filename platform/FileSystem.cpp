@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 FileResult FileResult::failed(int error)
 {
@@ -21,11 +23,13 @@ namespace {
 bool statEntry(int dirFd, const char *name, int flags, DirEntry &entry)
 {
     struct statx st;
-    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) != 0)
+    if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME | STATX_INO, &st) != 0)
         return false;
     entry.size = static_cast<std::int64_t>(st.stx_size);
     entry.created = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
     entry.isFolder = S_ISDIR(st.stx_mode);
+    entry.device = (std::uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    entry.inode = st.stx_ino;
     return true;
 }
 
@@ -98,6 +102,84 @@ FileResult makeFolders(const QString &path)
             return FileResult::failed(errno);
     }
     return isFolder(path) ? FileResult::done() : FileResult::failed(ENOTDIR);
+}
+
+FileResult lookUp(const QString &path)
+{
+    struct stat st;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileResult::failed(errno);
+    return FileResult::done();
+}
+
+FileResult removeEntry(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st;
+    if (lstat(p.constData(), &st) != 0)
+        return FileResult::failed(errno);
+    const int rc = S_ISDIR(st.st_mode) ? rmdir(p.constData()) : unlink(p.constData());
+    return rc == 0 ? FileResult::done() : FileResult::failed(errno);
+}
+
+namespace {
+
+// For file systems that refuse RENAME_NOREPLACE: claim the target name with
+// an entry of our own (O_EXCL or mkdir fail when the name is taken), then
+// rename over that placeholder, which rename(2) replaces atomically.
+int renameOverPlaceholder(const QByteArray &from, const QByteArray &to)
+{
+    struct stat st;
+    if (lstat(from.constData(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode)) {
+        if (mkdir(to.constData(), 0700) != 0)
+            return errno;
+    } else {
+        const int fd = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        close(fd);
+    }
+    if (rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        if (S_ISDIR(st.st_mode))
+            rmdir(to.constData());
+        else
+            unlink(to.constData());
+        return error;
+    }
+    return 0;
+}
+
+} // namespace
+
+FileResult renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    if (f == t)
+        return lookUp(from);
+    if (renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return FileResult::done();
+    if (errno != EINVAL && errno != ENOSYS)
+        return FileResult::failed(errno);
+    const int error = renameOverPlaceholder(f, t);
+    return error == 0 ? FileResult::done() : FileResult::failed(error);
+}
+
+FileResult makeFolder(const QString &path)
+{
+    if (mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        return FileResult::failed(errno);
+    return FileResult::done();
+}
+
+FileResult statPath(const QString &path, DirEntry &entry)
+{
+    if (statEntry(AT_FDCWD, QFile::encodeName(path).constData(), 0, entry))
+        return FileResult::done();
+    return FileResult::failed(errno);
 }
 
 bool isFolder(const QString &path)

@@ -124,8 +124,9 @@ MainWindow::MainWindow(MenuBar1 *menuBar)
     wireControls();
     openControls();
 
-    for (QTimer *timer : {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer})
-        timer->stop();
+    connect(&Step1Timer, &QTimer::timeout, this, &MainWindow::Step1Timer_Action);
+    connect(&Step2Timer, &QTimer::timeout, this, &MainWindow::Step2Timer_Action);
+    connect(&Step5Timer, &QTimer::timeout, this, &MainWindow::Step5Timer_Action);
 
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -311,9 +312,6 @@ void MainWindow::setTabOrder()
         QWidget::setTabOrder(NameField[order[i]], NameField[order[i + 1]]);
 }
 
-void MainWindow::ButAction(int)
-{
-}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "run/RunSettings.h"
+#include "run/RunSteps.h"
+
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
@@ -47,6 +51,8 @@ public:
     void fNameChange(const QString &command);
     // Sorts the source list by the column and direction the pop-ups select.
     void SortAction();
+    // 0 locks the window for a run, 1 unlocks it.
+    void Enabled(int state);
 
     // The disabled drop zone is the sign that a run is in progress.
     bool runInProgress() const;
@@ -115,6 +121,29 @@ private:
     void DragCanvas_MouseDown(int x);
     void DragCanvas_MouseDrag(int x);
 
+    void startRun();
+    void resetJob();
+    RunSettings readSettings() const;
+    void Step1Timer_Action();
+    void Step2Timer_Action();
+    void Step5Timer_Action();
+    void closeStep1();
+    void closeStep2();
+    void complete();
+    // Shows a step's progress and status, at most every 50 ms; `flush`
+    // writes what is pending at the end of a step.
+    void showProgress(int percent, const QString &status);
+    void flushProgress();
+
     MenuBar1 *m_menu;
     SourceListModel *m_beforeRows;
+
+    // The run in progress.
+    RunSettings m_run;
+    std::vector<Failure> m_failures;
+    std::vector<char> m_leaveAlone; // source rows whose delete failed
+    int m_renamed = 0;
+    QElapsedTimer m_shownAt;
+    int m_pendingPercent = -1;
+    QString m_pendingStatus;
 };

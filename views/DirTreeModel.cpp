@@ -1,8 +1,11 @@
 #include "views/DirTreeModel.h"
 
+#include <QColor>
+#include <QSize>
+
 namespace {
 
-constexpr int columns = 6;
+constexpr int columns = ResultRow::ColumnCount;
 
 const QString headings[columns] = {
     QStringLiteral("新ファイル名"), QStringLiteral("拡張子"),     QStringLiteral("ファイルサイズ"),
@@ -16,22 +19,116 @@ DirTreeModel::DirTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
 void DirTreeModel::clear()
 {
     beginResetModel();
+    m_isTree = false;
+    m_results.clear();
+    m_results.shrink_to_fit();
+    m_nodes.clear();
+    m_nodes.shrink_to_fit();
     endResetModel();
 }
 
-QModelIndex DirTreeModel::index(int, int, const QModelIndex &) const
+void DirTreeModel::setResults(std::vector<ResultRow> rows)
 {
-    return {};
+    beginResetModel();
+    m_isTree = false;
+    m_nodes.clear();
+    m_results = std::move(rows);
+    endResetModel();
 }
 
-QModelIndex DirTreeModel::parent(const QModelIndex &) const
+void DirTreeModel::resultChanged(int row)
 {
-    return {};
+    emit dataChanged(index(row, 0), index(row, columns - 1));
 }
 
-int DirTreeModel::rowCount(const QModelIndex &) const
+void DirTreeModel::setTree(std::vector<TreeNode> nodes)
 {
-    return 0;
+    beginResetModel();
+    m_isTree = true;
+    m_results.clear();
+    m_results.shrink_to_fit();
+    m_nodes = std::move(nodes);
+    endResetModel();
+}
+
+void DirTreeModel::rereadFolder(const QModelIndex &folder)
+{
+    const TreeNode *n = node(folder);
+    if (!n || !n->folder)
+        return;
+    const int at = static_cast<int>(n - m_nodes.data());
+    if (!m_nodes[at].children.empty()) {
+        beginRemoveRows(folder, 0, static_cast<int>(m_nodes[at].children.size()) - 1);
+        m_nodes[at].children.clear();
+        endRemoveRows();
+    }
+    std::vector<TreeNode> grown = m_nodes;
+    readChildren(grown, at, {});
+    const int added = static_cast<int>(grown[at].children.size());
+    if (added == 0)
+        return;
+    beginInsertRows(folder, 0, added - 1);
+    m_nodes = std::move(grown);
+    endInsertRows();
+}
+
+bool DirTreeModel::isFolder(const QModelIndex &index) const
+{
+    const TreeNode *n = node(index);
+    return n && n->folder;
+}
+
+void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
+{
+    m_folderIcon = folder;
+    m_documentIcon = document;
+}
+
+const TreeNode *DirTreeModel::node(const QModelIndex &index) const
+{
+    if (!m_isTree || !index.isValid())
+        return nullptr;
+    return &m_nodes[static_cast<size_t>(index.internalId())];
+}
+
+QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= columns)
+        return {};
+    if (!m_isTree) {
+        if (parent.isValid() || row >= static_cast<int>(m_results.size()))
+            return {};
+        return createIndex(row, column, quintptr(row));
+    }
+    if (!parent.isValid()) {
+        // The tree has one top-level row, its root.
+        return row == 0 && !m_nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
+    }
+    const TreeNode *p = node(parent);
+    if (!p || row >= static_cast<int>(p->children.size()))
+        return {};
+    return createIndex(row, column, quintptr(p->children[static_cast<size_t>(row)]));
+}
+
+QModelIndex DirTreeModel::parent(const QModelIndex &child) const
+{
+    const TreeNode *n = node(child);
+    if (!n || n->parent < 0)
+        return {};
+    const TreeNode &p = m_nodes[static_cast<size_t>(n->parent)];
+    return createIndex(p.row, 0, quintptr(n->parent));
+}
+
+int DirTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    if (!m_isTree)
+        return parent.isValid() ? 0 : static_cast<int>(m_results.size());
+    if (!parent.isValid())
+        return m_nodes.empty() ? 0 : 1;
+    const TreeNode *p = node(parent);
+    return p ? static_cast<int>(p->children.size()) : 0;
 }
 
 int DirTreeModel::columnCount(const QModelIndex &) const
@@ -39,14 +136,68 @@ int DirTreeModel::columnCount(const QModelIndex &) const
     return columns;
 }
 
-QVariant DirTreeModel::data(const QModelIndex &, int) const
+bool DirTreeModel::hasChildren(const QModelIndex &parent) const
 {
+    if (!parent.isValid())
+        return rowCount() > 0;
+    const TreeNode *p = node(parent);
+    return p && p->folder && parent.column() == 0;
+}
+
+QVariant DirTreeModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (column == ResultRow::FileCount ? Qt::AlignRight : Qt::AlignLeft));
+    if (role == Qt::SizeHintRole)
+        return QSize(0, 18);
+    if (!m_isTree) {
+        if (role == Qt::DisplayRole)
+            return m_results[static_cast<size_t>(index.row())][column];
+        return {};
+    }
+    const TreeNode &n = *node(index);
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case ResultRow::Name:
+            return n.name;
+        case ResultRow::Extension:
+            return n.sizeText;
+        case ResultRow::FileCount:
+            return n.countText;
+        default:
+            return {};
+        }
+    }
+    // A plain file given as the root gets no picture.
+    if (role == Qt::DecorationRole && column == 0 && (n.folder || n.parent >= 0)) {
+        const QPixmap &icon = n.folder ? m_folderIcon : m_documentIcon;
+        if (!icon.isNull())
+            return icon;
+    }
     return {};
 }
 
 QVariant DirTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns)
+        return {};
+    if (role == Qt::DisplayRole)
         return headings[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (section == ResultRow::FileCount ? Qt::AlignRight : Qt::AlignLeft));
     return {};
+}
+
+Qt::ItemFlags DirTreeModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TreeNode *n = node(index);
+    if (!n || !n->folder)
+        f |= Qt::ItemNeverHasChildren;
+    return f;
 }

@@ -1,8 +1,15 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "run/ResultRow.h"
+#include "views/FolderTree.h"
 
-// The rows of the result list.
+#include <QAbstractItemModel>
+#include <QPixmap>
+
+#include <vector>
+
+// The rows of the result list: during a run the flat result table, after
+// it the tree of the folder.
 class DirTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -11,10 +18,37 @@ public:
 
     void clear();
 
+    // The result table.
+    void setResults(std::vector<ResultRow> rows);
+    std::vector<ResultRow> &results() { return m_results; }
+    void resultChanged(int row);
+
+    // The tree; it replaces the result table.
+    void setTree(std::vector<TreeNode> nodes);
+    const std::vector<TreeNode> &tree() const { return m_nodes; }
+    bool isTree() const { return m_isTree; }
+    // Reads a folder row's children again from the disk.
+    void rereadFolder(const QModelIndex &folder);
+    // Whether a row is a folder of the tree.
+    bool isFolder(const QModelIndex &index) const;
+
+    void setIcons(const QPixmap &folder, const QPixmap &document);
+
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    const TreeNode *node(const QModelIndex &index) const;
+
+    bool m_isTree = false;
+    std::vector<ResultRow> m_results;
+    std::vector<TreeNode> m_nodes;
+    QPixmap m_folderIcon;
+    QPixmap m_documentIcon;
 };

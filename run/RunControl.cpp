@@ -1,0 +1,324 @@
+// Starting, locking, stepping, completing and resetting a run.
+
+#include "ui/MainWindow.h"
+
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "job/DropZone.h"
+#include "job/SourceListModel.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
+#include "platform/NumberFormat.h"
+#include "run/NewName.h"
+#include "run/StepIndicator.h"
+#include "ui/Look.h"
+#include "ui/SpinningWheel.h"
+#include "views/DirTreeModel.h"
+#include "views/DirViewList.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+int periodFor(int timerSpeed)
+{
+    switch (timerSpeed) {
+    case 0:
+        return 200;
+    case 1:
+        return 100;
+    default:
+        // "Fast" and anything unknown: as fast as the timer goes.
+        return 0;
+    }
+}
+
+int percent(int done, int last)
+{
+    return last > 0 ? static_cast<int>(std::floor(static_cast<double>(done) / last * 100.0)) : 100;
+}
+
+} // namespace
+
+void MainWindow::ButAction(int action)
+{
+    if (action == 0)
+        startRun();
+    else if (action == 1)
+        resetJob();
+}
+
+RunSettings MainWindow::readSettings() const
+{
+    RunSettings s;
+    s.replaceBase = MenuCheck[0]->isChecked();
+    s.newBase = NameField[0]->text();
+    s.afterNumber = NameField[1]->text();
+    s.numbering = MenuCheck[1]->isChecked();
+    s.position = MenuPopup[0]->currentIndex();
+    s.start = NameField[2]->text();
+    s.digits = cText[3]->text();
+    s.newExtensionOn = NameField[3]->isEnabledTo(MenuGroup[1]);
+    s.newExtension = NameField[3]->text();
+    s.makeFolders = MenuCheck[3]->isChecked();
+    s.grouping = MenuPopup[1]->currentIndex();
+    s.countText = NameField[4]->text();
+    s.order = MenuPopup[2]->currentIndex();
+    s.deleteOn = MenuCheck[4]->isChecked();
+    s.deleteField = MenuPopup[3]->currentIndex();
+    s.deleteText = NameField[5]->text();
+    s.deleteRelation = MenuPopup[4]->currentIndex();
+    return s;
+}
+
+void MainWindow::startRun()
+{
+    App *a = app();
+    if (m_beforeRows->rowCount() > 0 && a->PrefState[0]) {
+        desktop().beep();
+        if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
+                               QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
+                               QStringLiteral("実行する")))
+            return;
+    }
+    m_run = readSettings();
+    m_failures.clear();
+    m_leaveAlone.assign(static_cast<size_t>(m_beforeRows->rowCount()), 0);
+    m_renamed = 0;
+    m_pendingPercent = -1;
+    m_pendingStatus.clear();
+
+    const int period = periodFor(a->TimerSpeed);
+    Enabled(0);
+    for (QTimer *timer : {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer})
+        timer->setInterval(period);
+    DropCanvas->setDropStatus(2);
+    look::setTextColour(StatusLabel, QColor(0, 200, 0));
+    StatusBar->setRange(0, 0);
+    StatusBar->show();
+    StatusWheel->show();
+    fList.clear();
+    StepCanvas->setStep(1);
+    StepID = 0;
+    m_shownAt.start();
+    Step1Timer.start();
+}
+
+void MainWindow::Enabled(int state)
+{
+    const bool on = state == 1;
+    DropCanvas->setEnabled(on);
+    if (!on)
+        ReNameButton[0]->setEnabled(false);
+    ReNameButton[1]->setEnabled(on);
+    MenuGroup[1]->setEnabled(on);
+    MenuGroup[2]->setEnabled(on);
+    if (!on)
+        m_menu->FileStart->setEnabled(false);
+    for (QAction *item : {m_menu->FileOpen, m_menu->FileReset, m_menu->AppleAbout, m_menu->FilePref,
+                          m_menu->HelpLink, m_menu->HelpGuide})
+        item->setEnabled(on);
+}
+
+void MainWindow::showProgress(int value, const QString &status)
+{
+    m_pendingPercent = value;
+    m_pendingStatus = status;
+    // Repainting the bar on every tick would cost more than the tick's work.
+    if (m_shownAt.elapsed() >= 50)
+        flushProgress();
+}
+
+void MainWindow::flushProgress()
+{
+    m_shownAt.restart();
+    if (m_pendingPercent < 0)
+        return;
+    if (StatusBar->maximum() != 100)
+        StatusBar->setRange(0, 100);
+    if (StatusBar->value() != m_pendingPercent)
+        StatusBar->setValue(m_pendingPercent);
+    if (StatusLabel->text() != m_pendingStatus)
+        StatusLabel->setText(m_pendingStatus);
+    m_pendingPercent = -1;
+}
+
+void MainWindow::Step1Timer_Action()
+{
+    const int last = m_beforeRows->rowCount() - 1;
+    if (last < 0) {
+        closeStep1();
+        return;
+    }
+    if (m_run.deleteOn) {
+        switch (deleteIfMatches(m_beforeRows->row(StepID), m_run, path, m_failures)) {
+        case DeleteOutcome::Deleted:
+            m_beforeRows->markDeleted(StepID);
+            break;
+        case DeleteOutcome::Failed:
+            m_leaveAlone[static_cast<size_t>(StepID)] = 1;
+            break;
+        case DeleteOutcome::Kept:
+            break;
+        }
+    }
+    if (StepID == last) {
+        closeStep1();
+        return;
+    }
+    ++StepID;
+    showProgress(percent(StepID, last), m_run.deleteOn
+                                            ? QStringLiteral("ステータス：ファイル情報を収集し、該当ファイルを削除中です...")
+                                            : QStringLiteral("ステータス：ファイル情報を収集しています..."));
+}
+
+void MainWindow::closeStep1()
+{
+    flushProgress();
+    keta = ketaFor(m_run.digits, keta);
+    ReNameButton[0]->setEnabled(false);
+    int deleted = 0;
+    for (const SourceRow &row : m_beforeRows->rows()) {
+        if (!row[SourceRow::DeleteMark].isEmpty())
+            ++deleted;
+    }
+    // Written only when something was deleted, as the count grows.
+    if (deleted > 0)
+        TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(deleted));
+    AfterList->rows()->setResults(collectResults(m_beforeRows->rows(), m_leaveAlone, path, m_failures));
+    StepID = 0;
+    Step2Timer.start();
+    StepCanvas->setStep(2);
+    Step1Timer.stop();
+}
+
+void MainWindow::Step2Timer_Action()
+{
+    std::vector<ResultRow> &results = AfterList->rows()->results();
+    const int last = static_cast<int>(results.size()) - 1;
+    if (last < 0) {
+        closeStep2();
+        return;
+    }
+    ResultRow &row = results[static_cast<size_t>(StepID)];
+    const FileResult renamed = renameRow(row, StepID + leadingNumber(m_run.start), m_run, keta, path);
+    if (renamed.ok) {
+        ++m_renamed;
+        AfterList->rows()->resultChanged(StepID);
+    } else {
+        m_failures.push_back({row[ResultRow::OldName], renamed.reason});
+    }
+    if (StepID == last) {
+        closeStep2();
+        return;
+    }
+    ++StepID;
+    showProgress(percent(StepID, last), QStringLiteral("ステータス：ファイル名を変更しています..."));
+}
+
+void MainWindow::closeStep2()
+{
+    flushProgress();
+    StepID = 1;
+    Step5Timer.start();
+    StepCanvas->setStep(5);
+    Step2Timer.stop();
+}
+
+void MainWindow::Step5Timer_Action()
+{
+    complete();
+}
+
+void MainWindow::complete()
+{
+    App *a = app();
+    const int rows = static_cast<int>(AfterList->rows()->results().size());
+    TotalText[2]->setText(QStringLiteral("変更済ファイル数：") + countText(m_renamed));
+    desktop().beep();
+    f = fs::lookUp(path).ok ? path : QString();
+    if (!f.isEmpty() && rows > 0) {
+        if (a->PrefState[1])
+            desktop().openUrl(QUrl::fromLocalFile(path));
+        else if (a->PrefState[0] && m_failures.empty())
+            desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
+                              QStringLiteral("フォルダを開き確認してください。"), QString());
+    }
+    // A failure is never passed over in silence, whatever the preferences say.
+    if (!m_failures.empty()) {
+        QStringList lines;
+        for (const Failure &failure : m_failures)
+            lines << failure.name + QStringLiteral("：") + failure.reason;
+        desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
+                          QStringLiteral("失敗した項目：%1 件").arg(m_failures.size()), lines.join(QLatin1Char('\n')));
+    }
+    if (!f.isEmpty() && rows > 0 && !a->PrefState[1]) {
+        AfterList->setFocus();
+        AfterList->setCurrentIndex(AfterList->rows()->index(0, 0));
+    }
+    StepCanvas->setStep(0);
+    Step5Timer.stop();
+    DropCanvas->setDropStatus(1);
+    StatusBar->hide();
+    StatusWheel->hide();
+    StatusLabel->setText(QStringLiteral("ステータス：完了"));
+    look::setTextColour(StatusLabel, look::black);
+    Enabled(1);
+    AfterList->scanDir(f);
+}
+
+void MainWindow::resetJob()
+{
+    if (app()->PrefState[0]) {
+        desktop().beep();
+        if (!desktop().confirm(this, QStringLiteral("リセットを実行してもよいですか？"),
+                               QStringLiteral("全リスト及びメニュー設定項目がリセットされます。"),
+                               QStringLiteral("リセットする")))
+            return;
+    }
+    f.clear();
+    fList.clear();
+    StatusLabel->setText(QStringLiteral("ステータス：停止"));
+    look::setTextColour(StatusLabel, look::black);
+    m_beforeRows->clear();
+    AfterList->rows()->clear();
+    ReNameButton[0]->setEnabled(false);
+    for (QAction *item : {m_menu->FileExport, m_menu->FileStart, m_menu->FileReset})
+        item->setEnabled(false);
+    for (QComboBox *p : SortPopup) {
+        p->setEnabled(false);
+        p->setCurrentIndex(0);
+    }
+    for (QCheckBox *c : MenuCheck)
+        c->setChecked(false);
+    for (QComboBox *p : MenuPopup)
+        p->setCurrentIndex(0);
+    NameField[0]->setText(QStringLiteral("名称未設定ファイル"));
+    NameField[1]->clear();
+    NameField[2]->setText(QStringLiteral("0"));
+    NameField[3]->clear();
+    NameField[4]->setText(QStringLiteral("5"));
+    NameField[5]->clear();
+    NameField[5]->setEnabled(false);
+    cText[3]->setText(QStringLiteral("1"));
+    for (QLabel *label : {cText[12], cText[13], TotalText[0]})
+        look::setTextColour(label, look::grey);
+    TotalText[0]->setText(QStringLiteral("フォルダパス：-"));
+    TotalText[1]->setText(QStringLiteral("変更前ファイル数：0"));
+    TotalText[2]->setText(QStringLiteral("変更済ファイル数：0"));
+    TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
+    TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
+    fNameChange(QStringLiteral("t"));
+    StepCanvas->setStep(0);
+    DropCanvas->setDropStatus(0);
+}
