@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/Desktop.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -43,6 +44,19 @@ inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Starts Quillet as the program does and waits for the hand-over to the
+// main window, which it returns active; nullptr when it never came.
+inline MainWindow *startQuillet(App *&app)
+{
+    app = new App;
+    app->Event_Open();
+    if (!QTest::qWaitFor([app] { return app->hasMainWindow() && app->mainWindow()->isVisible(); }, 3000))
+        return nullptr;
+    MainWindow *w = app->mainWindow();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
 }
 
 // A desktop whose dialogs answer as the test says and which remembers what

@@ -119,6 +119,50 @@ private slots:
         QCOMPARE(readFile(prefPath()), QByteArray("secret\nvalue\n"));
     }
 
+    void renameNeverReplaces()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.jpg"));
+        const QString b = dir.filePath(QStringLiteral("b.jpg"));
+        writeFile(a, "first");
+        writeFile(b, "second");
+        const FileResult refused = fs::renameNoReplace(a, b);
+        QVERIFY(!refused.ok);
+        QVERIFY(!refused.reason.isEmpty());
+        QCOMPARE(readFile(a), QByteArray("first"));
+        QCOMPARE(readFile(b), QByteArray("second"));
+        // Its own name is no collision.
+        QVERIFY(fs::renameNoReplace(a, a).ok);
+        QVERIFY(fs::renameNoReplace(a, dir.filePath(QStringLiteral("c.jpg"))).ok);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("c.jpg"))), QByteArray("first"));
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(!fs::renameNoReplace(a, dir.filePath(QStringLiteral("d.jpg"))).ok);
+    }
+
+    void removeTakesOneEntryOnly()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("target.txt"));
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        writeFile(target, "kept");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(fs::removeEntry(link).ok);
+        QCOMPARE(readFile(target), QByteArray("kept"));
+
+        const QString full = dir.filePath(QStringLiteral("full"));
+        writeFile(full + QStringLiteral("/inside.txt"), "x");
+        QVERIFY(!fs::removeEntry(full).ok);
+        QCOMPARE(readFile(full + QStringLiteral("/inside.txt")), QByteArray("x"));
+        const QString folderLink = dir.filePath(QStringLiteral("folder-link"));
+        QVERIFY(QFile::link(full, folderLink));
+        QVERIFY(fs::removeEntry(folderLink).ok);
+        QVERIFY(QFileInfo::exists(full + QStringLiteral("/inside.txt")));
+
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("empty"))));
+        QVERIFY(fs::removeEntry(dir.filePath(QStringLiteral("empty"))).ok);
+        QVERIFY(!fs::removeEntry(dir.filePath(QStringLiteral("empty"))).ok);
+    }
+
     void atomicWriteReplacesTheWholeFile()
     {
         QTemporaryDir dir;

@@ -70,12 +70,8 @@ private slots:
     void initTestCase()
     {
         setDesktop(&m_desktop);
-        m_app = new App;
-        m_app->Event_Open();
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->hasMainWindow() && m_app->mainWindow()->isVisible(), 3000);
-        w = m_app->mainWindow();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        w = startQuillet(m_app);
+        QVERIFY(w);
     }
 
     void cancelledChooserChangesNothing()

@@ -58,10 +58,8 @@ private slots:
     void initTestCase()
     {
         setDesktop(&m_desktop);
-        m_app = new App;
-        m_app->Event_Open();
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->hasMainWindow() && m_app->mainWindow()->isVisible(), 3000);
-        w = m_app->mainWindow();
+        w = startQuillet(m_app);
+        QVERIFY(w);
         writeFile(m_dir.filePath(QStringLiteral("a.txt")), QByteArray(2048, 'a'));
         writeFile(m_dir.filePath(QStringLiteral("big.bin")), QByteArray(10000000, 'b'));
         writeFile(m_dir.filePath(QStringLiteral("c.dat")), "ccccc");

@@ -67,7 +67,8 @@ public:
             const Identity id{entry.device, entry.inode};
             if (!m_ancestors.insert(id).second) {
                 // A link back into its own ancestors: shown, never entered.
-                m_nodes[child].countText = countText(0);
+                m_nodes[child].countText =
+                    countText(static_cast<qsizetype>(fs::listFolder(m_nodes[child].path).entries.size()));
                 continue;
             }
             read(child);

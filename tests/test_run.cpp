@@ -1,0 +1,362 @@
+// Whole runs through the window: what ends up on disk, what the counters and
+// dialogs say, and what the window shows during and after a run.
+
+#include "TestSupport.h"
+
+#include "app/MenuBar1.h"
+#include "job/DropZone.h"
+#include "job/SourceListModel.h"
+#include "run/StepIndicator.h"
+#include "ui/Look.h"
+#include "views/DirTreeModel.h"
+#include "views/DirViewList.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace testing;
+
+class RunTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+    QTemporaryDir m_root;
+    int m_folders = 0;
+
+    MenuBar1 &menu() const { return m_app->menuBar(); }
+
+    // A new folder holding the given files (a name ending in "/" is a folder).
+    QString folderWith(const QMap<QString, QByteArray> &entries)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_folders));
+        QDir().mkpath(folder);
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it.key().endsWith(QLatin1Char('/')))
+                QDir().mkpath(folder + QLatin1Char('/') + it.key());
+            else
+                writeFile(folder + QLatin1Char('/') + it.key(), it.value());
+        }
+        return folder;
+    }
+
+    static QStringList listing(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                      QDir::Name);
+    }
+
+    void takeIn(const QString &folder)
+    {
+        m_desktop.chosenFolder = folder;
+        menu().FileOpen->trigger();
+    }
+
+    // Runs and waits for the window to unlock.
+    bool run()
+    {
+        w->ButAction(0);
+        return QTest::qWaitFor([this] { return w->DropCanvas->isEnabled(); }, 20000);
+    }
+
+    QStringList treeNames() const
+    {
+        QStringList names;
+        for (const TreeNode &n : w->AfterList->rows()->tree())
+            names << n.name;
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        w = startQuillet(m_app);
+        QVERIFY(w);
+    }
+
+    void init()
+    {
+        m_app->PrefState[0] = false;
+        m_app->PrefState[1] = false;
+        m_app->TimerSpeed = 2;
+        m_desktop.cautions.clear();
+        m_desktop.confirmations.clear();
+        m_desktop.opened.clear();
+        m_app->PrefState[0] = false;
+        w->ButAction(1);
+    }
+
+    void newBaseNameWithNumbers()
+    {
+        const QString folder = folderWith({{"a.jpg", "A"}, {"b.png", "B"}, {"c.jpg", "C"}});
+        takeIn(folder);
+        w->MenuCheck[0]->click();
+        w->NameField[0]->setText(QStringLiteral("photo"));
+        w->NameField[2]->setText(QStringLiteral("1"));
+        w->fNameChange(QStringLiteral("u"));
+        w->fNameChange(QStringLiteral("u"));
+        QVERIFY(run());
+
+        QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/photo002.png")), QByteArray("B"));
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：3"));
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
+        QCOMPARE(look::textColour(w->StatusLabel), look::black);
+        QCOMPARE(w->StepCanvas->step(), 0);
+        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+        QVERIFY(!w->StatusBar->isVisible());
+        QVERIFY(m_desktop.cautions.isEmpty());
+        // A new run needs a new intake; everything else is open again.
+        QVERIFY(!w->ReNameButton[0]->isEnabled());
+        QVERIFY(!menu().FileStart->isEnabled());
+        QVERIFY(w->ReNameButton[1]->isEnabled());
+        for (QAction *a : {menu().FileOpen, menu().FileReset, menu().FileExport, menu().AppleAbout, menu().FilePref,
+                           menu().HelpLink, menu().HelpGuide})
+            QVERIFY(a->isEnabled());
+        // The result list now shows the folder as a tree.
+        QCOMPARE(treeNames(), (QStringList{QFileInfo(folder).fileName(), "photo001.jpg", "photo002.png", "photo003.jpg"}));
+    }
+
+    void numberBeforeOrAfterAsThePreviewShows()
+    {
+        const QString folder = folderWith({{"img.jpg", "1"}, {"raw/", ""}});
+        takeIn(folder);
+        w->MenuCheck[1]->click();
+        w->fNameChange(QStringLiteral("u"));
+        QCOMPARE(w->fNameText->text(), QStringLiteral("00 ファイル名.xxx"));
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"00img.jpg", "01raw"}));
+
+        takeIn(folder);
+        w->MenuPopup[0]->setCurrentIndex(1);
+        QCOMPARE(w->fNameText->text(), QStringLiteral("ファイル名 00.xxx"));
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"00img00.jpg", "01raw01"}));
+    }
+
+    void settingsThatChangeNothingLeaveEveryName()
+    {
+        const QMap<QString, QByteArray> entries{
+            {"README", "r"}, {"archive.tar.gz", "t"}, {"name.", "n"}, {"photo.2024.jpg", "p"}, {"raw/", ""}};
+        const QString folder = folderWith(entries);
+        takeIn(folder);
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"README", "archive.tar.gz", "name.", "photo.2024.jpg", "raw"}));
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
+    void deletesExactlyWhatMatches()
+    {
+        const QString outside = folderWith({{"target.txt", "keep me"}});
+        const QString folder = folderWith({{"img.jpg", "1"}, {"IMG.tar.gz", "2"}, {"IMG_1.jpg", "3"}, {"notes.txt", "4"}});
+        QVERIFY(QFile::link(outside + QStringLiteral("/target.txt"), folder + QStringLiteral("/img.lnk")));
+        takeIn(folder);
+        w->MenuCheck[4]->click();
+        w->NameField[5]->setText(QStringLiteral("IMG"));
+        QVERIFY(run());
+
+        QCOMPARE(listing(folder), (QStringList{"IMG_1.jpg", "notes.txt"}));
+        QCOMPARE(readFile(outside + QStringLiteral("/target.txt")), QByteArray("keep me"));
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：3"));
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：2"));
+        // Rows of deleted entries are red.
+        SourceListModel *rows = w->beforeRows();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            const bool gone = !QFileInfo(folder + QLatin1Char('/') + rows->row(i)[SourceRow::Name]).exists()
+                && !QFileInfo(folder + QLatin1Char('/') + rows->row(i)[SourceRow::Name]).isSymLink();
+            QCOMPARE(rows->index(i, 0).data(Qt::ForegroundRole).value<QColor>(), gone ? look::red : look::black);
+        }
+    }
+
+    void aFailedDeleteIsReportedAndLeavesTheEntryAlone()
+    {
+        const QString folder = folderWith({{"old/inside.txt", "x"}, {"old.txt", "y"}, {"new.txt", "z"}});
+        takeIn(folder);
+        w->MenuCheck[4]->click();
+        w->NameField[5]->setText(QStringLiteral("old"));
+        w->MenuCheck[2]->click();
+        w->NameField[3]->setText(QStringLiteral("bak"));
+        QVERIFY(run());
+
+        // The folder could not be deleted (not empty): not renamed either.
+        QCOMPARE(listing(folder), (QStringList{"new.bak", "old"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/old/inside.txt")), QByteArray("x"));
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：1"));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
+        QCOMPARE(look::textColour(w->TotalText[0]), look::black);
+        QCOMPARE(w->beforeRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
+        QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);
+    }
+
+    void aTakenNameIsNeverReplaced()
+    {
+        const QString folder = folderWith({{"a.jpg", "JPEG"}, {"a.png", "PNG"}});
+        takeIn(folder);
+        w->MenuCheck[2]->click();
+        w->NameField[3]->setText(QStringLiteral("txt"));
+        m_app->PrefState[0] = true;
+        m_desktop.answers = {true};
+        QVERIFY(run());
+
+        QCOMPARE(listing(folder), (QStringList{"a.png", "a.txt"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/a.txt")), QByteArray("JPEG"));
+        QCOMPARE(readFile(folder + QStringLiteral("/a.png")), QByteArray("PNG"));
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：1"));
+        // The failure dialog takes the place of the completion dialog.
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
+    }
+
+    void namesThatLeaveTheFolderAreRefused()
+    {
+        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
+        const QStringList parent = listing(m_root.path());
+        takeIn(folder);
+        w->MenuCheck[0]->click();
+        w->NameField[0]->setText(QStringLiteral("../x"));
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(listing(m_root.path()), parent);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：2 件"));
+    }
+
+    void emptyRunsEndNormally()
+    {
+        const QString dots = folderWith({{".DS_Store", "x"}});
+        takeIn(dots);
+        QVERIFY(run());
+        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
+        QCOMPARE(listing(dots), QStringList{".DS_Store"});
+
+        const QString all = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
+        takeIn(all);
+        w->MenuCheck[4]->click();
+        w->MenuPopup[4]->setCurrentIndex(2); // contains the empty text: everything
+        w->MenuCheck[0]->click();
+        QVERIFY(run());
+        QVERIFY(QFileInfo(all).isDir());
+        QCOMPARE(listing(all), QStringList());
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数："));
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：2"));
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
+    void theWindowIsLockedWhileARunWorks()
+    {
+        const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}});
+        takeIn(folder);
+        m_app->TimerSpeed = 1;
+        w->ButAction(0);
+        QVERIFY(!w->DropCanvas->isEnabled());
+        QVERIFY(!w->ReNameButton[0]->isEnabled());
+        QVERIFY(!w->ReNameButton[1]->isEnabled());
+        QVERIFY(!w->MenuGroup[1]->isEnabled());
+        QVERIFY(!w->MenuGroup[2]->isEnabled());
+        for (QAction *a : {menu().FileOpen, menu().FileStart, menu().FileReset, menu().AppleAbout, menu().FilePref,
+                           menu().HelpLink, menu().HelpGuide})
+            QVERIFY(!a->isEnabled());
+        QVERIFY(menu().FileExport->isEnabled());
+        QVERIFY(menu().FileQuit->isEnabled());
+        QCOMPARE(look::textColour(w->StatusLabel), QColor(0, 200, 0));
+        QVERIFY(w->StatusBar->isVisible());
+        QCOMPARE(w->StatusBar->maximum(), 0);
+        QCOMPARE(w->StepCanvas->step(), 1);
+        QCOMPARE(w->DropCanvas->dropStatus(), 2);
+        QCOMPARE(w->Step1Timer.interval(), 100);
+        QTRY_COMPARE_WITH_TIMEOUT(w->StepCanvas->step(), 2, 3000);
+        QVERIFY(!w->Step1Timer.isActive());
+        // Without folders the indicator jumps from two lamps to five.
+        QTRY_COMPARE_WITH_TIMEOUT(w->StepCanvas->step(), 5, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->DropCanvas->isEnabled(), 3000);
+        for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+            QVERIFY(!t->isActive());
+    }
+
+    void confirmationsAndCompletionFollowThePreferences()
+    {
+        const QString folder = folderWith({{"a.txt", "1"}});
+        takeIn(folder);
+        w->MenuCheck[2]->click();
+        w->NameField[3]->setText(QStringLiteral("md"));
+        m_app->PrefState[0] = true;
+        m_desktop.answers = {false};
+        w->ButAction(0);
+        QCOMPARE(m_desktop.confirmations.size(), 1);
+        QCOMPARE(m_desktop.confirmations[0].message, QStringLiteral("変更仕分処理を実行してもよいですか？"));
+        QCOMPARE(m_desktop.confirmations[0].action, QStringLiteral("実行する"));
+        QVERIFY(w->DropCanvas->isEnabled());
+        QCOMPARE(listing(folder), QStringList{"a.txt"});
+
+        m_desktop.answers = {true};
+        QVERIFY(run());
+        QCOMPARE(listing(folder), QStringList{"a.md"});
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("変更仕分処理が終了しました。"));
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("フォルダを開き確認してください。"));
+
+        // Opening the folder wins over the dialog.
+        takeIn(folder);
+        m_app->PrefState[1] = true;
+        m_desktop.answers = {true};
+        m_desktop.cautions.clear();
+        QVERIFY(run());
+        QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(folder + QLatin1Char('/'))});
+        QVERIFY(m_desktop.cautions.isEmpty());
+
+        // The reset asks too, and "キャンセル" keeps everything.
+        m_desktop.answers = {false};
+        w->ButAction(1);
+        QCOMPARE(m_desktop.confirmations.last().message, QStringLiteral("リセットを実行してもよいですか？"));
+        QCOMPARE(m_desktop.confirmations.last().action, QStringLiteral("リセットする"));
+        QCOMPARE(w->beforeRows()->rowCount(), 1);
+    }
+
+    void resetBringsBackTheEmptyJob()
+    {
+        const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
+        takeIn(folder);
+        w->SortPopup[0]->setCurrentIndex(2);
+        w->MenuCheck[0]->click();
+        w->MenuCheck[3]->click();
+        w->MenuCheck[4]->click();
+        w->NameField[5]->setText(QStringLiteral("zzz"));
+        QVERIFY(run());
+        w->ButAction(1);
+
+        QCOMPARE(w->beforeRows()->rowCount(), 0);
+        QCOMPARE(w->AfterList->rows()->rowCount(), 0);
+        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(w->path, folder + QLatin1Char('/'));
+        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：0"));
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：0"));
+        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：停止"));
+        for (QCheckBox *c : w->MenuCheck)
+            QVERIFY(!c->isChecked() && c->isEnabled());
+        for (QComboBox *p : w->SortPopup)
+            QVERIFY(p->currentIndex() == 0 && !p->isEnabled());
+        QVERIFY(w->BeforeList->isColumnHidden(5));
+        QCOMPARE(w->NameField[0]->text(), QStringLiteral("名称未設定ファイル"));
+        QCOMPARE(w->NameField[5]->text(), QString());
+        QVERIFY(!w->NameField[5]->isEnabled());
+        QCOMPARE(w->fNameText->text(), QStringLiteral("ファイル名.xxx"));
+        QCOMPARE(look::textColour(w->cText[12]), look::grey);
+        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QVERIFY(!menu().FileExport->isEnabled() && !menu().FileStart->isEnabled() && !menu().FileReset->isEnabled());
+    }
+};
+
+QUILLET_TEST_MAIN(RunTest)
+#include "test_run.moc"

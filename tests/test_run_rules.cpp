@@ -1,0 +1,119 @@
+// The run's rules: the new name, the delete condition, the digit pattern.
+
+#include "TestSupport.h"
+
+#include "run/DeleteCondition.h"
+#include "run/NewName.h"
+
+class RunRulesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newName_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("keta");
+        QTest::addColumn<QString>("newName");
+        // settings: r replace base, n numbering, a number after the base,
+        // x new extension "txt", X new extension box on but field empty.
+        QTest::newRow("new base, padded") << "r" << "a.jpg" << 1 << "000" << "photo001.jpg";
+        QTest::newRow("new base keeps the rest") << "r" << "b.tar.gz" << 2 << "000" << "photo002.tar.gz";
+        QTest::newRow("new base, wide number") << "r" << "c.png" << 1234 << "00" << "photo1234.png";
+        QTest::newRow("number before the base") << "n" << "img.jpg" << 0 << "00" << "00img.jpg";
+        QTest::newRow("number after the base") << "na" << "img.jpg" << 0 << "00" << "img00.jpg";
+        QTest::newRow("nothing changes a plain name") << "" << "x.jpg" << 0 << "0" << "x.jpg";
+        QTest::newRow("nothing changes README") << "" << "README" << 0 << "0" << "README";
+        QTest::newRow("nothing changes a.b.c") << "" << "a.b.c" << 0 << "0" << "a.b.c";
+        QTest::newRow("nothing changes a trailing dot") << "" << "name." << 0 << "0" << "name.";
+        QTest::newRow("photo.2024.jpg keeps 2024.jpg") << "na" << "photo.2024.jpg" << 3 << "0" << "photo3.2024.jpg";
+        QTest::newRow("folder without dot") << "n" << "raw" << 5 << "00" << "05raw";
+        QTest::newRow("new extension") << "x" << "archive.tar.gz" << 0 << "0" << "archive.txt";
+        QTest::newRow("new extension on a bare name") << "x" << "README" << 0 << "0" << "README.txt";
+        QTest::newRow("empty new extension keeps the old") << "X" << "a.jpg" << 0 << "0" << "a.jpg";
+        QTest::newRow("new base, number, new extension") << "rnx" << "z.jpeg" << 7 << "000" << "photo007.txt";
+    }
+    void newName()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, oldName);
+        QFETCH(int, number);
+        QFETCH(QString, keta);
+        QFETCH(QString, newName);
+        RunSettings s;
+        s.replaceBase = settings.contains('r');
+        s.newBase = QStringLiteral("photo");
+        s.numbering = settings.contains('n') || s.replaceBase;
+        s.position = settings.contains('a') ? 1 : 0;
+        s.newExtensionOn = settings.contains('x') || settings.contains('X');
+        s.newExtension = settings.contains('x') ? QStringLiteral("txt") : QString();
+        QCOMPARE(composeNewName(s, oldName, number, keta), newName);
+    }
+
+    void oneComponent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "a.jpg" << true;
+        QTest::newRow("spaces and dots") << " a . b " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("leaving") << "../x" << false;
+        QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false;
+    }
+    void oneComponent()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, ok);
+        QCOMPARE(isOneComponent(name), ok);
+    }
+
+    void keta()
+    {
+        QCOMPARE(ketaFor(QStringLiteral("1"), QStringLiteral("000")), QStringLiteral("0"));
+        QCOMPARE(ketaFor(QStringLiteral("5"), QString()), QStringLiteral("00000"));
+        QCOMPARE(ketaFor(QStringLiteral("6"), QStringLiteral("00")), QStringLiteral("00"));
+    }
+
+    void deleteCondition_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("relation");
+        QTest::addColumn<bool>("meets");
+        QTest::newRow("base equals, case ignored") << "img.jpg" << 0 << "IMG" << 0 << true;
+        QTest::newRow("base of a.tar.gz") << "IMG.tar.gz" << 0 << "IMG" << 0 << true;
+        QTest::newRow("longer base") << "IMG_1.jpg" << 0 << "IMG" << 0 << false;
+        QTest::newRow("no extension, empty text") << "README" << 1 << "" << 0 << true;
+        QTest::newRow("extension is the second field") << "a.b.c" << 1 << "b" << 0 << true;
+        QTest::newRow("other than jpg") << "README" << 1 << "jpg" << 1 << true;
+        QTest::newRow("other than jpg, a JPG") << "x.JPG" << 1 << "jpg" << 1 << false;
+        QTest::newRow("contains") << "holiday.png" << 0 << "DAY" << 2 << true;
+        QTest::newRow("not contains") << "holiday.png" << 0 << "DAY" << 3 << false;
+        QTest::newRow("contains the empty text") << "x.png" << 0 << "" << 2 << true;
+        QTest::newRow("not contains the empty text") << "x.png" << 0 << "" << 3 << false;
+        QTest::newRow("text with a space is used as typed") << "a b.txt" << 0 << "a " << 2 << true;
+        QTest::newRow("date as shown") << "d.jpg" << 2 << "2026/12/12" << 0 << true;
+        QTest::newRow("date in another format") << "d.jpg" << 2 << "2026-12-12" << 0 << false;
+    }
+    void deleteCondition()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(int, relation);
+        QFETCH(bool, meets);
+        SourceRow row;
+        row[SourceRow::Name] = name;
+        row[SourceRow::Extension] = name.section(QLatin1Char('.'), 1, 1);
+        row[SourceRow::Created] = QStringLiteral("2026/12/12");
+        QCOMPARE(meetsDeleteCondition(row, field, text, relation), meets);
+    }
+};
+
+QUILLET_TEST_MAIN(RunRulesTest)
+#include "test_run_rules.moc"
