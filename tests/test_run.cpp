@@ -108,6 +108,7 @@ private slots:
 
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo002.png")), QByteArray("B"));
+        QCOMPARE(w->Step2Timer.interval(), 0); // fast: as fast as the timer goes
         QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：3"));
         QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
         QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
@@ -237,7 +238,10 @@ private slots:
     {
         const QString dots = folderWith({{".DS_Store", "x"}});
         takeIn(dots);
+        m_app->TimerSpeed = 0;
         QVERIFY(run());
+        QCOMPARE(w->Step5Timer.interval(), 200);
+        m_app->TimerSpeed = 2;
         QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
 
@@ -283,6 +287,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w->DropCanvas->isEnabled(), 3000);
         for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
             QVERIFY(!t->isActive());
+    }
+
+    void stepsLightUpInOrder()
+    {
+        const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}});
+        takeIn(folder);
+        m_app->TimerSpeed = 1;
+        QStringList seen;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const QString now = QString::number(w->StepCanvas->step()) + QLatin1Char(' ') + w->StatusLabel->text();
+            if (seen.isEmpty() || seen.last() != now)
+                seen << now;
+        });
+        watch.start();
+        QVERIFY(run());
+        watch.stop();
+        QCOMPARE(seen, (QStringList{"1 ステータス：停止", "1 ステータス：ファイル情報を収集しています...",
+                                    "2 ステータス：ファイル情報を収集しています...",
+                                    "2 ステータス：ファイル名を変更しています...",
+                                    "5 ステータス：ファイル名を変更しています...", "0 ステータス：完了"}));
     }
 
     void confirmationsAndCompletionFollowThePreferences()

@@ -110,6 +110,16 @@ private slots:
         QTest::qWait(600);
         QTest::keyClick(&list, Qt::Key_Z);
         QVERIFY(list.selectionModel()->selectedIndexes().isEmpty());
+
+        // Backspace joins the typed text too, so it finds no row to remove.
+        int asked = 0;
+        list.shouldRemoveItem = [&](const QString &) { return ++asked > 0; };
+        QTest::qWait(600);
+        QTest::keyClick(&list, Qt::Key_A);
+        QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("a.jpg"));
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(asked, 0);
+        QCOMPARE(list.model()->rowCount(list.model()->index(0, 0)), 5);
     }
 };
 

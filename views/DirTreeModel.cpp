@@ -51,7 +51,7 @@ void DirTreeModel::setTree(std::vector<TreeNode> nodes)
     endResetModel();
 }
 
-void DirTreeModel::rereadFolder(const QModelIndex &folder)
+void DirTreeModel::rereadFolder(const QModelIndex &folder, const std::function<void()> &idle)
 {
     const TreeNode *n = node(folder);
     if (!n || !n->folder)
@@ -62,14 +62,44 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder)
         m_nodes[at].children.clear();
         endRemoveRows();
     }
+    const QString name = m_nodes[at].name;
+    m_nodes[at].name = name + QStringLiteral(" (...)");
+    emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
     std::vector<TreeNode> grown = m_nodes;
-    readChildren(grown, at, {});
+    readChildren(grown, at, idle);
+    grown[at].name = name;
     const int added = static_cast<int>(grown[at].children.size());
-    if (added == 0)
-        return;
-    beginInsertRows(folder, 0, added - 1);
+    if (added > 0)
+        beginInsertRows(folder, 0, added - 1);
     m_nodes = std::move(grown);
-    endInsertRows();
+    if (added > 0)
+        endInsertRows();
+    emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+}
+
+QString DirTreeModel::pathOf(const QModelIndex &index) const
+{
+    const TreeNode *n = node(index);
+    if (!n)
+        return {};
+    if (n->folder)
+        return n->path;
+    return n->parent < 0 ? QString() : m_nodes[static_cast<size_t>(n->parent)].path + QLatin1Char('/') + n->name;
+}
+
+bool DirTreeModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    const TreeNode *p = node(parent);
+    if (!p || row < 0 || count <= 0 || row + count > static_cast<int>(p->children.size()))
+        return false;
+    const int at = static_cast<int>(p - m_nodes.data());
+    beginRemoveRows(parent, row, row + count - 1);
+    auto &children = m_nodes[at].children;
+    children.erase(children.begin() + row, children.begin() + row + count);
+    for (size_t i = static_cast<size_t>(row); i < children.size(); ++i)
+        m_nodes[static_cast<size_t>(children[i])].row = static_cast<int>(i);
+    endRemoveRows();
+    return true;
 }
 
 bool DirTreeModel::isFolder(const QModelIndex &index) const

@@ -27,8 +27,12 @@ public:
     void setTree(std::vector<TreeNode> nodes);
     const std::vector<TreeNode> &tree() const { return m_nodes; }
     bool isTree() const { return m_isTree; }
-    // Reads a folder row's children again from the disk.
-    void rereadFolder(const QModelIndex &folder);
+    // Reads a folder row's children again from the disk; its name shows
+    // " (...)" while it is read.
+    void rereadFolder(const QModelIndex &folder, const std::function<void()> &idle);
+    // The path of a tree row's entry.
+    QString pathOf(const QModelIndex &index) const;
+    bool removeRows(int row, int count, const QModelIndex &parent) override;
     // Whether a row is a folder of the tree.
     bool isFolder(const QModelIndex &index) const;
 

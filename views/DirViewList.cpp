@@ -65,8 +65,14 @@ void DirViewList::scanDir(const QString &path)
 
 void DirViewList::Event_ExpandRow(const QModelIndex &index)
 {
-    // A folder opened again is read afresh.
-    m_model->rereadFolder(index);
+    // A folder opened again is read afresh, marked busy while it is read.
+    lastTicks.start();
+    m_model->rereadFolder(index, [this] {
+        if (lastTicks.elapsed() >= 3000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lastTicks.restart();
+        }
+    });
 }
 
 void DirViewList::mouseDoubleClickEvent(QMouseEvent *event)
@@ -97,6 +103,14 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
             setCurrentIndex(row);
             break;
         }
+    }
+    const QModelIndex selected = currentIndex();
+    const bool removeKey = key == QLatin1String("\b") || key == QChar(127);
+    if (removeKey && selected.isValid() && selectionModel()->isSelected(selected) && shouldRemoveItem
+        && shouldRemoveItem(m_model->pathOf(selected))) {
+        m_model->removeRow(selected.row(), selected.parent());
+        event->accept();
+        return;
     }
     // Typed text is ours; control keys still reach the list.
     if (key.at(0).isPrint())

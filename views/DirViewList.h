@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QTreeView>
 
+#include <functional>
+
 class DirTreeModel;
 
 // The result list: the run's working table, then the tree of the folder,
@@ -20,6 +22,11 @@ public:
     void scanDir(const QString &path);
 
     bool displayFinderIcons = true;
+
+    // Asked, with the row's path, when Backspace or Delete is pressed on a
+    // selected row; true removes the row from the list (not from the disk).
+    // Unset, it answers false.
+    std::function<bool(const QString &)> shouldRemoveItem;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
