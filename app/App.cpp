@@ -153,6 +153,7 @@ bool App::_FileReset_Action()
 bool App::_FileExport_Action()
 {
     ExportWindow *w = exportWindow();
+    w->prepare();
     w->show();
     w->raise();
     return true;

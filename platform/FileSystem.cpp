@@ -182,6 +182,12 @@ FileResult statPath(const QString &path, DirEntry &entry)
     return FileResult::failed(errno);
 }
 
+bool isRealFolder(const QString &path)
+{
+    struct stat st;
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool isFolder(const QString &path)
 {
     struct stat st;

@@ -48,6 +48,9 @@ FileResult makeFolders(const QString &path);
 
 bool isFolder(const QString &path);
 
+// Whether the path is a folder itself, not a link to one.
+bool isRealFolder(const QString &path);
+
 // Size, date, kind and identity of the entry a path leads to.
 FileResult statPath(const QString &path, DirEntry &entry);
 

@@ -95,6 +95,8 @@ void MainWindow::startRun()
     m_failures.clear();
     m_leaveAlone.assign(static_cast<size_t>(m_beforeRows->rowCount()), 0);
     m_renamed = 0;
+    m_plan = FolderPlan();
+    m_movedInto.clear();
     m_pendingPercent = -1;
     m_pendingStatus.clear();
 
@@ -229,10 +231,106 @@ void MainWindow::Step2Timer_Action()
 void MainWindow::closeStep2()
 {
     flushProgress();
+    if (m_run.makeFolders) {
+        const std::vector<ResultRow> &results = AfterList->rows()->results();
+        m_plan = FolderCount(results, m_run.grouping, static_cast<int>(leadingNumber(m_run.countText)),
+                             leadingNumber(m_run.start), m_run.order, m_run.countText);
+        fList = m_plan.names;
+        fCount = static_cast<int>(fList.size());
+        m_folderReady.assign(static_cast<size_t>(fCount), 0);
+        m_movedInto.assign(static_cast<size_t>(fCount), {});
+        // With no folder names at all there is nothing to create or move.
+        if (fCount > 0) {
+            StepID = 0;
+            Step3Timer.start();
+            StepCanvas->setStep(3);
+            Step2Timer.stop();
+            return;
+        }
+    }
     StepID = 1;
     Step5Timer.start();
     StepCanvas->setStep(5);
     Step2Timer.stop();
+}
+
+void MainWindow::Step3Timer_Action()
+{
+    const int k = StepID;
+    const QString &name = fList[k];
+    if (!name.isEmpty()) {
+        const QString folder = path + name;
+        const FileResult made = fs::makeFolder(folder);
+        // A folder of that name already there is used as it is; a file or
+        // a link of that name is not a folder to move into.
+        if (made.ok || fs::isRealFolder(folder))
+            m_folderReady[static_cast<size_t>(k)] = 1;
+        else
+            m_failures.push_back({name, made.reason});
+    }
+    if (k == fCount - 1) {
+        flushProgress();
+        StepID = 0;
+        Step4Timer.start();
+        StepCanvas->setStep(4);
+        Step3Timer.stop();
+        return;
+    }
+    ++StepID;
+    showProgress(percent(StepID, fCount - 1), QStringLiteral("ステータス：フォルダを作成しています..."));
+}
+
+void MainWindow::Step4Timer_Action()
+{
+    const std::vector<ResultRow> &results = AfterList->rows()->results();
+    const int last = static_cast<int>(results.size()) - 1;
+    const int r = StepID;
+    if (r <= last) {
+        const ResultRow &row = results[static_cast<size_t>(r)];
+        const int k = folderOfRow(m_plan, row, r, m_run.grouping, static_cast<int>(leadingNumber(m_run.countText)));
+        // An entry that is itself the folder of its group stays where it is.
+        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && row[ResultRow::Name] != fList[k]) {
+            const QString &name = row[ResultRow::Name];
+            const FileResult moved = fs::renameNoReplace(path + name, path + fList[k] + QLatin1Char('/') + name);
+            if (moved.ok)
+                m_movedInto[static_cast<size_t>(k)].push_back(r);
+            else
+                m_failures.push_back({name, moved.reason});
+        }
+    }
+    if (r >= last) {
+        flushProgress();
+        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(fCount));
+        StepID = 1;
+        Step5Timer.start();
+        StepCanvas->setStep(5);
+        Step4Timer.stop();
+        return;
+    }
+    ++StepID;
+    showProgress(percent(StepID, last), QStringLiteral("ステータス：ファイルを移動しています..."));
+}
+
+void MainWindow::renamePerFolder()
+{
+    StatusLabel->setText(QStringLiteral("ステータス：ファイル名を再変更しています..."));
+    StatusLabel->repaint();
+    std::vector<ResultRow> &results = AfterList->rows()->results();
+    const std::int64_t start = leadingNumber(m_run.start);
+    for (int k = 0; k < fCount; ++k) {
+        const QString folder = path + fList[k] + QLatin1Char('/');
+        std::int64_t i = 1;
+        for (int r : m_movedInto[static_cast<size_t>(k)]) {
+            ResultRow &row = results[static_cast<size_t>(r)];
+            const FileResult renamed = renameRow(row, i + start - 1, m_run, keta, folder);
+            if (renamed.ok)
+                AfterList->rows()->resultChanged(r);
+            else
+                m_failures.push_back({row[ResultRow::Name], renamed.reason});
+            ++i;
+        }
+    }
+    StatusLabel->setText(QStringLiteral("ステータス：完了"));
 }
 
 void MainWindow::Step5Timer_Action()
@@ -254,14 +352,6 @@ void MainWindow::complete()
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
-    // A failure is never passed over in silence, whatever the preferences say.
-    if (!m_failures.empty()) {
-        QStringList lines;
-        for (const Failure &failure : m_failures)
-            lines << failure.name + QStringLiteral("：") + failure.reason;
-        desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
-                          QStringLiteral("失敗した項目：%1 件").arg(m_failures.size()), lines.join(QLatin1Char('\n')));
-    }
     if (!f.isEmpty() && rows > 0 && !a->PrefState[1]) {
         AfterList->setFocus();
         AfterList->setCurrentIndex(AfterList->rows()->index(0, 0));
@@ -274,6 +364,16 @@ void MainWindow::complete()
     StatusLabel->setText(QStringLiteral("ステータス：完了"));
     look::setTextColour(StatusLabel, look::black);
     Enabled(1);
+    if (m_run.makeFolders && m_run.order == 1)
+        renamePerFolder();
+    // A failure is never passed over in silence, whatever the preferences say.
+    if (!m_failures.empty()) {
+        QStringList lines;
+        for (const Failure &failure : m_failures)
+            lines << failure.name + QStringLiteral("：") + failure.reason;
+        desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
+                          QStringLiteral("失敗した項目：%1 件").arg(m_failures.size()), lines.join(QLatin1Char('\n')));
+    }
     AfterList->scanDir(f);
 }
 

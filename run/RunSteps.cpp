@@ -47,11 +47,10 @@ std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const 
 FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const QString &keta,
                      const QString &folder)
 {
-    const QString oldName = row[ResultRow::OldName];
-    const QString newName = composeNewName(s, oldName, number, keta);
+    const QString newName = composeNewName(s, row[ResultRow::OldName], number, keta);
     if (!isOneComponent(newName))
         return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
-    const FileResult renamed = fs::renameNoReplace(folder + oldName, folder + newName);
+    const FileResult renamed = fs::renameNoReplace(folder + row[ResultRow::Name], folder + newName);
     if (renamed.ok)
         row[ResultRow::Name] = newName;
     return renamed;

@@ -29,7 +29,8 @@ DeleteOutcome deleteIfMatches(const SourceRow &row, const RunSettings &s, const 
 std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<char> &leaveAlone,
                                       const QString &folder, std::vector<Failure> &failures);
 
-// Renames the row's entry to its new name, without replacing anything, and
-// records in the row the name the entry really has afterwards.
+// Renames the row's entry, found in `folder` under the name the row
+// records, to its new name without replacing anything, and records the
+// name the entry really has afterwards.
 FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const QString &keta,
                      const QString &folder);

@@ -40,6 +40,32 @@ inline void writeFile(const QString &path, const QByteArray &contents)
     QCOMPARE(file.write(contents), contents.size());
 }
 
+// Makes the folder `path` holding the given entries; a name ending in "/"
+// is a folder.
+inline void makeFolder(const QString &path, const QMap<QString, QByteArray> &entries)
+{
+    QDir().mkpath(path);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it.key().endsWith(QLatin1Char('/')))
+            QDir().mkpath(path + QLatin1Char('/') + it.key());
+        else
+            writeFile(path + QLatin1Char('/') + it.key(), it.value());
+    }
+}
+
+// The names in a folder, hidden ones too, in name order.
+inline QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Runs and waits for the window to unlock.
+inline bool runToEnd(MainWindow *w)
+{
+    w->ButAction(0);
+    return QTest::qWaitFor([w] { return !w->runInProgress(); }, 20000);
+}
+
 inline QByteArray readFile(const QString &path)
 {
     QFile file(path);

@@ -34,24 +34,12 @@ class RunTest : public QObject
 
     MenuBar1 &menu() const { return m_app->menuBar(); }
 
-    // A new folder holding the given files (a name ending in "/" is a folder).
+    // A new folder holding the given entries.
     QString folderWith(const QMap<QString, QByteArray> &entries)
     {
         const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_folders));
-        QDir().mkpath(folder);
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (it.key().endsWith(QLatin1Char('/')))
-                QDir().mkpath(folder + QLatin1Char('/') + it.key());
-            else
-                writeFile(folder + QLatin1Char('/') + it.key(), it.value());
-        }
+        makeFolder(folder, entries);
         return folder;
-    }
-
-    static QStringList listing(const QString &folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                      QDir::Name);
     }
 
     void takeIn(const QString &folder)
@@ -60,12 +48,7 @@ class RunTest : public QObject
         menu().FileOpen->trigger();
     }
 
-    // Runs and waits for the window to unlock.
-    bool run()
-    {
-        w->ButAction(0);
-        return QTest::qWaitFor([this] { return w->DropCanvas->isEnabled(); }, 20000);
-    }
+    bool run() { return runToEnd(w); }
 
     QStringList treeNames() const
     {
@@ -348,6 +331,134 @@ private slots:
         QCOMPARE(m_desktop.confirmations.last().message, QStringLiteral("リセットを実行してもよいですか？"));
         QCOMPARE(m_desktop.confirmations.last().action, QStringLiteral("リセットする"));
         QCOMPARE(w->beforeRows()->rowCount(), 1);
+    }
+
+    void groupsByExtension()
+    {
+        const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.JPG", "3"}, {"README", "4"}, {"d.jpg", "5"}});
+        takeIn(folder);
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1);
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"README", "jpg", "png"}));
+        QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a.jpg", "c.JPG", "d.jpg"}));
+        QCOMPARE(listing(folder + QStringLiteral("/png")), QStringList{"b.png"});
+        QCOMPARE(w->fList, (QStringList{"png", "jpg"}));
+        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：2"));
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
+    void groupsByTheFirstCharactersOfTheNewName()
+    {
+        const QString folder = folderWith({{"x1.jpg", "1"}, {"x2.jpg", "2"}, {"IMG/", ""}});
+        writeFile(folder + QStringLiteral("/IMG/IMG000.jpg"), "old");
+        takeIn(folder);
+        w->MenuCheck[0]->click();
+        w->NameField[0]->setText(QStringLiteral("IMG"));
+        w->fNameChange(QStringLiteral("u"));
+        w->fNameChange(QStringLiteral("u"));
+        w->MenuCheck[3]->click();
+        w->NameField[4]->setText(QStringLiteral("3"));
+        QVERIFY(run());
+        // The sub-folder, renamed IMG000, is moved into its group like a file.
+        QCOMPARE(listing(folder), QStringList{"IMG"});
+        QCOMPARE(listing(folder + QStringLiteral("/IMG")), (QStringList{"IMG000", "IMG001.jpg", "IMG002.jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/IMG/IMG000/IMG000.jpg")), QByteArray("old"));
+        QCOMPARE(readFile(folder + QStringLiteral("/IMG/IMG001.jpg")), QByteArray("1"));
+    }
+
+    void anExistingFolderIsUsedAndNothingInItReplaced()
+    {
+        const QString folder = folderWith({{"a.jpg", "new a"}, {"b.jpg", "new b"}, {"jpg/a.jpg", "old a"}});
+        takeIn(folder);
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1);
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/jpg/a.jpg")), QByteArray("old a"));
+        QCOMPARE(readFile(folder + QStringLiteral("/jpg/b.jpg")), QByteArray("new b"));
+        QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("new a"));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
+    }
+
+    void groupsByDateWithSlashes()
+    {
+        const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
+        takeIn(folder);
+        const QString date = w->beforeRows()->row(0)[SourceRow::Created];
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(2);
+        QVERIFY(run());
+        QString expected = date;
+        expected.replace(QLatin1Char('/'), QLatin1Char('-'));
+        QCOMPARE(listing(folder), QStringList{expected});
+        QCOMPARE(listing(folder + QLatin1Char('/') + expected), (QStringList{"a.txt", "b.txt"}));
+    }
+
+    void blocksOfTwo()
+    {
+        const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}, {"5.txt", ""}});
+        takeIn(folder);
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(3);
+        w->NameField[4]->setText(QStringLiteral("2"));
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"0〜1", "2〜3", "4〜5"}));
+        QCOMPARE(listing(folder + QStringLiteral("/0〜1")), (QStringList{"1.txt", "2.txt"}));
+        QCOMPARE(listing(folder + QStringLiteral("/4〜5")), QStringList{"5.txt"});
+        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：3"));
+    }
+
+    void numbersRestartInEveryFolder()
+    {
+        const QString folder =
+            folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}, {"d.jpg", "4"}, {"e.png", "5"}, {"f.tar.gz", "6"}});
+        takeIn(folder);
+        w->MenuCheck[1]->click();
+        w->MenuPopup[0]->setCurrentIndex(1);
+        w->NameField[2]->setText(QStringLiteral("1"));
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1);
+        w->MenuPopup[2]->setCurrentIndex(1);
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"jpg", "png", "tar"}));
+        QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a1.jpg", "b2.jpg", "d3.jpg"}));
+        QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"c1.png", "e2.png"}));
+        QCOMPARE(listing(folder + QStringLiteral("/tar")), QStringList{"f1.tar.gz"});
+        QCOMPARE(readFile(folder + QStringLiteral("/png/e2.png")), QByteArray("5"));
+        QVERIFY(m_desktop.cautions.isEmpty());
+        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
+    }
+
+    void noFolderNamesEndTheRunNormally()
+    {
+        const QString folder = folderWith({{"README", "1"}, {"LICENSE", "2"}});
+        takeIn(folder);
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1);
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"LICENSE", "README"}));
+        takeIn(folder);
+        w->MenuPopup[1]->setCurrentIndex(3);
+        w->NameField[4]->setText(QStringLiteral("0"));
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"LICENSE", "README"}));
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
+    void aLinkNamedLikeAFolderIsNotEntered()
+    {
+        const QString outside = folderWith({});
+        const QString folder = folderWith({{"a.jpg", "1"}});
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/jpg")));
+        takeIn(folder);
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1);
+        QVERIFY(run());
+        QCOMPARE(listing(outside), QStringList());
+        QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("1"));
+        QCOMPARE(m_desktop.cautions.size(), 1);
     }
 
     void resetBringsBackTheEmptyJob()

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "run/DeleteCondition.h"
+#include "run/FolderGrouping.h"
 #include "run/NewName.h"
 
 class RunRulesTest : public QObject
@@ -112,6 +113,77 @@ private slots:
         row[SourceRow::Extension] = name.section(QLatin1Char('.'), 1, 1);
         row[SourceRow::Created] = QStringLiteral("2026/12/12");
         QCOMPARE(meetsDeleteCondition(row, field, text, relation), meets);
+    }
+
+    void folderList_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QList<int>>("folderOfRow");
+        QTest::newRow("extension: last occurrence wins place and case")
+            << QStringList{"a.jpg", "b.png", "c.JPG", "d.jpg"} << 1 << 0 << QStringList{"png", "jpg"}
+            << QList<int>{1, 0, 1, 1};
+        QTest::newRow("extension: none gives no folder")
+            << QStringList{"README", "a.txt"} << 1 << 0 << QStringList{"txt"} << QList<int>{-1, 0};
+        QTest::newRow("first three characters")
+            << QStringList{"IMG001.jpg", "IMG002.jpg", "DSC001.jpg"} << 0 << 3 << QStringList{"IMG", "DSC"}
+            << QList<int>{0, 0, 1};
+        QTest::newRow("key longer than the name")
+            << QStringList{"ab.c", "abcdefgh.jpg"} << 0 << 6 << QStringList{"ab.c", "abcdef"} << QList<int>{0, 1};
+        QTest::newRow("no characters") << QStringList{"a.jpg"} << 0 << 0 << QStringList{} << QList<int>{-1};
+        QTest::newRow("date text with slashes")
+            << QStringList{"x|2026/12/12", "y|2026/12/12", "z|"} << 2 << 0 << QStringList{"2026-12-12"}
+            << QList<int>{0, 0, -1};
+        QTest::newRow("dots give no folder") << QStringList{"..", "..x"} << 0 << 2 << QStringList{} << QList<int>{-1, -1};
+    }
+    void folderList()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, grouping);
+        QFETCH(int, n);
+        QFETCH(QStringList, folders);
+        QFETCH(QList<int>, folderOfRow);
+        std::vector<ResultRow> rows;
+        for (const QString &entry : names) {
+            ResultRow r;
+            r[ResultRow::Name] = entry.section(QLatin1Char('|'), 0, 0);
+            r[ResultRow::Extension] = r[ResultRow::Name].section(QLatin1Char('.'), 1, 1);
+            r[ResultRow::Created] = entry.section(QLatin1Char('|'), 1, 1);
+            rows.push_back(r);
+        }
+        const FolderPlan plan = FolderCount(rows, grouping, n, 0, 0, QString());
+        QCOMPARE(plan.names, folders);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            QCOMPARE(::folderOfRow(plan, rows[static_cast<size_t>(r)], r, grouping, n), folderOfRow.value(r));
+    }
+
+    void blocks_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("ranges from the start number") << 12 << 5 << 1 << 0 << QStringList{"1〜5", "6〜10", "11〜15"};
+        QTest::newRow("per-folder numbering") << 12 << 5 << 1 << 1 << QStringList{"1（5枚）", "2（5枚）", "3（5枚）"};
+        QTest::newRow("one per folder ignores the start") << 3 << 1 << 7 << 0 << QStringList{"1", "2", "3"};
+        QTest::newRow("blocks of two") << 5 << 2 << 0 << 0 << QStringList{"0〜1", "2〜3", "4〜5"};
+        QTest::newRow("no count") << 4 << 0 << 0 << 0 << QStringList{};
+    }
+    void blocks()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, n);
+        QFETCH(int, start);
+        QFETCH(int, order);
+        QFETCH(QStringList, folders);
+        const std::vector<ResultRow> table(static_cast<size_t>(rows));
+        const FolderPlan plan = FolderCount(table, 3, n, start, order, QString::number(n));
+        QCOMPARE(plan.names, folders);
+        if (n > 0)
+            QCOMPARE(folderOfRow(plan, table.back(), rows - 1, 3, n), static_cast<int>(folders.size()) - 1);
     }
 };
 

@@ -1,12 +1,21 @@
 #include "ui/ExportWindow.h"
 
+#include "job/SourceListModel.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
+#include "platform/ShiftJis.h"
 #include "ui/Look.h"
+#include "ui/MainWindow.h"
+#include "views/DirTreeModel.h"
+#include "views/DirViewList.h"
+#include "views/ExportText.h"
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 
-ExportWindow::ExportWindow(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+ExportWindow::ExportWindow(MainWindow *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("ファイル名書き出し"));
     setModal(true);
@@ -29,8 +38,43 @@ ExportWindow::ExportWindow(QWidget *parent)
         ClosedButton[i]->setFont(look::font(12));
         ClosedButton[i]->setAutoDefault(false);
         ClosedButton[i]->setDefault(false);
+        connect(ClosedButton[i], &QPushButton::clicked, this, [this, i] { ClosedButton_Action(i); });
     }
-    connect(ClosedButton[0], &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void ExportWindow::prepare()
+{
+    expRadio[0]->setChecked(true);
+    expRadio[0]->setEnabled(m_owner->beforeRows()->rowCount() > 0);
+    expRadio[1]->setEnabled(m_owner->AfterList->rows()->rowCount() > 0);
+}
+
+void ExportWindow::ClosedButton_Action(int index)
+{
+    if (index == 1) {
+        const bool newList = expRadio[1]->isChecked();
+        const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString file = desktopFolder
+            + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
+        QByteArray bytes;
+        if (newList) {
+            bytes = toShiftJis(newListText(m_owner->AfterList->shownRows()));
+        } else {
+            QStringList names;
+            for (const SourceRow &row : m_owner->beforeRows()->rows())
+                names << row[SourceRow::Name];
+            bytes = oldListText(names).toUtf8();
+        }
+        FileResult written = fs::makeFolders(desktopFolder);
+        if (written.ok)
+            written = fs::writeFileAtomically(file, bytes);
+        if (!written.ok) {
+            desktop().beep();
+            desktop().caution(this, QStringLiteral("ファイル名を書き出せませんでした。"),
+                              file + QLatin1Char('\n') + written.reason, QString());
+        }
+    }
+    hide();
 }
 
 void ExportWindow::showEvent(QShowEvent *)

@@ -4,18 +4,23 @@
 
 #include <array>
 
+class MainWindow;
 class QPushButton;
 class QRadioButton;
 
-// The export dialog: which list to write to the Desktop.
+// The export dialog: writes the old or the new name list to the Desktop.
 class ExportWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ExportWindow(QWidget *parent);
+    explicit ExportWindow(MainWindow *owner);
 
     std::array<QRadioButton *, 2> expRadio;
     std::array<QPushButton *, 2> ClosedButton;
+
+    // Selects the old list and enables each list that has rows.
+    void prepare();
+    void ClosedButton_Action(int index);
 
 public slots:
     // Return and Escape press neither button.
@@ -23,4 +28,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *) override;
+
+private:
+    MainWindow *m_owner;
 };

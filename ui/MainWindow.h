@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/FolderGrouping.h"
 #include "run/RunSettings.h"
 #include "run/RunSteps.h"
 
@@ -126,7 +127,10 @@ private:
     RunSettings readSettings() const;
     void Step1Timer_Action();
     void Step2Timer_Action();
+    void Step3Timer_Action();
+    void Step4Timer_Action();
     void Step5Timer_Action();
+    void renamePerFolder();
     void closeStep1();
     void closeStep2();
     void complete();
@@ -143,6 +147,9 @@ private:
     std::vector<Failure> m_failures;
     std::vector<char> m_leaveAlone; // source rows whose delete failed
     int m_renamed = 0;
+    FolderPlan m_plan;
+    std::vector<char> m_folderReady;          // created, or already there as a folder
+    std::vector<std::vector<int>> m_movedInto; // result rows this run moved into each folder
     QElapsedTimer m_shownAt;
     int m_pendingPercent = -1;
     QString m_pendingStatus;

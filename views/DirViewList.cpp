@@ -63,6 +63,14 @@ void DirViewList::scanDir(const QString &path)
     blockSignals(false);
 }
 
+std::vector<ShownRow> DirViewList::shownRows() const
+{
+    std::vector<ShownRow> rows;
+    for (QModelIndex row = m_model->index(0, 0); row.isValid(); row = indexBelow(row))
+        rows.push_back({row.data().toString(), m_model->isFolder(row) && isExpanded(row)});
+    return rows;
+}
+
 void DirViewList::Event_ExpandRow(const QModelIndex &index)
 {
     // A folder opened again is read afresh, marked busy while it is read.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include "views/ExportText.h"
+
 #include <QTreeView>
 
 #include <functional>
@@ -22,6 +24,9 @@ public:
     void scanDir(const QString &path);
 
     bool displayFinderIcons = true;
+
+    // Every row on show, top to bottom, with whether it is an open folder.
+    std::vector<ShownRow> shownRows() const;
 
     // Asked, with the row's path, when Backspace or Delete is pressed on a
     // selected row; true removes the row from the list (not from the disk).
