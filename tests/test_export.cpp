@@ -1,0 +1,138 @@
+// Writing the name lists to the Desktop, byte for byte.
+
+#include "TestSupport.h"
+
+#include "app/MenuBar1.h"
+#include "platform/ShiftJis.h"
+#include "ui/ExportWindow.h"
+#include "views/DirViewList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+using namespace testing;
+
+class ExportTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+    QTemporaryDir m_root;
+
+    QString desktopFolder() const { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+    QString oldList() const { return desktopFolder() + QStringLiteral("/ファイルリスト(旧).text"); }
+    QString newList() const { return desktopFolder() + QStringLiteral("/ファイルリスト(新).text"); }
+
+    ExportWindow *openExport()
+    {
+        m_app->menuBar().FileExport->trigger();
+        return m_app->exportWindow();
+    }
+
+    void takeIn(const QString &folder)
+    {
+        m_desktop.chosenFolder = folder;
+        m_app->menuBar().FileOpen->trigger();
+    }
+
+    // Writes the chosen list with "書き出し".
+    void write(bool newNames)
+    {
+        ExportWindow *e = openExport();
+        QVERIFY(e->isVisible());
+        if (newNames)
+            e->expRadio[1]->click();
+        QTest::mouseClick(e->ClosedButton[1], Qt::LeftButton);
+        QVERIFY(!e->isVisible());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        w = startQuillet(m_app);
+        QVERIFY(w);
+        m_app->TimerSpeed = 2;
+    }
+
+    void bothListsEmptyWriteAnEmptyOldList()
+    {
+        QVERIFY(!QFileInfo::exists(desktopFolder())); // made when missing
+        QVERIFY(!m_app->menuBar().FileExport->isEnabled());
+        const QString dots = m_root.filePath(QStringLiteral("dots"));
+        makeFolder(dots, {{".DS_Store", "x"}});
+        takeIn(dots);
+        ExportWindow *e = openExport();
+        QVERIFY(e->isVisible());
+        QVERIFY(e->expRadio[0]->isChecked());
+        QVERIFY(!e->expRadio[0]->isEnabled());
+        QVERIFY(!e->expRadio[1]->isEnabled());
+        QTest::mouseClick(e->ClosedButton[1], Qt::LeftButton);
+        QCOMPARE(readFile(oldList()), QByteArray());
+        QVERIFY(QFileInfo::exists(oldList()));
+    }
+
+    void oldListInTheOrderShown()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("old"));
+        makeFolder(folder, {{"a.txt", ""}, {"b.jpg", ""}});
+        takeIn(folder);
+        w->SortPopup[2]->setCurrentIndex(1);
+        write(false);
+        QCOMPARE(readFile(oldList()), QByteArray("b.jpg\ra.txt\r"));
+        // "キャンセル" writes nothing.
+        QFile::remove(oldList());
+        QTest::mouseClick(openExport()->ClosedButton[0], Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(oldList()));
+        QVERIFY(!m_app->exportWindow()->isVisible());
+    }
+
+    void newListOfTheTreeInShiftJis()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("Photos"));
+        makeFolder(folder, {{"x.jpg", ""}, {"2010/y.jpg", ""}});
+        takeIn(folder);
+        QVERIFY(runToEnd(w));
+        write(true);
+        const QByteArray header = QByteArray::fromHex("0d5b205d82cd83748348838b835f82f088d396a182b582dc82b781420d");
+        QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r\r[2010]\ry.jpg\rx.jpg\r"));
+
+        // A folder the user closed is a plain line without its entries.
+        const QModelIndex sub = w->AfterList->model()->index(0, 0, w->AfterList->model()->index(0, 0));
+        w->AfterList->collapse(sub);
+        write(true);
+        QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r2010\rx.jpg\r"));
+    }
+
+    void charactersShiftJisLacksBecomeQuestionMarks()
+    {
+        QCOMPARE(toShiftJis(QStringLiteral("〜（）")), QByteArray::fromHex("81608169816a"));
+        QCOMPARE(toShiftJis(QStringLiteral("a한b😀.txt")), QByteArray("a?b?.txt"));
+        const QString folder = m_root.filePath(QStringLiteral("mixed"));
+        makeFolder(folder, {{"한.txt", ""}});
+        takeIn(folder);
+        QVERIFY(runToEnd(w));
+        write(true);
+        QVERIFY(readFile(newList()).endsWith("\r[mixed]\r?.txt\r"));
+    }
+
+    void anUnwritableDesktopIsReported()
+    {
+        QDir(desktopFolder()).removeRecursively();
+        writeFile(desktopFolder(), "a file where the Desktop should be");
+        m_desktop.cautions.clear();
+        write(false);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("ファイル名を書き出せませんでした。"));
+        QCOMPARE(readFile(desktopFolder()), QByteArray("a file where the Desktop should be"));
+        QFile::remove(desktopFolder());
+    }
+};
+
+QUILLET_TEST_MAIN(ExportTest)
+#include "test_export.moc"
