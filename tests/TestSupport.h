@@ -2,7 +2,11 @@
 
 #include "app/App.h"
 #include "platform/Desktop.h"
+#include "app/MenuBar1.h"
+#include "job/SourceListModel.h"
 #include "ui/MainWindow.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QByteArray>
@@ -57,6 +61,15 @@ inline void makeFolder(const QString &path, const QMap<QString, QByteArray> &ent
 inline QStringList listing(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The names of the source list, top to bottom.
+inline QStringList sourceNames(MainWindow *w)
+{
+    QStringList list;
+    for (const SourceRow &row : w->beforeRows()->rows())
+        list << row[SourceRow::Name];
+    return list;
 }
 
 // Runs and waits for the window to unlock.
@@ -126,6 +139,14 @@ public:
         return true;
     }
 };
+
+// Takes in a folder the way a user does: the open command, answered by
+// the folder chooser.
+inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
+{
+    desktop.chosenFolder = folder;
+    app->menuBar().FileOpen->trigger();
+}
 
 } // namespace testing
 

@@ -34,11 +34,7 @@ class ExportTest : public QObject
         return m_app->exportWindow();
     }
 
-    void takeIn(const QString &folder)
-    {
-        m_desktop.chosenFolder = folder;
-        m_app->menuBar().FileOpen->trigger();
-    }
+    void takeIn(const QString &folder) { testing::takeIn(m_app, m_desktop, folder); }
 
     // Writes the chosen list with "書き出し".
     void write(bool newNames)

@@ -40,19 +40,9 @@ class IntakeWindowTest : public QObject
         return folder;
     }
 
-    QStringList names() const
-    {
-        QStringList list;
-        for (int i = 0; i < w->beforeRows()->rowCount(); ++i)
-            list << w->beforeRows()->row(i)[SourceRow::Name];
-        return list;
-    }
+    QStringList names() const { return sourceNames(w); }
 
-    void open(const QString &folder)
-    {
-        m_desktop.chosenFolder = folder;
-        menu().FileOpen->trigger();
-    }
+    void open(const QString &folder) { testing::takeIn(m_app, m_desktop, folder); }
 
     // What intake step 5 shows, for comparison before and after.
     QStringList snapshot() const

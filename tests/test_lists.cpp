@@ -25,13 +25,7 @@ class ListsTest : public QObject
     MainWindow *w = nullptr;
     QTemporaryDir m_dir;
 
-    QStringList names() const
-    {
-        QStringList list;
-        for (int i = 0; i < w->beforeRows()->rowCount(); ++i)
-            list << w->beforeRows()->row(i)[SourceRow::Name];
-        return list;
-    }
+    QStringList names() const { return sourceNames(w); }
 
     void drag(int from, int to)
     {

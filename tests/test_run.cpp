@@ -42,11 +42,7 @@ class RunTest : public QObject
         return folder;
     }
 
-    void takeIn(const QString &folder)
-    {
-        m_desktop.chosenFolder = folder;
-        menu().FileOpen->trigger();
-    }
+    void takeIn(const QString &folder) { testing::takeIn(m_app, m_desktop, folder); }
 
     bool run() { return runToEnd(w); }
 
