@@ -1,10 +1,11 @@
 # Quillet: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install what is missing on a Debian 12 machine first.
+# Both install what is missing on a Debian 12 machine first. `make bench` measures Quillet
+# beside a bare program and its peers (perl rename and mmv, installed for it).
 
 BUILD ?= build
 JOBS  ?= 2
 
-.PHONY: run test build deps clean
+.PHONY: run test bench build deps clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +21,10 @@ run: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+bench: build
+	@tools/install-deps.sh rename mmv
+	QT_QPA_PLATFORM=offscreen $(BUILD)/quillet_bench
 
 clean:
 	rm -rf $(BUILD)

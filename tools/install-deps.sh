@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Quillet needs to build, test and show Japanese text.
-# Does nothing when everything is already there.
+# Does nothing when everything is already there. Extra package names given as
+# arguments are installed too (the benchmark's peers).
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk)
+packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk "$@")
 
 missing=()
 for p in "${packages[@]}"; do

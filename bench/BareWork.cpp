@@ -1,0 +1,109 @@
+#include "bench/BareWork.h"
+
+#include "bench/Fixture.h"
+
+#include <cstdint>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+struct Entry
+{
+    std::string name;
+    std::uint64_t size;
+    std::string date;
+    bool folder;
+};
+
+void listInto(int dirFd, const std::string &prefix, bool recursive, std::vector<Entry> &table)
+{
+    DIR *dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return;
+    }
+    while (dirent *d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct statx st;
+        if (statx(dirFd, d->d_name, 0, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) != 0)
+            continue;
+        const time_t when = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+        struct tm local;
+        localtime_r(&when, &local);
+        char date[32];
+        strftime(date, sizeof date, "%Y/%m/%d", &local);
+        const bool folder = S_ISDIR(st.stx_mode);
+        table.push_back({prefix + name, st.stx_size, date, folder});
+        if (recursive && folder) {
+            const int sub = openat(dirFd, d->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+                listInto(sub, prefix + name + '/', true, table);
+        }
+    }
+    closedir(dir);
+}
+
+long list(const std::string &folder, bool recursive)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    std::vector<Entry> table;
+    listInto(fd, std::string(), recursive, table);
+    return static_cast<long>(table.size());
+}
+
+} // namespace
+
+long bareListing(const std::string &folder)
+{
+    return list(folder, false);
+}
+
+long bareRecursiveListing(const std::string &folder)
+{
+    return list(folder, true);
+}
+
+bool bareRenames(const std::string &folder, int count)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i)
+        ok = renameat2(fd, photoName(i).c_str(), fd, renamedName(i).c_str(), RENAME_NOREPLACE) == 0;
+    close(fd);
+    return ok;
+}
+
+bool bareRun(const std::string &folder, int count, bool grouping)
+{
+    if (!bareRenames(folder, count))
+        return false;
+    if (grouping) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || mkdirat(fd, "jpg", 0777) != 0)
+            return false;
+        bool ok = true;
+        for (int i = 0; i < count && ok; ++i) {
+            const std::string name = renamedName(i);
+            ok = renameat2(fd, name.c_str(), fd, ("jpg/" + name).c_str(), RENAME_NOREPLACE) == 0;
+        }
+        close(fd);
+        if (!ok)
+            return false;
+    }
+    return bareRecursiveListing(folder) == count + (grouping ? 1 : 0);
+}
+
+} // namespace bench

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// What a bare C++ program does for the same work, with no window and no
+// checks beyond the system calls' results: the references of the benchmark.
+namespace bench {
+
+// readdir, statx and the date text of every direct entry, kept in a table.
+// Returns the number of entries.
+long bareListing(const std::string &folder);
+
+// The same for every entry under the folder, nested ones too.
+long bareRecursiveListing(const std::string &folder);
+
+// Renames photo i to its new name for every i below `count`, without
+// replacing; false on the first failure.
+bool bareRenames(const std::string &folder, int count);
+
+// The renames, then (when `grouping`) a folder "jpg" (the old extension) and every entry
+// moved into it, then one recursive listing of the result.
+bool bareRun(const std::string &folder, int count, bool grouping);
+
+} // namespace bench

@@ -1,0 +1,67 @@
+#include "bench/Fixture.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bench {
+
+std::string photoName(int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%06d.jpg", i + 1);
+    return name;
+}
+
+std::string renamedName(int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "photo%05d.jpeg", i + 1);
+    return name;
+}
+
+bool makePhotos(const QString &folder, int count)
+{
+    const std::string base = QFile::encodeName(folder).toStdString();
+    if (mkdir(base.c_str(), 0777) != 0)
+        return false;
+    char contents[1024];
+    for (size_t i = 0; i < sizeof contents; ++i)
+        contents[i] = static_cast<char>('a' + i % 26);
+    for (int i = 0; i < count; ++i) {
+        const std::string path = base + '/' + photoName(i);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const size_t size = 100 + static_cast<size_t>(i * 37) % 900;
+        const bool written = write(fd, contents, size) == static_cast<ssize_t>(size);
+        close(fd);
+        if (!written)
+            return false;
+    }
+    return true;
+}
+
+long countEntries(const QString &folder)
+{
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    long count = 0;
+    while (dirent *d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        ++count;
+        if (d->d_type == DT_DIR)
+            count += countEntries(folder + QLatin1Char('/') + QFile::decodeName(d->d_name));
+    }
+    closedir(dir);
+    return count;
+}
+
+} // namespace bench

@@ -1,0 +1,102 @@
+#include "bench/RunProbe.h"
+
+#include "ui/MainWindow.h"
+#include "views/DirViewList.h"
+
+#include <QEvent>
+#include <QEventLoop>
+
+namespace bench {
+
+namespace {
+
+double ms(qint64 ns)
+{
+    return static_cast<double>(ns) / 1e6;
+}
+
+} // namespace
+
+RunProbe::RunProbe(MainWindow *window)
+    : m_window(window)
+{
+    m_watchdog.setTimerType(Qt::PreciseTimer);
+    m_watchdog.setInterval(10);
+    connect(&m_watchdog, &QTimer::timeout, this, &RunProbe::watchdog);
+    for (QTimer *timer : {&window->Step1Timer, &window->Step2Timer, &window->Step3Timer, &window->Step4Timer,
+                          &window->Step5Timer})
+        timer->installEventFilter(this);
+}
+
+void RunProbe::watchdog()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    m_gaps.push_back({m_lastTurn, now});
+    m_lastTurn = now;
+}
+
+bool RunProbe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Timer)
+        return false;
+    auto *timer = static_cast<QTimer *>(watched);
+    const qint64 from = m_clock.nsecsElapsed();
+    timer->event(event);
+    const qint64 to = m_clock.nsecsElapsed();
+    const int step = timer == &m_window->Step1Timer   ? 1
+                     : timer == &m_window->Step2Timer ? 2
+                     : timer == &m_window->Step3Timer ? 3
+                     : timer == &m_window->Step4Timer ? 4
+                                                      : 5;
+    if (ms(to - from) > m_figures.longestTickMs) {
+        m_figures.longestTickMs = ms(to - from);
+        m_figures.longestTickStep = step;
+    }
+    if (step == 2) {
+        if (m_renameFrom < 0)
+            m_renameFrom = from;
+        m_renameTo = to;
+    }
+    if (!timer->isActive()) {
+        m_closings.push_back({from, to});
+        if (step == 5 && m_loop)
+            m_loop->quit();
+    }
+    return true;
+}
+
+RunFigures RunProbe::run()
+{
+    m_figures = RunFigures();
+    m_gaps.clear();
+    m_closings.clear();
+    m_renameFrom = m_renameTo = -1;
+
+    QEventLoop loop;
+    m_loop = &loop;
+    m_clock.start();
+    m_lastTurn = 0;
+    m_watchdog.start();
+    m_window->ButAction(0);
+    if (m_window->runInProgress())
+        loop.exec();
+    m_window->repaint();
+    m_figures.wholeMs = ms(m_clock.nsecsElapsed());
+    m_watchdog.stop();
+    m_loop = nullptr;
+
+    watchdog();
+    for (const Span &gap : m_gaps) {
+        m_figures.worstGapAllMs = std::max(m_figures.worstGapAllMs, ms(gap.to - gap.from));
+        bool closing = false;
+        for (const Span &tick : m_closings)
+            closing = closing || (tick.from < gap.to && tick.to > gap.from);
+        if (!closing)
+            m_figures.worstGapMs = std::max(m_figures.worstGapMs, ms(gap.to - gap.from));
+    }
+    if (m_renameFrom >= 0)
+        m_figures.renameStepMs = ms(m_renameTo - m_renameFrom);
+    return m_figures;
+}
+
+} // namespace bench

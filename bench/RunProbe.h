@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <vector>
+
+class MainWindow;
+class QEventLoop;
+
+namespace bench {
+
+// What one run through the window cost.
+struct RunFigures
+{
+    double wholeMs = 0;      // from the run command to the tree painted
+    double renameStepMs = 0; // from the first rename tick to the end of the last
+    double worstGapMs = 0;   // between two turns of the event loop, closing passes left out
+    double worstGapAllMs = 0;
+    double longestTickMs = 0; // any single tick, closing passes included
+    int longestTickStep = 0;
+};
+
+// Runs the window's job at the timers' own pace and watches it: every tick
+// of the five step timers is timed, and a 10 ms watchdog timer notes how
+// long the event loop was away between two of its turns.
+class RunProbe : public QObject
+{
+public:
+    explicit RunProbe(MainWindow *window);
+
+    // Starts the run as the run button does and returns when it ended.
+    RunFigures run();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Span
+    {
+        qint64 from;
+        qint64 to;
+    };
+
+    void watchdog();
+
+    MainWindow *m_window;
+    QElapsedTimer m_clock;
+    QTimer m_watchdog;
+    QEventLoop *m_loop = nullptr;
+    qint64 m_lastTurn = 0;
+    std::vector<Span> m_gaps;
+    std::vector<Span> m_closings; // ticks after which their timer stopped
+    RunFigures m_figures;
+    qint64 m_renameFrom = -1;
+    qint64 m_renameTo = -1;
+};
+
+} // namespace bench
