@@ -2,6 +2,9 @@
 
 #include "bench/Fixture.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <cstdint>
 #include <ctime>
 #include <dirent.h>
@@ -82,6 +85,27 @@ bool bareRenames(const std::string &folder, int count)
     bool ok = true;
     for (int i = 0; i < count && ok; ++i)
         ok = renameat2(fd, photoName(i).c_str(), fd, renamedName(i).c_str(), RENAME_NOREPLACE) == 0;
+    close(fd);
+    return ok;
+}
+
+bool timerRenames(const std::string &folder, int count)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    int i = 0;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ok = ok && renameat2(fd, photoName(i).c_str(), fd, renamedName(i).c_str(), RENAME_NOREPLACE) == 0;
+        if (++i >= count)
+            loop.quit();
+    });
+    timer.start();
+    loop.exec();
     close(fd);
     return ok;
 }

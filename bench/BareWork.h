@@ -17,6 +17,10 @@ long bareRecursiveListing(const std::string &folder);
 // replacing; false on the first failure.
 bool bareRenames(const std::string &folder, int count);
 
+// The same renames, one per tick of a 0 ms Qt timer and nothing else: the
+// most that a run doing one item per tick can reach. Runs an event loop.
+bool timerRenames(const std::string &folder, int count);
+
 // The renames, then (when `grouping`) a folder "jpg" (the old extension) and every entry
 // moved into it, then one recursive listing of the result.
 bool bareRun(const std::string &folder, int count, bool grouping);

@@ -65,6 +65,15 @@ bool RunProbe::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+void waitForTree(DirViewList *list)
+{
+    if (!list->isReading())
+        return;
+    QEventLoop loop;
+    QObject::connect(list, &DirViewList::treeShown, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 RunFigures RunProbe::run()
 {
     m_figures = RunFigures();
@@ -80,6 +89,7 @@ RunFigures RunProbe::run()
     m_window->ButAction(0);
     if (m_window->runInProgress())
         loop.exec();
+    waitForTree(m_window->AfterList);
     m_window->repaint();
     m_figures.wholeMs = ms(m_clock.nsecsElapsed());
     m_watchdog.stop();

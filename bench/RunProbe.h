@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class DirViewList;
 class MainWindow;
 class QEventLoop;
 
@@ -14,13 +15,16 @@ namespace bench {
 // What one run through the window cost.
 struct RunFigures
 {
-    double wholeMs = 0;      // from the run command to the tree painted
+    double wholeMs = 0;      // from the run command to the tree read and painted
     double renameStepMs = 0; // from the first rename tick to the end of the last
     double worstGapMs = 0;   // between two turns of the event loop, closing passes left out
     double worstGapAllMs = 0;
     double longestTickMs = 0; // any single tick, closing passes included
     int longestTickStep = 0;
 };
+
+// Returns when the tree the list is reading is on show.
+void waitForTree(DirViewList *list);
 
 // Runs the window's job at the timers' own pace and watches it: every tick
 // of the five step timers is timed, and a 10 ms watchdog timer notes how

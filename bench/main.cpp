@@ -160,7 +160,7 @@ int main(int argc, char **argv)
     app->TimerSpeed = 2;
     bench::RunProbe probe(w);
 
-    QTemporaryDir work; work.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP"));
+    QTemporaryDir work;
     bench::Report report(sizes);
     const bool perl = bench::havePerlRename();
     const bool mmv = bench::haveMmv();
@@ -228,6 +228,11 @@ int main(int argc, char **argv)
         const double bareRenames = timed([&] { check(bench::bareRenames(bareR.toStdString(), n), "bare renames"); });
         report.set(QStringLiteral("Rename step: throughput against a bare renameat2 loop"), QStringLiteral("≥ 80 %"),
                    column, bench::throughputText(runA.renameStepMs, bareRenames));
+        const QString timerR = freshFolder(root, QStringLiteral("timer-renames"), n);
+        const double timerRenames =
+            timed([&] { check(bench::timerRenames(timerR.toStdString(), n), "renames on a timer"); });
+        report.set(QStringLiteral("Limit of the design: a bare renameat2 per 0 ms Qt timer tick"), QStringLiteral("–"),
+                   column, bench::throughputText(timerRenames, bareRenames));
         if (perl) {
             const QString folder = freshFolder(root, QStringLiteral("perl-rename"), n);
             const double t = timed([&] { check(bench::perlRename(folder, n), "perl rename"); });
@@ -274,6 +279,7 @@ int main(int argc, char **argv)
         const double bareTree = timed([&] { bench::bareRecursiveListing(b.toStdString()); });
         const double tree = timed([&] {
             w->AfterList->scanDir(b);
+            bench::waitForTree(w->AfterList);
             w->AfterList->repaint();
         });
         report.set(QStringLiteral("Result tree scan, full expansion and paint / bare recursive listing"),
@@ -282,7 +288,7 @@ int main(int argc, char **argv)
         w->ButAction(1);
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("≤ 150 MB"),
                    column, QString::number(peakResidentMb(), 'f', 0) + QStringLiteral(" MB"));
-        if (qEnvironmentVariableIsEmpty("KEEP")) QDir(root).removeRecursively(); else say(root);
+        QDir(root).removeRecursively();
     }
 
     QTextStream out(stdout);

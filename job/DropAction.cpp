@@ -56,7 +56,7 @@ void MainWindow::takeIn(const QString &folder)
 
     if (intake.entryCount > 0) {
         m_menu->FileExport->setEnabled(true);
-        AfterList->rows()->clear();
+        AfterList->clearRows();
         m_beforeRows->setRows(std::move(intake.rows));
         TotalText[1]->setText(QStringLiteral("変更前ファイル数：") + countText(m_beforeRows->rowCount()));
         ReNameButton[0]->setEnabled(true);

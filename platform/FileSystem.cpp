@@ -112,80 +112,11 @@ FileResult lookUp(const QString &path)
     return FileResult::done();
 }
 
-FileResult removeEntry(const QString &path)
-{
-    const QByteArray p = QFile::encodeName(path);
-    struct stat st;
-    if (lstat(p.constData(), &st) != 0)
-        return FileResult::failed(errno);
-    const int rc = S_ISDIR(st.st_mode) ? rmdir(p.constData()) : unlink(p.constData());
-    return rc == 0 ? FileResult::done() : FileResult::failed(errno);
-}
-
-namespace {
-
-// For file systems that refuse RENAME_NOREPLACE: claim the target name with
-// an entry of our own (O_EXCL or mkdir fail when the name is taken), then
-// rename over that placeholder, which rename(2) replaces atomically.
-int renameOverPlaceholder(const QByteArray &from, const QByteArray &to)
-{
-    struct stat st;
-    if (lstat(from.constData(), &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode)) {
-        if (mkdir(to.constData(), 0700) != 0)
-            return errno;
-    } else {
-        const int fd = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno;
-        close(fd);
-    }
-    if (rename(from.constData(), to.constData()) != 0) {
-        const int error = errno;
-        if (S_ISDIR(st.st_mode))
-            rmdir(to.constData());
-        else
-            unlink(to.constData());
-        return error;
-    }
-    return 0;
-}
-
-} // namespace
-
-FileResult renameNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray f = QFile::encodeName(from);
-    const QByteArray t = QFile::encodeName(to);
-    if (f == t)
-        return lookUp(from);
-    if (renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return FileResult::done();
-    if (errno != EINVAL && errno != ENOSYS)
-        return FileResult::failed(errno);
-    const int error = renameOverPlaceholder(f, t);
-    return error == 0 ? FileResult::done() : FileResult::failed(error);
-}
-
-FileResult makeFolder(const QString &path)
-{
-    if (mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        return FileResult::failed(errno);
-    return FileResult::done();
-}
-
 FileResult statPath(const QString &path, DirEntry &entry)
 {
     if (statEntry(AT_FDCWD, QFile::encodeName(path).constData(), 0, entry))
         return FileResult::done();
     return FileResult::failed(errno);
-}
-
-bool isRealFolder(const QString &path)
-{
-    struct stat st;
-    return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isFolder(const QString &path)

@@ -48,25 +48,11 @@ FileResult makeFolders(const QString &path);
 
 bool isFolder(const QString &path);
 
-// Whether the path is a folder itself, not a link to one.
-bool isRealFolder(const QString &path);
-
 // Size, date, kind and identity of the entry a path leads to.
 FileResult statPath(const QString &path, DirEntry &entry);
 
 // Whether an entry of that path exists (a dangling link does); when not,
 // the reason.
 FileResult lookUp(const QString &path);
-
-// Removes that one entry: a link itself, never its target; a folder only
-// when it is empty. Never recursive.
-FileResult removeEntry(const QString &path);
-
-// Renames or moves an entry without ever replacing another: plain rename(2)
-// overwrites. Renaming an entry to its own path is done at once.
-FileResult renameNoReplace(const QString &from, const QString &to);
-
-// Creates one folder; an existing entry of that name is a failure.
-FileResult makeFolder(const QString &path);
 
 } // namespace fs

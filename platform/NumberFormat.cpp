@@ -1,5 +1,6 @@
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
 #include <limits>
 
 QString countText(std::int64_t value)
@@ -17,9 +18,21 @@ QString countText(std::int64_t value)
 
 QString zeroPadded(std::int64_t value, int digits)
 {
+    // Written backwards into a local buffer: a run calls this once per entry.
+    char buffer[48];
+    char *const end = buffer + sizeof buffer;
+    char *p = end;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int width = std::min(digits, 40);
+    while (end - p < width)
+        *--p = '0';
     if (value < 0)
-        return QLatin1Char('-') + QString::number(-value).rightJustified(digits, QLatin1Char('0'));
-    return QString::number(value).rightJustified(digits, QLatin1Char('0'));
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 std::int64_t leadingNumber(const QString &text)

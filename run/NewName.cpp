@@ -1,6 +1,5 @@
 #include "run/NewName.h"
 
-#include "job/NameParts.h"
 #include "platform/NumberFormat.h"
 
 QString ketaFor(const QString &digits, const QString &current)
@@ -16,22 +15,28 @@ QString ketaFor(const QString &digits, const QString &current)
 
 QString composeNewName(const RunSettings &s, const QString &oldName, std::int64_t number, const QString &keta)
 {
-    const QString n = zeroPadded(number, static_cast<int>(keta.size()));
-    const QString base = baseName(oldName);
-    QString composed;
-    if (s.replaceBase)
-        composed = s.newBase + n + s.afterNumber;
-    else if (!s.numbering)
-        composed = base;
-    else if (s.position == 0)
-        composed = n + base;
-    else
-        composed = base + n;
-
-    if (s.newExtensionOn && !s.newExtension.isEmpty())
-        return composed + QLatin1Char('.') + s.newExtension;
     const qsizetype dot = oldName.indexOf(QLatin1Char('.'));
-    return dot < 0 ? composed : composed + oldName.mid(dot);
+    const QStringView base = dot < 0 ? QStringView(oldName) : QStringView(oldName).left(dot);
+    const bool newExtension = s.newExtensionOn && !s.newExtension.isEmpty();
+    const QStringView kept = newExtension || dot < 0 ? QStringView() : QStringView(oldName).mid(dot);
+    const QString n = s.replaceBase || s.numbering ? zeroPadded(number, static_cast<int>(keta.size())) : QString();
+
+    // Built in one piece: a run composes one name per entry.
+    QString composed;
+    composed.reserve(s.newBase.size() + n.size() + s.afterNumber.size() + oldName.size() + s.newExtension.size() + 1);
+    if (s.replaceBase)
+        composed.append(s.newBase).append(n).append(s.afterNumber);
+    else if (!s.numbering)
+        composed.append(base);
+    else if (s.position == 0)
+        composed.append(n).append(base);
+    else
+        composed.append(base).append(n);
+    if (newExtension)
+        composed.append(QLatin1Char('.')).append(s.newExtension);
+    else
+        composed.append(kept);
+    return composed;
 }
 
 bool isOneComponent(const QString &name)

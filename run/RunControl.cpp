@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "platform/NumberFormat.h"
+#include "platform/OpenFolder.h"
 #include "run/NewName.h"
 #include "run/StepIndicator.h"
 #include "ui/Look.h"
@@ -93,10 +94,17 @@ void MainWindow::startRun()
     }
     m_run = readSettings();
     m_failures.clear();
-    m_leaveAlone.assign(static_cast<size_t>(m_beforeRows->rowCount()), 0);
+    // The run works in the folder it opens now, whatever happens to its path.
+    FileResult opened;
+    m_folder = OpenFolder::open(path, opened);
+    if (!opened.ok)
+        m_failures.push_back({path, opened.reason});
+    m_rowStates.assign(static_cast<size_t>(m_beforeRows->rowCount()), RowState::Missing);
+    m_changedFrom = -1;
     m_renamed = 0;
     m_plan = FolderPlan();
     m_movedInto.clear();
+    m_moveTargetIndex = -1;
     m_pendingPercent = -1;
     m_pendingStatus.clear();
 
@@ -144,6 +152,10 @@ void MainWindow::showProgress(int value, const QString &status)
 void MainWindow::flushProgress()
 {
     m_shownAt.restart();
+    if (m_changedFrom >= 0) {
+        AfterList->rows()->resultsChanged(m_changedFrom, m_changedTo);
+        m_changedFrom = -1;
+    }
     if (m_pendingPercent < 0)
         return;
     if (StatusBar->maximum() != 100)
@@ -162,17 +174,11 @@ void MainWindow::Step1Timer_Action()
         closeStep1();
         return;
     }
-    if (m_run.deleteOn) {
-        switch (deleteIfMatches(m_beforeRows->row(StepID), m_run, path, m_failures)) {
-        case DeleteOutcome::Deleted:
+    if (m_folder.isOpen()) {
+        const RowState state = collectRow(m_beforeRows->row(StepID), m_run, m_folder, m_failures);
+        m_rowStates[static_cast<size_t>(StepID)] = state;
+        if (state == RowState::Deleted)
             m_beforeRows->markDeleted(StepID);
-            break;
-        case DeleteOutcome::Failed:
-            m_leaveAlone[static_cast<size_t>(StepID)] = 1;
-            break;
-        case DeleteOutcome::Kept:
-            break;
-        }
     }
     if (StepID == last) {
         closeStep1();
@@ -197,7 +203,7 @@ void MainWindow::closeStep1()
     // Written only when something was deleted, as the count grows.
     if (deleted > 0)
         TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(deleted));
-    AfterList->rows()->setResults(collectResults(m_beforeRows->rows(), m_leaveAlone, path, m_failures));
+    AfterList->rows()->setResults(collectResults(m_beforeRows->rows(), m_rowStates));
     StepID = 0;
     Step2Timer.start();
     StepCanvas->setStep(2);
@@ -213,10 +219,13 @@ void MainWindow::Step2Timer_Action()
         return;
     }
     ResultRow &row = results[static_cast<size_t>(StepID)];
-    const FileResult renamed = renameRow(row, StepID + leadingNumber(m_run.start), m_run, keta, path);
+    const FileResult renamed = renameRow(row, StepID + leadingNumber(m_run.start), m_run, keta, m_folder);
     if (renamed.ok) {
         ++m_renamed;
-        AfterList->rows()->resultChanged(StepID);
+        // Shown with the progress, not on every tick.
+        if (m_changedFrom < 0)
+            m_changedFrom = StepID;
+        m_changedTo = StepID;
     } else {
         m_failures.push_back({row[ResultRow::OldName], renamed.reason});
     }
@@ -259,11 +268,10 @@ void MainWindow::Step3Timer_Action()
     const int k = StepID;
     const QString &name = fList[k];
     if (!name.isEmpty()) {
-        const QString folder = path + name;
-        const FileResult made = fs::makeFolder(folder);
+        const FileResult made = m_folder.makeFolder(name);
         // A folder of that name already there is used as it is; a file or
         // a link of that name is not a folder to move into.
-        if (made.ok || fs::isRealFolder(folder))
+        if (made.ok || m_folder.isRealFolder(name))
             m_folderReady[static_cast<size_t>(k)] = 1;
         else
             m_failures.push_back({name, made.reason});
@@ -291,7 +299,13 @@ void MainWindow::Step4Timer_Action()
         // An entry that is itself the folder of its group stays where it is.
         if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && row[ResultRow::Name] != fList[k]) {
             const QString &name = row[ResultRow::Name];
-            const FileResult moved = fs::renameNoReplace(path + name, path + fList[k] + QLatin1Char('/') + name);
+            // Consecutive rows mostly share their folder: it stays open.
+            if (k != m_moveTargetIndex) {
+                m_moveTarget = m_folder.sub(fList[k], m_moveTargetOpened);
+                m_moveTargetIndex = k;
+            }
+            const FileResult moved =
+                m_moveTargetOpened.ok ? m_folder.moveInto(name, m_moveTarget) : m_moveTargetOpened;
             if (moved.ok)
                 m_movedInto[static_cast<size_t>(k)].push_back(r);
             else
@@ -318,18 +332,22 @@ void MainWindow::renamePerFolder()
     std::vector<ResultRow> &results = AfterList->rows()->results();
     const std::int64_t start = leadingNumber(m_run.start);
     for (int k = 0; k < fCount; ++k) {
-        const QString folder = path + fList[k] + QLatin1Char('/');
+        const std::vector<int> &moved = m_movedInto[static_cast<size_t>(k)];
+        if (moved.empty())
+            continue;
+        FileResult opened;
+        const OpenFolder folder = m_folder.sub(fList[k], opened);
         std::int64_t i = 1;
-        for (int r : m_movedInto[static_cast<size_t>(k)]) {
+        for (int r : moved) {
             ResultRow &row = results[static_cast<size_t>(r)];
-            const FileResult renamed = renameRow(row, i + start - 1, m_run, keta, folder);
-            if (renamed.ok)
-                AfterList->rows()->resultChanged(r);
-            else
+            const FileResult renamed = opened.ok ? renameRow(row, i + start - 1, m_run, keta, folder) : opened;
+            if (!renamed.ok)
                 m_failures.push_back({row[ResultRow::Name], renamed.reason});
             ++i;
         }
     }
+    if (!results.empty())
+        AfterList->rows()->resultsChanged(0, static_cast<int>(results.size()) - 1);
     StatusLabel->setText(QStringLiteral("ステータス：完了"));
 }
 
@@ -366,6 +384,8 @@ void MainWindow::complete()
     Enabled(1);
     if (m_run.makeFolders && m_run.order == 1)
         renamePerFolder();
+    m_folder = OpenFolder();
+    m_moveTarget = OpenFolder();
     // A failure is never passed over in silence, whatever the preferences say.
     if (!m_failures.empty()) {
         QStringList lines;
@@ -391,7 +411,7 @@ void MainWindow::resetJob()
     StatusLabel->setText(QStringLiteral("ステータス：停止"));
     look::setTextColour(StatusLabel, look::black);
     m_beforeRows->clear();
-    AfterList->rows()->clear();
+    AfterList->clearRows();
     ReNameButton[0]->setEnabled(false);
     for (QAction *item : {m_menu->FileExport, m_menu->FileStart, m_menu->FileReset})
         item->setEnabled(false);

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class OpenFolder;
+
 // An entry that the run could not handle, and the reason.
 struct Failure
 {
@@ -16,21 +18,21 @@ struct Failure
     QString reason;
 };
 
-enum class DeleteOutcome { Kept, Deleted, Failed };
+// What step 1 found for one source row.
+enum class RowState : char { Present, Missing, Deleted, DeleteFailed };
 
-// Deletes the row's entry (`folder` ends with "/") when it meets the delete
-// condition. A failed delete is logged and leaves the entry as it is.
-DeleteOutcome deleteIfMatches(const SourceRow &row, const RunSettings &s, const QString &folder,
-                              std::vector<Failure> &failures);
+// Step 1 for one source row: looks its entry up in `folder` and, when
+// deletion is on and the row meets the condition, deletes it. A missing
+// entry and a failed delete are logged; either leaves the entry alone.
+RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
+                    std::vector<Failure> &failures);
 
-// The result table: every row that was neither deleted nor refused deletion
-// (`leaveAlone`), whose entry still exists, in source order. An entry that
-// vanished is logged.
-std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<char> &leaveAlone,
-                                      const QString &folder, std::vector<Failure> &failures);
+// The result table: the rows whose entries step 1 found present, in source
+// order.
+std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<RowState> &states);
 
 // Renames the row's entry, found in `folder` under the name the row
 // records, to its new name without replacing anything, and records the
 // name the entry really has afterwards.
 FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const QString &keta,
-                     const QString &folder);
+                     const OpenFolder &folder);

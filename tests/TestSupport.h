@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "job/SourceListModel.h"
 #include "ui/MainWindow.h"
+#include "views/DirViewList.h"
 
 #include <QAction>
 
@@ -72,11 +73,18 @@ inline QStringList sourceNames(MainWindow *w)
     return list;
 }
 
-// Runs and waits for the window to unlock.
+// Runs and waits for the window to unlock and the tree to show.
 inline bool runToEnd(MainWindow *w)
 {
     w->ButAction(0);
-    return QTest::qWaitFor([w] { return !w->runInProgress(); }, 20000);
+    return QTest::qWaitFor([w] { return !w->runInProgress() && !w->AfterList->isReading(); }, 20000);
+}
+
+// Shows a folder in the list as a tree and waits until it is read.
+inline bool scanAndWait(DirViewList &list, const QString &path)
+{
+    list.scanDir(path);
+    return QTest::qWaitFor([&list] { return !list.isReading(); }, 20000);
 }
 
 inline QByteArray readFile(const QString &path)

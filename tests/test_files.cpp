@@ -6,6 +6,7 @@
 #include "app/PrefModule.h"
 #include "job/FolderIntake.h"
 #include "platform/FileSystem.h"
+#include "platform/OpenFolder.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -122,45 +123,82 @@ private slots:
     void renameNeverReplaces()
     {
         QTemporaryDir dir;
-        const QString a = dir.filePath(QStringLiteral("a.jpg"));
-        const QString b = dir.filePath(QStringLiteral("b.jpg"));
-        writeFile(a, "first");
-        writeFile(b, "second");
-        const FileResult refused = fs::renameNoReplace(a, b);
+        writeFile(dir.filePath(QStringLiteral("a.jpg")), "first");
+        writeFile(dir.filePath(QStringLiteral("b.jpg")), "second");
+        FileResult opened;
+        const OpenFolder folder = OpenFolder::open(dir.path(), opened);
+        QVERIFY(opened.ok);
+        const FileResult refused = folder.rename(QStringLiteral("a.jpg"), QStringLiteral("b.jpg"));
         QVERIFY(!refused.ok);
         QVERIFY(!refused.reason.isEmpty());
-        QCOMPARE(readFile(a), QByteArray("first"));
-        QCOMPARE(readFile(b), QByteArray("second"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("a.jpg"))), QByteArray("first"));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("b.jpg"))), QByteArray("second"));
         // Its own name is no collision.
-        QVERIFY(fs::renameNoReplace(a, a).ok);
-        QVERIFY(fs::renameNoReplace(a, dir.filePath(QStringLiteral("c.jpg"))).ok);
+        QVERIFY(folder.rename(QStringLiteral("a.jpg"), QStringLiteral("a.jpg")).ok);
+        QVERIFY(folder.rename(QStringLiteral("a.jpg"), QStringLiteral("c.jpg")).ok);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("c.jpg"))), QByteArray("first"));
-        QVERIFY(!QFile::exists(a));
-        QVERIFY(!fs::renameNoReplace(a, dir.filePath(QStringLiteral("d.jpg"))).ok);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a.jpg"))));
+        QVERIFY(!folder.rename(QStringLiteral("a.jpg"), QStringLiteral("d.jpg")).ok);
+
+        // Moves never replace either.
+        QVERIFY(folder.makeFolder(QStringLiteral("sub")).ok);
+        QVERIFY(!folder.makeFolder(QStringLiteral("sub")).ok);
+        const OpenFolder sub = folder.sub(QStringLiteral("sub"), opened);
+        QVERIFY(opened.ok);
+        writeFile(dir.filePath(QStringLiteral("sub/b.jpg")), "inside");
+        QVERIFY(!folder.moveInto(QStringLiteral("b.jpg"), sub).ok);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("sub/b.jpg"))), QByteArray("inside"));
+        QVERIFY(folder.moveInto(QStringLiteral("c.jpg"), sub).ok);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("sub/c.jpg"))), QByteArray("first"));
     }
 
     void removeTakesOneEntryOnly()
     {
         QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("target.txt"));
-        const QString link = dir.filePath(QStringLiteral("link.txt"));
-        writeFile(target, "kept");
-        QVERIFY(QFile::link(target, link));
-        QVERIFY(fs::removeEntry(link).ok);
-        QCOMPARE(readFile(target), QByteArray("kept"));
+        FileResult opened;
+        const OpenFolder folder = OpenFolder::open(dir.path(), opened);
+        writeFile(dir.filePath(QStringLiteral("target.txt")), "kept");
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("target.txt")), dir.filePath(QStringLiteral("link.txt"))));
+        QVERIFY(folder.remove(QStringLiteral("link.txt")).ok);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("target.txt"))), QByteArray("kept"));
 
         const QString full = dir.filePath(QStringLiteral("full"));
         writeFile(full + QStringLiteral("/inside.txt"), "x");
-        QVERIFY(!fs::removeEntry(full).ok);
+        QVERIFY(!folder.remove(QStringLiteral("full")).ok);
         QCOMPARE(readFile(full + QStringLiteral("/inside.txt")), QByteArray("x"));
-        const QString folderLink = dir.filePath(QStringLiteral("folder-link"));
-        QVERIFY(QFile::link(full, folderLink));
-        QVERIFY(fs::removeEntry(folderLink).ok);
+        QVERIFY(QFile::link(full, dir.filePath(QStringLiteral("folder-link"))));
+        QVERIFY(folder.remove(QStringLiteral("folder-link")).ok);
         QVERIFY(QFileInfo::exists(full + QStringLiteral("/inside.txt")));
 
         QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("empty"))));
-        QVERIFY(fs::removeEntry(dir.filePath(QStringLiteral("empty"))).ok);
-        QVERIFY(!fs::removeEntry(dir.filePath(QStringLiteral("empty"))).ok);
+        QVERIFY(folder.remove(QStringLiteral("empty")).ok);
+        QVERIFY(!folder.remove(QStringLiteral("empty")).ok);
+    }
+
+    // A folder renamed and replaced by a link while it is open: the work
+    // stays in the folder that was opened, and no link is followed out.
+    void anOpenFolderStaysWhereItWas()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("photos"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        writeFile(source + QStringLiteral("/a.jpg"), "a");
+        writeFile(elsewhere + QStringLiteral("/a.jpg"), "other");
+        FileResult opened;
+        const OpenFolder folder = OpenFolder::open(source, opened);
+        QVERIFY(opened.ok);
+        QVERIFY(QDir().rename(source, dir.filePath(QStringLiteral("moved"))));
+        QVERIFY(QFile::link(elsewhere, source));
+
+        QVERIFY(folder.rename(QStringLiteral("a.jpg"), QStringLiteral("b.jpg")).ok);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("moved/b.jpg"))), QByteArray("a"));
+        QCOMPARE(listing(elsewhere), QStringList{QStringLiteral("a.jpg")});
+
+        // A link in place of a sub-folder is not opened as one.
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("moved/jpg"))));
+        QVERIFY(!folder.isRealFolder(QStringLiteral("jpg")));
+        folder.sub(QStringLiteral("jpg"), opened);
+        QVERIFY(!opened.ok);
     }
 
     void atomicWriteReplacesTheWholeFile()

@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 class RulesTest : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private slots:
         QTest::newRow("wider keeps all digits") << qint64(1234567890123) << 12 << "1234567890123";
         QTest::newRow("sequence number") << qint64(7) << 3 << "007";
         QTest::newRow("number wider than count") << qint64(12345) << 2 << "12345";
+        QTest::newRow("negative start") << qint64(-7) << 3 << "-007";
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << 1 << "-9223372036854775808";
     }
     void zeroPadding()
     {

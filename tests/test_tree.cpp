@@ -49,7 +49,7 @@ private slots:
     {
         DirViewList list;
         list.resize(400, 600);
-        list.scanDir(m_top + QLatin1Char('/'));
+        QVERIFY(scanAndWait(list, m_top + QLatin1Char('/')));
         // The root's count leaves one entry out; hidden files get no row,
         // hidden folders do; the link back to the top is shown, not entered.
         QCOMPARE(rows(list), (QStringList{
@@ -73,7 +73,7 @@ private slots:
     void aFileGivenAsRootIsOnePlainRow()
     {
         DirViewList list;
-        list.scanDir(m_top + QStringLiteral("/a.jpg"));
+        QVERIFY(scanAndWait(list, m_top + QStringLiteral("/a.jpg")));
         QCOMPARE(rows(list), QStringList{"a.jpg |  | "});
         QVERIFY(list.model()->index(0, 0).data(Qt::DecorationRole).isNull());
         // An empty path changes nothing.
@@ -81,10 +81,26 @@ private slots:
         QCOMPARE(rows(list), QStringList{"a.jpg |  | "});
     }
 
-    void aFolderOpenedAgainIsReadAfresh()
+    void aTreeStillBeingReadIsNeverShownAfterTheListWasCleared()
     {
         DirViewList list;
         list.scanDir(m_top);
+        QVERIFY(list.isReading());
+        list.clearRows();
+        QVERIFY(!list.isReading());
+        QTest::qWait(300);
+        QCOMPARE(list.model()->rowCount(), 0);
+        // The later of two reads wins.
+        list.scanDir(m_top + QStringLiteral("/a.jpg"));
+        QVERIFY(scanAndWait(list, m_top));
+        QTest::qWait(100);
+        QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
+    }
+
+    void aFolderOpenedAgainIsReadAfresh()
+    {
+        DirViewList list;
+        QVERIFY(scanAndWait(list, m_top));
         const QModelIndex empty = list.model()->index(0, 0).model()->index(3, 0, list.model()->index(0, 0));
         QCOMPARE(empty.data().toString(), QStringLiteral("empty"));
         list.collapse(empty);
@@ -101,7 +117,7 @@ private slots:
         list.resize(400, 600);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
-        list.scanDir(m_top);
+        QVERIFY(scanAndWait(list, m_top));
         QTest::keyClicks(&list, QStringLiteral("SU"));
         QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("sub"));
         QTest::qWait(600);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OpenFolder.h"
 #include "run/FolderGrouping.h"
 #include "run/RunSettings.h"
 #include "run/RunSteps.h"
@@ -145,11 +146,17 @@ private:
     // The run in progress.
     RunSettings m_run;
     std::vector<Failure> m_failures;
-    std::vector<char> m_leaveAlone; // source rows whose delete failed
+    OpenFolder m_folder;              // the folder the run works in
+    std::vector<RowState> m_rowStates; // what step 1 found for each source row
     int m_renamed = 0;
     FolderPlan m_plan;
     std::vector<char> m_folderReady;          // created, or already there as a folder
     std::vector<std::vector<int>> m_movedInto; // result rows this run moved into each folder
+    OpenFolder m_moveTarget; // the folder step 4 moves into, kept open between ticks
+    FileResult m_moveTargetOpened;
+    int m_moveTargetIndex = -1;
+    int m_changedFrom = -1; // result rows renamed since the list last showed them
+    int m_changedTo = -1;
     QElapsedTimer m_shownAt;
     int m_pendingPercent = -1;
     QString m_pendingStatus;

@@ -36,9 +36,9 @@ void DirTreeModel::setResults(std::vector<ResultRow> rows)
     endResetModel();
 }
 
-void DirTreeModel::resultChanged(int row)
+void DirTreeModel::resultsChanged(int first, int last)
 {
-    emit dataChanged(index(row, 0), index(row, columns - 1));
+    emit dataChanged(index(first, 0), index(last, columns - 1));
 }
 
 void DirTreeModel::setTree(std::vector<TreeNode> nodes)

@@ -21,7 +21,8 @@ public:
     // The result table.
     void setResults(std::vector<ResultRow> rows);
     std::vector<ResultRow> &results() { return m_results; }
-    void resultChanged(int row);
+    // Rows first to last of the result table changed their names.
+    void resultsChanged(int first, int last);
 
     // The tree; it replaces the result table.
     void setTree(std::vector<TreeNode> nodes);

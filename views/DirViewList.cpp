@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QKeyEvent>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -46,15 +49,32 @@ void DirViewList::scanDir(const QString &path)
 {
     if (path.isEmpty())
         return;
-    lastTicks.start();
-    // Pending events run at most every three seconds of a long read; input
-    // waits, so nothing can change the list while it is read.
-    std::vector<TreeNode> nodes = readTree(path, [this] {
-        if (lastTicks.elapsed() >= 3000) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            lastTicks.restart();
-        }
+    const quint64 generation = ++m_generation;
+    m_reading = true;
+    // The reader owns nothing of the window: a list that is gone or has
+    // moved on simply never receives its tree.
+    auto nodes = std::make_shared<std::vector<TreeNode>>();
+    QThread *reader = QThread::create([path, nodes] { *nodes = readTree(path, {}); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, nodes, generation] {
+        if (generation != m_generation)
+            return;
+        m_reading = false;
+        showTree(std::move(*nodes));
+        emit treeShown();
     });
+    reader->start();
+}
+
+void DirViewList::clearRows()
+{
+    ++m_generation;
+    m_reading = false;
+    m_model->clear();
+}
+
+void DirViewList::showTree(std::vector<TreeNode> nodes)
+{
     m_model->setIcons(displayFinderIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
                       displayFinderIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
     blockSignals(true);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include "views/ExportText.h"
+#include "views/FolderTree.h"
 
+#include <QElapsedTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -19,9 +20,14 @@ public:
 
     DirTreeModel *rows() const { return m_model; }
 
-    // Shows the folder (or file) at `path` as a fully expanded tree; an empty
-    // path changes nothing.
+    // Reads the folder (or file) at `path` as a tree on a thread of its own,
+    // so the window goes on answering, and shows it fully expanded once read.
+    // An empty path changes nothing.
     void scanDir(const QString &path);
+    // Whether a tree is being read.
+    bool isReading() const { return m_reading; }
+    // Empties the list; a tree still being read is never shown.
+    void clearRows();
 
     bool displayFinderIcons = true;
 
@@ -33,15 +39,22 @@ public:
     // Unset, it answers false.
     std::function<bool(const QString &)> shouldRemoveItem;
 
+signals:
+    // A tree that scanDir read is on show.
+    void treeShown();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void Event_ExpandRow(const QModelIndex &index);
+    void showTree(std::vector<TreeNode> nodes);
 
     DirTreeModel *m_model;
     QString lastKeyPressed;
     QElapsedTimer lastKeyPressedAt;
     QElapsedTimer lastTicks;
+    bool m_reading = false;
+    quint64 m_generation = 0; // which scanDir or clearRows came last
 };

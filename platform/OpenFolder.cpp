@@ -1,0 +1,126 @@
+#include "platform/OpenFolder.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileResult resultOf(int rc)
+{
+    return rc == 0 ? FileResult::done() : FileResult::failed(errno);
+}
+
+// Renames without replacing. For file systems that refuse RENAME_NOREPLACE:
+// claim the target name with an entry of our own (O_EXCL or mkdir fail when
+// the name is taken), then rename over that placeholder, which rename(2)
+// replaces atomically. Returns 0 or the error.
+int renameNoReplace(int fromFd, const char *from, int toFd, const char *to)
+{
+    if (renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat st;
+    if (fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    const bool folder = S_ISDIR(st.st_mode);
+    if (folder) {
+        if (mkdirat(toFd, to, 0700) != 0)
+            return errno;
+    } else {
+        const int fd = openat(toFd, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        close(fd);
+    }
+    if (renameat(fromFd, from, toFd, to) != 0) {
+        const int error = errno;
+        unlinkat(toFd, to, folder ? AT_REMOVEDIR : 0);
+        return error;
+    }
+    return 0;
+}
+
+} // namespace
+
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+OpenFolder OpenFolder::open(const QString &path, FileResult &result)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    result = resultOf(fd >= 0 ? 0 : -1);
+    return OpenFolder(fd);
+}
+
+OpenFolder OpenFolder::sub(const QString &name, FileResult &result) const
+{
+    const int fd = openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    result = resultOf(fd >= 0 ? 0 : -1);
+    return OpenFolder(fd);
+}
+
+FileResult OpenFolder::lookUp(const QString &name) const
+{
+    struct stat st;
+    return resultOf(fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW));
+}
+
+bool OpenFolder::isRealFolder(const QString &name) const
+{
+    struct stat st;
+    return fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileResult OpenFolder::remove(const QString &name) const
+{
+    const QByteArray n = QFile::encodeName(name);
+    struct stat st;
+    if (fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return FileResult::failed(errno);
+    return resultOf(unlinkat(m_fd, n.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0));
+}
+
+FileResult OpenFolder::rename(const QString &from, const QString &to) const
+{
+    if (from == to)
+        return lookUp(from);
+    const int error = renameNoReplace(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData());
+    return error == 0 ? FileResult::done() : FileResult::failed(error);
+}
+
+FileResult OpenFolder::moveInto(const QString &name, const OpenFolder &target) const
+{
+    const QByteArray n = QFile::encodeName(name);
+    const int error = renameNoReplace(m_fd, n.constData(), target.m_fd, n.constData());
+    return error == 0 ? FileResult::done() : FileResult::failed(error);
+}
+
+FileResult OpenFolder::makeFolder(const QString &name) const
+{
+    return resultOf(mkdirat(m_fd, QFile::encodeName(name).constData(), 0777));
+}
