@@ -277,12 +277,13 @@ int main(int argc, char **argv)
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
         const double bareTree = timed([&] { bench::bareRecursiveListing(b.toStdString()); });
+        w->AfterList->clearRows();
         const double tree = timed([&] {
             w->AfterList->scanDir(b);
             bench::waitForTree(w->AfterList);
             w->AfterList->repaint();
         });
-        report.set(QStringLiteral("Result tree scan, full expansion and paint / bare recursive listing"),
+        report.set(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                    QStringLiteral("–"), column, bench::ratioText(tree, bareTree));
 
         w->ButAction(1);

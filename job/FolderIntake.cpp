@@ -4,6 +4,8 @@
 #include "platform/DateText.h"
 #include "platform/NumberFormat.h"
 
+#include <QSet>
+
 SourceRow sourceRow(const DirEntry &entry, const QString &createdText)
 {
     SourceRow row;
@@ -25,10 +27,19 @@ FolderIntake takeInFolder(const QString &folder)
     intake.entryCount = static_cast<qsizetype>(listing.entries.size());
     intake.rows.reserve(listing.entries.size());
     DateTextCache dates;
+    // Most entries share a few extensions: one text for each.
+    QSet<QString> extensions;
     for (const DirEntry &entry : listing.entries) {
         if (entry.name.startsWith(QLatin1Char('.')))
             continue;
-        intake.rows.push_back(sourceRow(entry, dates.text(entry.created)));
+        SourceRow row = sourceRow(entry, dates.text(entry.created));
+        QString &extension = row[SourceRow::Extension];
+        const auto known = extensions.constFind(extension);
+        if (known != extensions.cend())
+            extension = *known;
+        else
+            extensions.insert(extension);
+        intake.rows.push_back(std::move(row));
     }
     return intake;
 }

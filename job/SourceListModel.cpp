@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -37,19 +38,36 @@ void SourceListModel::sortBy(int column, bool descending)
 {
     if (column < 0 || column >= SourceRow::ColumnCount)
         return;
-    // Fold each key once, not once per comparison.
-    std::vector<std::pair<QString, size_t>> keys;
+    // Fold each key once, not once per comparison, and sort row numbers:
+    // they move faster than rows or keys.
+    std::vector<QString> keys;
     keys.reserve(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        keys.emplace_back(m_rows[i][column].toCaseFolded(), i);
-    std::stable_sort(keys.begin(), keys.end(), [descending](const auto &a, const auto &b) {
-        return descending ? b.first < a.first : a.first < b.first;
+    for (const SourceRow &row : m_rows)
+        keys.push_back(row[column].toCaseFolded());
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
+        return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
     });
-    std::vector<SourceRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const auto &key : keys)
-        sorted.push_back(std::move(m_rows[key.second]));
-    setRows(std::move(sorted));
+    keys = {};
+    // Rows put in their places by following the permutation's cycles, so
+    // no second table is ever held.
+    beginResetModel();
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] < 0 || size_t(order[start]) == start)
+            continue;
+        SourceRow held = std::move(m_rows[start]);
+        size_t at = start;
+        while (size_t(order[at]) != start) {
+            const size_t from = size_t(order[at]);
+            m_rows[at] = std::move(m_rows[from]);
+            order[at] = -1;
+            at = from;
+        }
+        m_rows[at] = std::move(held);
+        order[at] = -1;
+    }
+    endResetModel();
 }
 
 void SourceListModel::markDeleted(int i)

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -33,16 +34,22 @@ public:
     // Reads the folder node `index` and everything below it.
     void read(int index)
     {
-        const FolderListing listing = fs::listFolder(m_nodes[index].path);
+        FolderListing listing = fs::listFolder(m_nodes[index].path);
         m_nodes[index].countText = countText(static_cast<qsizetype>(listing.entries.size()));
         add(index, listing);
     }
 
-    // Adds a folder node's listed entries below it; the set of ancestors
-    // stops cycles.
-    void add(int index, const FolderListing &listing)
+    // Adds a folder node's listed entries below it, taking their names; the
+    // set of ancestors stops cycles.
+    void add(int index, FolderListing &listing)
     {
-        for (const DirEntry &entry : listing.entries) {
+        // Room for this folder's entries at once: a large folder then needs
+        // no table twice its size.
+        const size_t needed = m_nodes.size() + listing.entries.size();
+        if (needed > m_nodes.capacity())
+            m_nodes.reserve(std::max(needed, m_nodes.capacity() + m_nodes.capacity() / 2));
+        m_nodes[index].children.reserve(listing.entries.size());
+        for (DirEntry &entry : listing.entries) {
             if (++m_sinceIdle >= 1000) {
                 m_sinceIdle = 0;
                 if (m_idle)
@@ -51,13 +58,13 @@ public:
             if (!entry.isFolder && entry.name.startsWith(QLatin1Char('.')))
                 continue;
             TreeNode node;
-            node.name = entry.name;
             node.parent = index;
             node.folder = entry.isFolder;
             node.row = static_cast<int>(m_nodes[index].children.size());
             if (entry.isFolder)
                 node.path = m_nodes[index].path + QLatin1Char('/') + entry.name;
-            else
+            node.name = std::move(entry.name);
+            if (!entry.isFolder)
                 node.sizeText = kiloText(entry.size);
             const int child = static_cast<int>(m_nodes.size());
             m_nodes.push_back(std::move(node));
@@ -109,7 +116,7 @@ std::vector<TreeNode> readTree(const QString &path, const std::function<void()> 
         return nodes;
     }
     top.path = whole;
-    const FolderListing listing = fs::listFolder(top.path);
+    FolderListing listing = fs::listFolder(top.path);
     top.countText = countText(static_cast<qsizetype>(listing.entries.size()) - 1);
     nodes.push_back(std::move(top));
     TreeReader reader(nodes, idle);
@@ -122,5 +129,6 @@ void readChildren(std::vector<TreeNode> &nodes, int parentIndex, const std::func
 {
     TreeReader reader(nodes, idle);
     reader.ancestorsOf(parentIndex);
-    reader.add(parentIndex, fs::listFolder(nodes[parentIndex].path));
+    FolderListing listing = fs::listFolder(nodes[parentIndex].path);
+    reader.add(parentIndex, listing);
 }
