@@ -1,11 +1,15 @@
 # Quillet: `make run` builds and starts the program, `make test` builds and runs every test.
 # Both install what is missing on a Debian 12 machine first. `make bench` measures Quillet
-# beside a bare program and its peers (perl rename and mmv, installed for it).
+# beside a bare program and its peers (perl rename and mmv, installed for it). `make
+# test-sanitize` builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# them.
 
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS  ?= 2
+SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test bench build deps clean
+.PHONY: run test test-sanitize bench build deps clean
 
 deps:
 	@tools/install-deps.sh
@@ -22,9 +26,19 @@ run: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		"-DCMAKE_CXX_FLAGS=$(SANITIZERS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZERS)"
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
 bench: build
 	@tools/install-deps.sh rename mmv
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillet_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -116,6 +116,7 @@ public:
         QString message;
         QString explanation;
         QString action;
+        QString details;
     };
 
     QList<bool> answers;     // confirm answers, in order; none left answers "キャンセル"
@@ -131,9 +132,9 @@ public:
         confirmations.append({message, explanation, action});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    void caution(QWidget *, const QString &message, const QString &explanation, const QString &) override
+    void caution(QWidget *, const QString &message, const QString &explanation, const QString &details) override
     {
-        cautions.append({message, explanation, QString()});
+        cautions.append({message, explanation, QString(), details});
     }
     QString chooseFolder(QWidget *) override
     {

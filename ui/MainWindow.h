@@ -56,6 +56,10 @@ public:
     // 0 locks the window for a run, 1 unlocks it.
     void Enabled(int state);
 
+    // The settings as the panel shows them; a run reads them once, at its
+    // start.
+    RunSettings readSettings() const;
+
     // The disabled drop zone is the sign that a run is in progress.
     bool runInProgress() const;
 
@@ -125,7 +129,6 @@ private:
 
     void startRun();
     void resetJob();
-    RunSettings readSettings() const;
     void Step1Timer_Action();
     void Step2Timer_Action();
     void Step3Timer_Action();
