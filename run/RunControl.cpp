@@ -100,6 +100,9 @@ void MainWindow::startRun()
     if (!opened.ok)
         m_failures.push_back({path, opened.reason});
     m_rowStates.assign(static_cast<size_t>(m_beforeRows->rowCount()), RowState::Missing);
+    // The counters tell of this run only, not of the one before.
+    TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
+    TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
     m_changedFrom = -1;
     m_renamed = 0;
     m_plan = FolderPlan();

@@ -131,6 +131,15 @@ inline QByteArrayList fingerprint(const QString &folder)
     return lines;
 }
 
+// What lies beside the source folder in `parent`: the sentinel folder's
+// fingerprint and the parent's listing.
+inline QByteArrayList outsideOf(const QString &parent)
+{
+    QByteArrayList lines = fingerprint(parent + QStringLiteral("/sentinel"));
+    lines << testing::listing(parent).join(QLatin1Char('|')).toUtf8();
+    return lines;
+}
+
 // What a run was set up to do, taken from the window just before it runs.
 struct Plan
 {

@@ -129,7 +129,7 @@ public:
 
     bool confirm(QWidget *, const QString &message, const QString &explanation, const QString &action) override
     {
-        confirmations.append({message, explanation, action});
+        confirmations.append({message, explanation, action, QString()});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     void caution(QWidget *, const QString &message, const QString &explanation, const QString &details) override

@@ -1,0 +1,219 @@
+// Whole runs with random folders and random settings, hostile texts
+// included: whatever the settings, every file is still there exactly once
+// (unless deleted on purpose), nothing outside the folder changes, and the
+// counters and the failure dialog tell the truth.
+//
+// A fixed set of seeds runs by default. QUILLET_SEEDS=N runs N seeds from
+// QUILLET_FIRST_SEED (default 1) and prints every failing seed; a failure
+// replays with QUILLET_SEEDS=1 QUILLET_FIRST_SEED=<seed>.
+
+#include "RunInvariants.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <random>
+
+using namespace testing;
+
+namespace {
+
+class Random
+{
+public:
+    explicit Random(quint32 seed) : m_engine(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
+    bool chance(int percent) { return below(100) < percent; }
+    template<typename T>
+    const T &pick(const QList<T> &list) { return list[below(int(list.size()))]; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+// Names a run might meet: spaces, several dots, no dot, non-ASCII, letter
+// case, and what the settings below will produce.
+const QStringList namePatterns{
+    QStringLiteral("IMG_%1.jpg"),    QStringLiteral("a b %1.txt"),   QStringLiteral("x.%1.tar.gz"),
+    QStringLiteral("noext%1"),       QStringLiteral("日本語%1.png"), QStringLiteral("Case%1.TXT"),
+    QStringLiteral("case%1.txt"),    QStringLiteral("photo%1.jpg"),  QStringLiteral("photo00%1.jpg"),
+    QStringLiteral("00%1photo.jpg"), QStringLiteral("%1"),           QStringLiteral(".hidden%1"),
+    QStringLiteral("name.%1."),      QStringLiteral("é%1.JPG"),      QStringLiteral("IMG_%1.png"),
+    QStringLiteral("photo%1.txt"),   QStringLiteral("photo0%1.jpg"), QStringLiteral("IMG_%1"),
+};
+
+// Names that the settings below produce for other entries, so that
+// renames and moves meet taken names.
+const QStringList takenNames{
+    QStringLiteral("a.jpg"),  QStringLiteral("a.png"),       QStringLiteral("b.jpg"),  QStringLiteral("b.JPG"),
+    QStringLiteral("photo0.jpg"), QStringLiteral("photo1.jpg"), QStringLiteral("photo00.jpg"), QStringLiteral("0a.jpg"),
+    QStringLiteral("a0.jpg"), QStringLiteral("a1.png"),      QStringLiteral("1a.jpg"), QStringLiteral("IMG_.jpg"),
+};
+
+const QStringList baseNames{QStringLiteral("photo"), QStringLiteral("photo"), QStringLiteral("photo"),
+                            QStringLiteral("IMG_"), QStringLiteral("IMG_"), QString(), QStringLiteral("日本語"),
+                            QStringLiteral(" sp ace"), QStringLiteral("A.B"), QStringLiteral("../x"),
+                            QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("."),
+                            QString(300, QLatin1Char('x'))};
+// Hostile texts are a few of each list, so that most runs also get far
+// enough to meet taken names.
+const QStringList afterTexts{QString(), QString(), QString(), QString(), QString(), QStringLiteral("_x"),
+                             QStringLiteral("_x"), QStringLiteral("/"), QStringLiteral("..")};
+const QStringList starts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("-2"), QStringLiteral("abc"),
+                         QStringLiteral("99999")};
+const QStringList extensions{QString(), QStringLiteral("jpg"), QStringLiteral("jpg"), QStringLiteral("jpg"),
+                             QStringLiteral("png"), QStringLiteral("png"), QStringLiteral("TXT"), QStringLiteral("tar.gz"),
+                             QStringLiteral(".."), QStringLiteral("a/b"), QString(300, QLatin1Char('e'))};
+const QStringList counts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                         QStringLiteral("-1"), QStringLiteral("x")};
+const QStringList deleteTexts{QString(), QStringLiteral("img"), QStringLiteral("a"), QStringLiteral("jpg"),
+                              QStringLiteral("日本"), QStringLiteral("case1")};
+
+} // namespace
+
+class RandomRunsTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+
+    // A folder of random entries beside a sentinel folder, under `parent`.
+    QString makeCase(Random &random, const QString &parent, quint32 seed)
+    {
+        const QString source = parent + QStringLiteral("/source");
+        makeFolder(parent + QStringLiteral("/sentinel"), {{"keep.txt", "sentinel"}, {"sub/", ""}});
+        QDir().mkpath(source);
+        int marker = 0;
+        const auto contents = [&](int size) {
+            return QStringLiteral("MARK:%1-%2;").arg(seed).arg(++marker).toUtf8() + QByteArray(size, 'z');
+        };
+        QStringList files;
+        const int entries = 4 + random.below(18);
+        for (int i = 0; i < entries; ++i) {
+            const int kind = random.below(11);
+            const QString number = QString::number(random.below(6));
+            if (kind < 6) {
+                const QString name =
+                    random.chance(40) ? random.pick(takenNames) : random.pick(namePatterns).arg(number);
+                if (!QFile::exists(source + QLatin1Char('/') + name)) {
+                    writeFile(source + QLatin1Char('/') + name, contents(random.below(3000)));
+                    files << name;
+                }
+            } else if (kind == 6) {
+                QDir().mkpath(source + QStringLiteral("/dir") + number);
+            } else if (kind == 7) {
+                const QString folder = source + QStringLiteral("/full") + number;
+                writeFile(folder + QStringLiteral("/inner") + number + QStringLiteral(".jpg"), contents(10));
+                if (random.chance(50))
+                    writeFile(folder + QStringLiteral("/deeper/x.txt"), contents(5));
+            } else if (kind == 10) {
+                // A folder that grouping by name or extension will meet,
+                // holding a name that the moves will meet too.
+                const QString folder = source + QLatin1Char('/') +
+                                       random.pick(QStringList{QStringLiteral("jpg"), QStringLiteral("png"),
+                                                               QStringLiteral("IMG_"), QStringLiteral("photo")});
+                writeFile(folder + QStringLiteral("/IMG_") + number + QStringLiteral(".jpg"), contents(7));
+            } else if (kind == 8 && !files.isEmpty()) {
+                QFile::link(random.pick(files), source + QStringLiteral("/link") + number + QStringLiteral(".jpg"));
+            } else {
+                QFile::link(random.chance(50) ? QStringLiteral("..") : QStringLiteral("../sentinel"),
+                            source + QStringLiteral("/up") + number);
+            }
+        }
+        return source;
+    }
+
+    void setUpPanel(Random &random)
+    {
+        // Renaming and numbering less often, a new extension more: names
+        // then collide more often.
+        const int odds[] = {35, 35, 60, 50, 40};
+        for (int i = 0; i < 5; ++i)
+            if (random.chance(odds[i]) && w->MenuCheck[i]->isEnabled())
+                w->MenuCheck[i]->click();
+        for (QComboBox *popup : w->MenuPopup)
+            if (popup->isEnabled())
+                popup->setCurrentIndex(random.below(popup->count()));
+        w->NameField[0]->setText(random.pick(baseNames));
+        w->NameField[1]->setText(random.pick(afterTexts));
+        w->NameField[2]->setText(random.pick(starts));
+        w->NameField[3]->setText(random.pick(extensions));
+        w->NameField[4]->setText(random.pick(counts));
+        w->NameField[5]->setText(random.pick(deleteTexts));
+        for (int i = random.below(6); i > 0; --i)
+            w->fNameChange(QStringLiteral("u"));
+        const QSignalBlocker column(w->SortPopup[1]), order(w->SortPopup[2]);
+        w->SortPopup[1]->setCurrentIndex(random.below(4));
+        w->SortPopup[2]->setCurrentIndex(random.below(2));
+        w->SortAction();
+    }
+
+    // One random case; what went wrong, empty when nothing did.
+    QStringList runCase(quint32 seed)
+    {
+        Random random(seed);
+        QTemporaryDir parent;
+        const QString source = makeCase(random, parent.path(), seed);
+        w->ButAction(1);
+        m_desktop.cautions.clear();
+        m_app->PrefState[0] = random.chance(30);
+        m_desktop.answers = {true};
+        takeIn(m_app, m_desktop, source);
+        setUpPanel(random);
+        // Some of the names this run will give are taken before it starts.
+        const QStringList meant = invariants::planOf(w).newNames.values();
+        for (int i = random.below(4); i > 0 && !meant.isEmpty(); --i) {
+            const QString name = random.pick(meant);
+            if (isOneComponent(name) && name.toUtf8().size() < 250 && !QFileInfo::exists(source + QLatin1Char('/') + name))
+                writeFile(source + QLatin1Char('/') + name,
+                          QStringLiteral("MARK:%1-taken%2;").arg(seed).arg(i).toUtf8());
+        }
+        takeIn(m_app, m_desktop, source);
+        w->SortAction();
+
+        const invariants::DiskState before = invariants::diskState(source);
+        const invariants::Plan plan = invariants::planOf(w);
+        const QByteArrayList outside = invariants::outsideOf(parent.path());
+        if (!runToEnd(w))
+            return {QStringLiteral("the run never ended")};
+        QStringList problems;
+        const qint64 failed = invariants::failureCount(m_desktop, problems);
+        problems += invariants::check(before, invariants::diskState(source), plan, w, failed, outside,
+                                      invariants::outsideOf(parent.path()));
+        return problems;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        w = startQuillet(m_app);
+        QVERIFY(w);
+        m_app->TimerSpeed = 2;
+        m_app->PrefState[1] = false;
+    }
+
+    void randomRunsLoseNothing()
+    {
+        const int seeds = qEnvironmentVariableIsSet("QUILLET_SEEDS") ? qEnvironmentVariableIntValue("QUILLET_SEEDS") : 60;
+        const int first =
+            qEnvironmentVariableIsSet("QUILLET_FIRST_SEED") ? qEnvironmentVariableIntValue("QUILLET_FIRST_SEED") : 1;
+        QStringList failing;
+        for (int seed = first; seed < first + seeds; ++seed) {
+            const QStringList problems = runCase(quint32(seed));
+            if (!problems.isEmpty()) {
+                failing << QString::number(seed);
+                qWarning().noquote() << "seed" << seed << ":" << problems.join(QStringLiteral("; "));
+            }
+        }
+        qInfo().noquote() << seeds << "random cases," << failing.size() << "failing"
+                          << (failing.isEmpty() ? QString() : QStringLiteral("(seeds ") + failing.join(' ') + ')');
+        QVERIFY2(failing.isEmpty(), qPrintable(QStringLiteral("failing seeds: ") + failing.join(' ')));
+    }
+};
+
+QUILLET_TEST_MAIN(RandomRunsTest)
+#include "test_random_runs.moc"
