@@ -2,16 +2,16 @@
 
 namespace {
 
-QStringList splitLines(const QString &text)
+QByteArrayList splitLines(const QByteArray &text)
 {
-    QStringList lines;
+    QByteArrayList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        const char c = text[i];
+        if (c != '\n' && c != '\r')
             continue;
         lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
@@ -20,15 +20,24 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QStringList decoded(const QByteArrayList &lines)
+{
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const QByteArray &line : lines)
+        texts.append(QString::fromUtf8(line));
+    return texts;
+}
+
 } // namespace
 
 PrefPairs PrefPairs::parse(const QByteArray &text)
 {
     PrefPairs pairs;
-    const QStringList lines = splitLines(QString::fromUtf8(text));
+    const QByteArrayList lines = splitLines(text);
     for (qsizetype i = 0; i < lines.size(); i += 2) {
         pairs.m_names.append(lines[i]);
-        pairs.m_items.append(i + 1 < lines.size() ? lines[i + 1] : QString());
+        pairs.m_items.append(i + 1 < lines.size() ? lines[i + 1] : QByteArray());
     }
     return pairs;
 }
@@ -37,16 +46,26 @@ QByteArray PrefPairs::serialize() const
 {
     QByteArray out;
     for (qsizetype i = 0; i < m_names.size(); ++i) {
-        out += m_names[i].toUtf8() + '\n';
-        out += m_items[i].toUtf8() + '\n';
+        out += m_names[i] + '\n';
+        out += m_items[i] + '\n';
     }
     return out;
+}
+
+QStringList PrefPairs::names() const
+{
+    return decoded(m_names);
+}
+
+QStringList PrefPairs::items() const
+{
+    return decoded(m_items);
 }
 
 qsizetype PrefPairs::indexOf(const QString &name) const
 {
     for (qsizetype i = 0; i < m_names.size(); ++i) {
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(m_names[i]).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -55,16 +74,16 @@ qsizetype PrefPairs::indexOf(const QString &name) const
 QString PrefPairs::value(const QString &name, const QString &fallback) const
 {
     const qsizetype i = indexOf(name);
-    return i < 0 ? fallback : m_items[i];
+    return i < 0 ? fallback : QString::fromUtf8(m_items[i]);
 }
 
 void PrefPairs::setValue(const QString &name, const QString &value)
 {
     const qsizetype i = indexOf(name);
     if (i < 0) {
-        m_names.append(name);
-        m_items.append(value);
+        m_names.append(name.toUtf8());
+        m_items.append(value.toUtf8());
     } else {
-        m_items[i] = value;
+        m_items[i] = value.toUtf8();
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
 // The name/value pairs of the preferences file: two lines a pair, names
 // compared ignoring case, every pair kept in its order whether the program
-// uses it or not.
+// uses it or not. Lines are kept as their bytes, so that lines the program
+// does not write come back unchanged whatever they hold.
 class PrefPairs
 {
 public:
@@ -20,12 +22,12 @@ public:
     // Replaces the value of the first pair of that name, or appends a pair.
     void setValue(const QString &name, const QString &value);
 
-    const QStringList &names() const { return m_names; }
-    const QStringList &items() const { return m_items; }
+    QStringList names() const;
+    QStringList items() const;
 
 private:
     qsizetype indexOf(const QString &name) const;
 
-    QStringList m_names;
-    QStringList m_items;
+    QByteArrayList m_names;
+    QByteArrayList m_items;
 };

@@ -181,7 +181,9 @@ inline qint64 counterOf(const QLabel *label)
 }
 
 // The checks after a run. `failed` is the failure dialog's count, -1 when
-// it did not appear. Returns what went wrong, empty when nothing did.
+// it did not appear; `w` is null for a run that was cut off, whose counters
+// and dialog are not checked. Returns what went wrong, empty when nothing
+// did.
 inline QStringList check(const DiskState &before, const DiskState &after, const Plan &plan, MainWindow *w,
                          qint64 failed, const QByteArrayList &outsideBefore, const QByteArrayList &outsideAfter)
 {
@@ -244,6 +246,8 @@ inline QStringList check(const DiskState &before, const DiskState &after, const 
         if (!before.entries.contains(it.key()) && it->kind != 'd')
             problem(QStringLiteral("%1 appeared").arg(QString::fromUtf8(it->path)));
 
+    if (!w)
+        return problems;
     if (unreported && failed < 0)
         problem(QStringLiteral("something failed and no dialog said so"));
     const qint64 deletedShown = counterOf(w->TotalText[4]);

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "app/App.h"
 #include "app/PrefModule.h"
 #include "job/FolderIntake.h"
 #include "platform/FileSystem.h"
@@ -95,6 +96,51 @@ private slots:
         // No temporary file is left beside it.
         QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("quillet")),
                  QStringList{".quillet_prefs"});
+    }
+
+    // Whatever the other lines hold, they come back byte for byte.
+    void junkAndHugeFilesKeepTheirOtherLines_data()
+    {
+        QTest::addColumn<QByteArray>("others");
+        QByteArray junk;
+        for (int b = 0; b < 256; ++b)
+            if (b != '\n' && b != '\r')
+                junk += char(b);
+        QTest::newRow("binary junk") << QByteArray("window\n10,20\n" + junk + "\n" + junk.left(9) + "\n");
+        QTest::newRow("invalid UTF-8 and Shift_JIS") << QByteArray("\xff\xfe\n\x83\x74\x83\x40\x83\x43\x83\x8b\n");
+        QByteArray huge;
+        while (huge.size() < 10 * 1024 * 1024)
+            huge += "a name of some length\nand its value, also of some length\n";
+        QTest::newRow("10 MB") << huge;
+    }
+    void junkAndHugeFilesKeepTheirOtherLines()
+    {
+        QFETCH(QByteArray, others);
+        writeFile(prefPath(), others);
+        PrefModule prefs;
+        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
+        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,0,2"));
+        QVERIFY(prefs.WritePrefsFile().ok);
+        QCOMPARE(readFile(prefPath()), others + "pref\n1,0,2\n");
+    }
+
+    // Quillet starts and quits with such a file and a missing config
+    // folder alike.
+    void startAndQuitWhateverTheFile()
+    {
+        for (const QByteArray &contents : {QByteArrayLiteral("\0\xff\x01junk\r\rpref\r\x80"), QByteArray()}) {
+            if (contents.isEmpty())
+                QDir(configFolder()).removeRecursively();
+            else
+                writeFile(prefPath(), contents);
+            App app;
+            app.Event_Open();
+            app.Event_Close();
+            QVERIFY(QFileInfo(prefPath()).isFile());
+            if (!contents.isEmpty())
+                QCOMPARE(readFile(prefPath()), QByteArrayLiteral("\0\xff\x01junk\n\npref\n\x80\n"));
+        }
     }
 
     void aFolderInPlaceOfTheFileIsLeftAlone()

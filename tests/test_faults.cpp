@@ -1,0 +1,321 @@
+// Faults while a run works: entries deleted, renamed or created by someone
+// else between two ticks, a folder that cannot be written, names too long
+// for the file system or not valid UTF-8, a group folder swapped for a link,
+// and quitting in the middle. Each run is checked with the same invariants
+// as the random runs.
+
+#include "RunInvariants.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+
+using namespace testing;
+
+namespace {
+
+// Does `fault` once, just before tick number `tick` (from 0) of `timer`.
+class TickFault : public QObject
+{
+public:
+    TickFault(QTimer &timer, int tick, std::function<void()> fault)
+        : m_timer(&timer), m_tick(tick), m_fault(std::move(fault))
+    {
+        timer.installEventFilter(this);
+    }
+    ~TickFault() override
+    {
+        if (m_timer)
+            m_timer->removeEventFilter(this);
+    }
+
+    bool done() const { return !m_fault; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && m_fault && m_seen++ == m_tick) {
+            const std::function<void()> fault = std::move(m_fault);
+            m_fault = nullptr;
+            fault();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QTimer> m_timer; // gone with its window
+    int m_tick;
+    int m_seen = 0;
+    std::function<void()> m_fault;
+};
+
+// Whether a folder refuses every change, for root too: the immutable
+// attribute where the file system has one, else no write permission
+// (which root ignores).
+bool setUnwritable(const QString &folder, bool on)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = false;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0)
+        close(fd);
+    if (done)
+        return true;
+    if (geteuid() == 0)
+        return false;
+    return QFile::setPermissions(folder, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class FaultsTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+    QTemporaryDir m_parent;
+    int m_cases = 0;
+    QString m_source;
+    invariants::DiskState m_before;
+    invariants::Plan m_plan;
+    QByteArrayList m_outside;
+
+    // A new source folder of six marked photos beside the sentinel, taken
+    // in with a new base name "photo" numbered from 1.
+    void prepare(const QString &base = QStringLiteral("photo"))
+    {
+        m_source = m_parent.filePath(QStringLiteral("case%1/source").arg(++m_cases));
+        makeFolder(m_parent.filePath(QStringLiteral("case%1/sentinel").arg(m_cases)), {{"keep.txt", "sentinel"}});
+        for (int i = 1; i <= 6; ++i)
+            writeFile(path(QStringLiteral("f%1.jpg").arg(i)), QStringLiteral("MARK:f%1;").arg(i).toUtf8());
+        w->ButAction(1);
+        m_desktop.cautions.clear();
+        takeIn(m_app, m_desktop, m_source);
+        w->MenuCheck[0]->click();
+        w->NameField[0]->setText(base);
+        w->NameField[2]->setText(QStringLiteral("1"));
+        snapshot();
+    }
+
+    void snapshot()
+    {
+        m_before = invariants::diskState(m_source);
+        m_plan = invariants::planOf(w);
+        m_outside = invariants::outsideOf(QFileInfo(m_source).path());
+    }
+
+    QString path(const QString &name) const { return m_source + QLatin1Char('/') + name; }
+
+    // What someone else did, told to the expectations.
+    void forget(const QString &name)
+    {
+        for (auto it = m_before.entries.begin(); it != m_before.entries.end(); ++it) {
+            if (it->top && it->name == QFile::encodeName(name)) {
+                m_before.entries.erase(it);
+                return;
+            }
+        }
+    }
+    void renamed(const QString &from, const QString &to)
+    {
+        for (invariants::Entry &e : m_before.entries) {
+            if (e.top && e.name == QFile::encodeName(from))
+                e.name = e.path = QFile::encodeName(to);
+        }
+    }
+    void added(const QString &name)
+    {
+        invariants::DiskState now = invariants::diskState(m_source);
+        for (auto it = now.entries.begin(); it != now.entries.end(); ++it)
+            if (it->top && it->name == QFile::encodeName(name))
+                m_before.entries.insert(it.key(), it.value());
+    }
+
+    // Runs to the end and returns the failure count (-1: no dialog),
+    // checking the invariants.
+    qint64 runAndCheck()
+    {
+        [&] { QVERIFY(runToEnd(w)); }();
+        QStringList problems;
+        const qint64 failed = invariants::failureCount(m_desktop, problems);
+        problems += invariants::check(m_before, invariants::diskState(m_source), m_plan, w, failed, m_outside,
+                                      invariants::outsideOf(QFileInfo(m_source).path()));
+        [&] { QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; ")))); }();
+        return failed;
+    }
+
+    QStringList failedNames() const
+    {
+        QStringList names;
+        for (const FakeDesktop::Asked &asked : m_desktop.cautions)
+            for (const QString &line : asked.details.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                names << line.section(QStringLiteral("："), 0, 0);
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setDesktop(&m_desktop);
+        w = startQuillet(m_app);
+        QVERIFY(w);
+        m_app->TimerSpeed = 2;
+        m_app->PrefState[0] = false;
+        m_app->PrefState[1] = false;
+    }
+
+    void entryDeletedByOthersBetweenTicks()
+    {
+        prepare();
+        TickFault fault(w->Step2Timer, 2, [this] {
+            QVERIFY(QFile::remove(path(QStringLiteral("f4.jpg"))));
+            forget(QStringLiteral("f4.jpg"));
+        });
+        QCOMPARE(runAndCheck(), 1);
+        QVERIFY(fault.done());
+        QCOMPARE(failedNames(), QStringList{QStringLiteral("f4.jpg")});
+        QCOMPARE(listing(m_source), (QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg", "photo5.jpg", "photo6.jpg"}));
+    }
+
+    void entryRenamedByOthersBetweenTicks()
+    {
+        prepare();
+        TickFault fault(w->Step2Timer, 2, [this] {
+            QVERIFY(QFile::rename(path(QStringLiteral("f4.jpg")), path(QStringLiteral("other.jpg"))));
+            renamed(QStringLiteral("f4.jpg"), QStringLiteral("other.jpg"));
+        });
+        QCOMPARE(runAndCheck(), 1);
+        QCOMPARE(readFile(path(QStringLiteral("other.jpg"))), QByteArray("MARK:f4;"));
+    }
+
+    void targetNameTakenBetweenTicks()
+    {
+        prepare();
+        TickFault fault(w->Step2Timer, 2, [this] {
+            writeFile(path(QStringLiteral("photo4.jpg")), "MARK:intruder;");
+            added(QStringLiteral("photo4.jpg"));
+        });
+        QCOMPARE(runAndCheck(), 1);
+        QCOMPARE(readFile(path(QStringLiteral("photo4.jpg"))), QByteArray("MARK:intruder;"));
+        QCOMPARE(readFile(path(QStringLiteral("f4.jpg"))), QByteArray("MARK:f4;"));
+    }
+
+    void aFolderThatCannotBeWritten()
+    {
+        prepare();
+        w->MenuCheck[4]->click(); // and delete every .jpg
+        w->NameField[5]->setText(QStringLiteral("jpg"));
+        w->MenuPopup[3]->setCurrentIndex(1);
+        snapshot();
+        if (!setUnwritable(m_source, true))
+            QSKIP("this file system cannot refuse writes to root");
+        // Nothing could be deleted, so everything must stay.
+        m_plan.matching.clear();
+        const qint64 failed = runAndCheck();
+        setUnwritable(m_source, false);
+        QCOMPARE(failed, 6);
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(listing(m_source).size(), 6);
+    }
+
+    void namesTooLongForTheFileSystem()
+    {
+        prepare(QString(300, QLatin1Char('x')));
+        QCOMPARE(runAndCheck(), 6);
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数："));
+    }
+
+    void namesThatAreNotUtf8StayAsTheyAre()
+    {
+        prepare();
+        const QByteArray raw = QFile::encodeName(m_source) + "/\xff\xfe-raw.jpg";
+        const int fd = open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(write(fd, "MARK:raw;", 9), ssize_t(9));
+        close(fd);
+        takeIn(m_app, m_desktop, m_source);
+        snapshot();
+        QVERIFY(runAndCheck() >= 1);
+        char contents[16] = {};
+        const int kept = open(raw.constData(), O_RDONLY);
+        QVERIFY(kept >= 0);
+        QCOMPARE(read(kept, contents, sizeof contents), ssize_t(9));
+        close(kept);
+        QCOMPARE(QByteArray(contents), QByteArray("MARK:raw;"));
+        // Qt cannot name it to remove it with the temporary folder.
+        unlink(raw.constData());
+    }
+
+    void aGroupFolderSwappedForALinkIsNeverFollowed()
+    {
+        prepare();
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1); // a folder per extension: "jpg"
+        snapshot();
+        const QString sentinel = QFileInfo(m_source).path() + QStringLiteral("/sentinel");
+        TickFault fault(w->Step4Timer, 2, [&] {
+            QVERIFY(QDir().rename(path(QStringLiteral("jpg")), path(QStringLiteral("moved-away"))));
+            QVERIFY(QFile::link(sentinel, path(QStringLiteral("jpg"))));
+            added(QStringLiteral("jpg"));
+        });
+        runAndCheck();
+        QVERIFY(fault.done());
+        QCOMPARE(listing(sentinel), QStringList{QStringLiteral("keep.txt")});
+        QFile::remove(path(QStringLiteral("jpg")));
+    }
+
+    // A quit confirmed in the middle of a run ends the program there; a
+    // new start finds every file and can run again.
+    void quitInTheMiddleAndStartAgain()
+    {
+        prepare();
+        bool quitAsked = false;
+        m_desktop.answers = {true};
+        TickFault fault(w->Step2Timer, 3, [&] {
+            m_app->menuBar().FileQuit->trigger();
+            // The program ends after this tick: no more ticks.
+            for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+                t->stop();
+            quitAsked = true;
+        });
+        w->ButAction(0);
+        QVERIFY(QTest::qWaitFor([&] { return quitAsked; }, 10000));
+        QCOMPARE(m_desktop.confirmations.last().action, QStringLiteral("終了する"));
+        delete m_app;
+        w = nullptr;
+
+        QStringList problems = invariants::check(m_before, invariants::diskState(m_source), m_plan, nullptr, -1,
+                                                 m_outside, invariants::outsideOf(QFileInfo(m_source).path()));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+        QCOMPARE(listing(m_source),
+                 (QStringList{"f4.jpg", "f5.jpg", "f6.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
+
+        w = startQuillet(m_app);
+        QVERIFY(w);
+        m_app->TimerSpeed = 2;
+        m_app->PrefState[0] = false;
+        m_desktop.cautions.clear();
+        takeIn(m_app, m_desktop, m_source);
+        w->MenuCheck[0]->click();
+        w->NameField[0]->setText(QStringLiteral("photo"));
+        w->NameField[2]->setText(QStringLiteral("1"));
+        snapshot();
+        runAndCheck();
+        QCOMPARE(listing(m_source).size(), 6);
+    }
+};
+
+QUILLET_TEST_MAIN(FaultsTest)
+#include "test_faults.moc"
