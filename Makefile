@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS  ?= 2
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test test-sanitize bench build deps clean
+.PHONY: run test test-sanitize test-random bench build deps clean
 
 deps:
 	@tools/install-deps.sh
@@ -32,8 +32,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
+# A longer randomized run: `make test-random SEEDS=2000 FIRST_SEED=1` prints every failing seed.
+SEEDS ?= 1000
+FIRST_SEED ?= 1
+test-random: build
+	QT_QPA_PLATFORM=offscreen QUILLET_SEEDS=$(SEEDS) QUILLET_FIRST_SEED=$(FIRST_SEED) $(BUILD)/test_random_runs
 
 bench: build
 	@tools/install-deps.sh rename mmv
