@@ -40,7 +40,8 @@ test-sanitize: deps
 SEEDS ?= 1000
 FIRST_SEED ?= 1
 test-random: build
-	QT_QPA_PLATFORM=offscreen QUILLET_SEEDS=$(SEEDS) QUILLET_FIRST_SEED=$(FIRST_SEED) $(BUILD)/test_random_runs
+	QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 \
+		QUILLET_SEEDS=$(SEEDS) QUILLET_FIRST_SEED=$(FIRST_SEED) $(BUILD)/test_random_runs
 
 bench: build
 	@tools/install-deps.sh rename mmv

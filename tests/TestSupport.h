@@ -149,6 +149,20 @@ public:
     }
 };
 
+// Answers the dialogs with `desktop` and starts Quillet set up for runs: at
+// the fast speed, with no completion dialog and no folder opened after.
+inline MainWindow *startForRuns(App *&app, FakeDesktop &desktop)
+{
+    setDesktop(&desktop);
+    MainWindow *w = startQuillet(app);
+    if (w) {
+        app->TimerSpeed = 2;
+        app->PrefState[0] = false;
+        app->PrefState[1] = false;
+    }
+    return w;
+}
+
 // Takes in a folder the way a user does: the open command, answered by
 // the folder chooser.
 inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)

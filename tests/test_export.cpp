@@ -50,10 +50,8 @@ class ExportTest : public QObject
 private slots:
     void initTestCase()
     {
-        setDesktop(&m_desktop);
-        w = startQuillet(m_app);
+        w = startForRuns(m_app, m_desktop);
         QVERIFY(w);
-        m_app->TimerSpeed = 2;
     }
 
     void bothListsEmptyWriteAnEmptyOldList()

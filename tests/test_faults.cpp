@@ -168,12 +168,8 @@ class FaultsTest : public QObject
 private slots:
     void initTestCase()
     {
-        setDesktop(&m_desktop);
-        w = startQuillet(m_app);
+        w = startForRuns(m_app, m_desktop);
         QVERIFY(w);
-        m_app->TimerSpeed = 2;
-        m_app->PrefState[0] = false;
-        m_app->PrefState[1] = false;
     }
 
     void entryDeletedByOthersBetweenTicks()
@@ -302,10 +298,8 @@ private slots:
         QCOMPARE(listing(m_source),
                  (QStringList{"f4.jpg", "f5.jpg", "f6.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
 
-        w = startQuillet(m_app);
+        w = startForRuns(m_app, m_desktop);
         QVERIFY(w);
-        m_app->TimerSpeed = 2;
-        m_app->PrefState[0] = false;
         m_desktop.cautions.clear();
         takeIn(m_app, m_desktop, m_source);
         w->MenuCheck[0]->click();

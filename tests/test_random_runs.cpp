@@ -189,11 +189,8 @@ class RandomRunsTest : public QObject
 private slots:
     void initTestCase()
     {
-        setDesktop(&m_desktop);
-        w = startQuillet(m_app);
+        w = startForRuns(m_app, m_desktop);
         QVERIFY(w);
-        m_app->TimerSpeed = 2;
-        m_app->PrefState[1] = false;
     }
 
     void randomRunsLoseNothing()
