@@ -170,6 +170,14 @@ void MainWindow::flushProgress()
     m_pendingPercent = -1;
 }
 
+void MainWindow::handOver(QTimer &from, QTimer &to, int step, int firstId)
+{
+    StepID = firstId;
+    to.start();
+    StepCanvas->setStep(step);
+    from.stop();
+}
+
 void MainWindow::Step1Timer_Action()
 {
     const int last = m_beforeRows->rowCount() - 1;
@@ -207,10 +215,7 @@ void MainWindow::closeStep1()
     if (deleted > 0)
         TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(deleted));
     AfterList->rows()->setResults(collectResults(m_beforeRows->rows(), m_rowStates));
-    StepID = 0;
-    Step2Timer.start();
-    StepCanvas->setStep(2);
-    Step1Timer.stop();
+    handOver(Step1Timer, Step2Timer, 2, 0);
 }
 
 void MainWindow::Step2Timer_Action()
@@ -253,17 +258,11 @@ void MainWindow::closeStep2()
         m_movedInto.assign(static_cast<size_t>(fCount), {});
         // With no folder names at all there is nothing to create or move.
         if (fCount > 0) {
-            StepID = 0;
-            Step3Timer.start();
-            StepCanvas->setStep(3);
-            Step2Timer.stop();
+            handOver(Step2Timer, Step3Timer, 3, 0);
             return;
         }
     }
-    StepID = 1;
-    Step5Timer.start();
-    StepCanvas->setStep(5);
-    Step2Timer.stop();
+    handOver(Step2Timer, Step5Timer, 5, 1);
 }
 
 void MainWindow::Step3Timer_Action()
@@ -281,10 +280,7 @@ void MainWindow::Step3Timer_Action()
     }
     if (k == fCount - 1) {
         flushProgress();
-        StepID = 0;
-        Step4Timer.start();
-        StepCanvas->setStep(4);
-        Step3Timer.stop();
+        handOver(Step3Timer, Step4Timer, 4, 0);
         return;
     }
     ++StepID;
@@ -318,10 +314,7 @@ void MainWindow::Step4Timer_Action()
     if (r >= last) {
         flushProgress();
         TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(fCount));
-        StepID = 1;
-        Step5Timer.start();
-        StepCanvas->setStep(5);
-        Step4Timer.stop();
+        handOver(Step4Timer, Step5Timer, 5, 1);
         return;
     }
     ++StepID;

@@ -134,6 +134,8 @@ private:
     void Step3Timer_Action();
     void Step4Timer_Action();
     void Step5Timer_Action();
+    // Starts step `step` at `firstId` on its timer and stops the step before.
+    void handOver(QTimer &from, QTimer &to, int step, int firstId);
     void renamePerFolder();
     void closeStep1();
     void closeStep2();
