@@ -57,10 +57,10 @@ App::App() : m_menuBar(new MenuBar1(this))
 
 App::~App()
 {
-    delete m_main;
-    delete m_about;
-    delete m_pref;
-    delete m_export;
+    m_export = nullptr;
+    m_main.reset();
+    m_about.reset();
+    m_pref.reset();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -68,22 +68,22 @@ App::~App()
 MainWindow *App::mainWindow()
 {
     if (!m_main)
-        m_main = new MainWindow(m_menuBar);
-    return m_main;
+        m_main = std::make_unique<MainWindow>(m_menuBar);
+    return m_main.get();
 }
 
 AboutWindow *App::aboutWindow()
 {
     if (!m_about)
-        m_about = new AboutWindow;
-    return m_about;
+        m_about = std::make_unique<AboutWindow>();
+    return m_about.get();
 }
 
 PrefWindow *App::prefWindow()
 {
     if (!m_pref)
-        m_pref = new PrefWindow;
-    return m_pref;
+        m_pref = std::make_unique<PrefWindow>();
+    return m_pref.get();
 }
 
 ExportWindow *App::exportWindow()
@@ -190,7 +190,7 @@ bool App::_FileQuit_Action()
     const bool running = m_main && m_main->runInProgress();
     if (running) {
         desktop().beep();
-        const bool quit = desktop().confirm(m_main, QStringLiteral("変更仕分処理を中止してもよいですか？"),
+        const bool quit = desktop().confirm(m_main.get(), QStringLiteral("変更仕分処理を中止してもよいですか？"),
                                             QStringLiteral("処理の途中でアプリケーションを終了させると変更仕分けが完了しません。"),
                                             QStringLiteral("終了する"));
         if (!quit)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class AboutWindow;
 class ExportWindow;
 class MainWindow;
@@ -58,9 +60,11 @@ public:
 private:
     PrefModule m_prefs;
     MenuBar1 *m_menuBar;
-    MainWindow *m_main = nullptr;
-    AboutWindow *m_about = nullptr;
-    PrefWindow *m_pref = nullptr;
+    // Every window has one owner: these three are ours; the export dialog
+    // is a child of the main window, which deletes it.
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<AboutWindow> m_about;
+    std::unique_ptr<PrefWindow> m_pref;
     ExportWindow *m_export = nullptr;
     bool m_closed = false;
 };

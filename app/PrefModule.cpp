@@ -12,14 +12,17 @@ FileResult PrefModule::InitPrefFile(const QString &fileName)
     m_pairs = PrefPairs();
     m_readFailed = false;
 
-    if (!QFileInfo::exists(m_prefFile)) {
+    if (!fs::lookUp(m_prefFile).ok) {
         FileResult made = fs::makeFolders(folder);
         if (!made.ok)
             return made;
         return fs::writeFileAtomically(m_prefFile, QByteArray());
     }
     QByteArray contents;
-    FileResult read = fs::readFile(m_prefFile, contents);
+    // A preferences file is a few lines: anything larger, or anything but
+    // a regular file, is not ours to read.
+    constexpr qint64 largestFile = 1024 * 1024;
+    FileResult read = fs::readFile(m_prefFile, contents, largestFile);
     if (!read.ok) {
         m_readFailed = true;
         return read;

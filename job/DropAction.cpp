@@ -55,6 +55,7 @@ void MainWindow::takeIn(const QString &folder)
     TotalText[0]->setText(QStringLiteral("フォルダパス：") + path);
 
     if (intake.entryCount > 0) {
+        m_takenInFolder = intake.folder;
         m_menu->FileExport->setEnabled(true);
         AfterList->clearRows();
         m_beforeRows->setRows(std::move(intake.rows));
@@ -67,6 +68,11 @@ void MainWindow::takeIn(const QString &folder)
             look::setTextColour(label, hasRows ? look::black : look::grey);
         for (QComboBox *p : SortPopup)
             p->setEnabled(hasRows);
+    } else {
+        // The list on show came from another folder than the path now
+        // shown: no run may act on either.
+        ReNameButton[0]->setEnabled(false);
+        m_menu->FileStart->setEnabled(false);
     }
 
     // A disabled field takes no focus and shows no selection.

@@ -14,6 +14,7 @@ SourceRow sourceRow(const DirEntry &entry, const QString &createdText)
     row[SourceRow::SizeKey] = zeroPadded(entry.size, 12);
     row[SourceRow::Created] = createdText;
     row[SourceRow::Size] = countText(entry.size) + QStringLiteral(" byte");
+    row.identity = identityOf(entry);
     return row;
 }
 
@@ -22,6 +23,7 @@ FolderIntake takeInFolder(const QString &folder)
     FolderIntake intake;
     FolderListing listing = fs::listFolder(folder);
     intake.result = listing.result;
+    intake.folder = listing.folder;
     if (!listing.result.ok)
         return intake;
     intake.entryCount = static_cast<qsizetype>(listing.entries.size());

@@ -8,6 +8,8 @@
 struct FolderIntake
 {
     FileResult result;
+    // The folder that was read: a run checks that it still works on it.
+    FileId folder;
     // Every direct entry, dot-entries included.
     qsizetype entryCount = 0;
     // The listed entries (names not beginning with "."), in name order.

@@ -1,8 +1,27 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 
 #include <array>
+
+// Which entry a row stands for, as intake saw it. The run checks it again
+// before it deletes, renames or moves the entry, so that it never acts on
+// something put in its place since.
+struct EntryIdentity
+{
+    FileId id;
+    EntryKind kind = EntryKind::File;
+    std::int64_t born = 0;
+
+    bool operator==(const EntryIdentity &) const = default;
+};
+
+inline EntryIdentity identityOf(const DirEntry &entry)
+{
+    return {entry.id, entry.kind, entry.born};
+}
 
 // One row of the source list: the entry's name, extension, 12-digit size key,
 // creation date text, deletion mark and displayed size.
@@ -10,6 +29,7 @@ struct SourceRow
 {
     enum Column { Name, Extension, SizeKey, Created, DeleteMark, Size, ColumnCount };
     std::array<QString, ColumnCount> cells;
+    EntryIdentity identity;
 
     const QString &operator[](int column) const { return cells[column]; }
     QString &operator[](int column) { return cells[column]; }

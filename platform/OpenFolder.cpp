@@ -1,5 +1,7 @@
 #include "platform/OpenFolder.h"
 
+#include "platform/EntryStat.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -48,9 +50,17 @@ int renameNoReplace(int fromFd, const char *from, int toFd, const char *to)
 
 } // namespace
 
-OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_fd(other.m_fd)
+OpenFolder::OpenFolder(int fd) : m_fd(fd)
+{
+    struct stat st;
+    if (m_fd >= 0 && fstat(m_fd, &st) == 0)
+        m_id = fs::fileIdOf(st);
+}
+
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_fd(other.m_fd), m_id(other.m_id)
 {
     other.m_fd = -1;
+    other.m_id = {};
 }
 
 OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
@@ -59,7 +69,9 @@ OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
         if (m_fd >= 0)
             close(m_fd);
         m_fd = other.m_fd;
+        m_id = other.m_id;
         other.m_fd = -1;
+        other.m_id = {};
     }
     return *this;
 }
@@ -88,6 +100,23 @@ FileResult OpenFolder::lookUp(const QString &name) const
 {
     struct stat st;
     return resultOf(fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW));
+}
+
+FileResult OpenFolder::entry(const QString &name, DirEntry &entry) const
+{
+    return resultOf(fs::statEntry(m_fd, QFile::encodeName(name).constData(), false, entry) ? 0 : -1);
+}
+
+FileResult OpenFolder::identify(const QString &name, DirEntry &entry) const
+{
+    return resultOf(fs::identifyEntry(m_fd, QFile::encodeName(name).constData(), entry) ? 0 : -1);
+}
+
+bool OpenFolder::holds(const QString &name, const OpenFolder &folder) const
+{
+    struct stat st;
+    return folder.isOpen() && fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(st.st_mode) && fs::fileIdOf(st) == folder.id();
 }
 
 bool OpenFolder::isRealFolder(const QString &name) const

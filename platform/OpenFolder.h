@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileResult.h"
+#include "platform/FileSystem.h"
 
 #include <QString>
 
@@ -25,6 +26,18 @@ public:
     OpenFolder sub(const QString &name, FileResult &result) const;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Which folder this is.
+    const FileId &id() const { return m_id; }
+
+    // Kind, identity, size and date of the entry `name` (a link itself,
+    // with its target's size and date).
+    FileResult entry(const QString &name, DirEntry &entry) const;
+    // Kind, identity and birth time of the entry `name` itself (all that
+    // `entry` gives but its name, size and date), with one system call.
+    FileResult identify(const QString &name, DirEntry &entry) const;
+    // Whether the entry `name` is still the folder `folder`, opened from it
+    // before, and not something put in its place since.
+    bool holds(const QString &name, const OpenFolder &folder) const;
 
     // Whether the entry `name` exists (a dangling link does); when not, why.
     FileResult lookUp(const QString &name) const;
@@ -47,7 +60,8 @@ public:
     FileResult makeFolder(const QString &name) const;
 
 private:
-    explicit OpenFolder(int fd) : m_fd(fd) {}
+    explicit OpenFolder(int fd);
 
     int m_fd = -1;
+    FileId m_id;
 };

@@ -1,12 +1,17 @@
 #include "run/FolderGrouping.h"
 
+#include "run/NewName.h"
+
 #include <algorithm>
 
 QString folderNameForKey(const QString &key)
 {
     QString name = key;
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    name.remove(QChar(0));
+    // "/" and control characters have no place in a folder name.
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || isControlCharacter(c))
+            c = QLatin1Char('-');
+    }
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
     return name;

@@ -9,8 +9,8 @@
 #include <vector>
 
 // The folder a key names: one path component, with the "/" of a date text
-// turned into "-"; an empty text when the key gives no folder (empty, "."
-// or "..").
+// and any control character turned into "-"; an empty text when the key
+// gives no folder (empty, "." or "..").
 QString folderNameForKey(const QString &key);
 
 // The folder name of a result row for grouping 0 (the first `n` characters

@@ -2,6 +2,8 @@
 
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
+
 QString ketaFor(const QString &digits, const QString &current)
 {
     static const QString patterns[] = {QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000"),
@@ -39,8 +41,15 @@ QString composeNewName(const RunSettings &s, const QString &oldName, std::int64_
     return composed;
 }
 
+bool isControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
 bool isOneComponent(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == QLatin1Char('/') || isControlCharacter(c); });
 }

@@ -15,6 +15,10 @@ QString ketaFor(const QString &digits, const QString &current);
 // set, so archive.tar.gz keeps .tar.gz and README gets no ".".
 QString composeNewName(const RunSettings &s, const QString &oldName, std::int64_t number, const QString &keta);
 
+// Characters U+0000 to U+001F and U+007F: every listing and script
+// mishandles a name that holds one.
+bool isControlCharacter(QChar c);
+
 // Whether a name is one path component: not empty, not "." or "..", and
-// without "/" or NUL.
+// without "/" or control characters.
 bool isOneComponent(const QString &name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "job/SourceRow.h"
+
 #include <QString>
 
 #include <array>
@@ -10,6 +12,10 @@ struct ResultRow
 {
     enum Column { Name, Extension, SizeKey, Created, OldName, FileCount, ColumnCount };
     std::array<QString, ColumnCount> cells;
+    EntryIdentity identity;
+    // The entry in the folder is no longer the one listed: the run leaves
+    // it alone (reported once, when found).
+    bool replaced = false;
 
     const QString &operator[](int column) const { return cells[column]; }
     QString &operator[](int column) { return cells[column]; }

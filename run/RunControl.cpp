@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,9 +83,30 @@ RunSettings MainWindow::readSettings() const
     return s;
 }
 
+// Opens the folder taken in for a run; when the path no longer leads to
+// that folder, says so and gives a closed folder.
+OpenFolder MainWindow::openTakenInFolder()
+{
+    FileResult opened;
+    OpenFolder folder = OpenFolder::open(path, opened);
+    if (opened.ok && folder.id() == m_takenInFolder)
+        return folder;
+    desktop().beep();
+    desktop().caution(this, QStringLiteral("読み込んだフォルダが見つかりません。"),
+                      path + QLatin1Char('\n')
+                          + (opened.ok ? QStringLiteral("読み込んだ後に別のフォルダに置き換えられています。") : opened.reason)
+                          + QStringLiteral("\nフォルダを読み込み直してください。何も変更していません。"),
+                      QString());
+    return OpenFolder();
+}
+
 void MainWindow::startRun()
 {
     App *a = app();
+    // The run works on the folder that was taken in, or on none at all.
+    OpenFolder folder = openTakenInFolder();
+    if (!folder.isOpen())
+        return;
     if (m_beforeRows->rowCount() > 0 && a->PrefState[0]) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
@@ -94,11 +116,8 @@ void MainWindow::startRun()
     }
     m_run = readSettings();
     m_failures.clear();
-    // The run works in the folder it opens now, whatever happens to its path.
-    FileResult opened;
-    m_folder = OpenFolder::open(path, opened);
-    if (!opened.ok)
-        m_failures.push_back({path, opened.reason});
+    // The run works in the folder it opened, whatever happens to its path.
+    m_folder = std::move(folder);
     m_rowStates.assign(static_cast<size_t>(m_beforeRows->rowCount()), RowState::Missing);
     // The counters tell of this run only, not of the one before.
     TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
@@ -296,15 +315,19 @@ void MainWindow::Step4Timer_Action()
         const ResultRow &row = results[static_cast<size_t>(r)];
         const int k = folderOfRow(m_plan, row, r, m_run.grouping, static_cast<int>(leadingNumber(m_run.countText)));
         // An entry that is itself the folder of its group stays where it is.
-        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && row[ResultRow::Name] != fList[k]) {
+        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && !row.replaced && row[ResultRow::Name] != fList[k]) {
             const QString &name = row[ResultRow::Name];
-            // Consecutive rows mostly share their folder: it stays open.
-            if (k != m_moveTargetIndex) {
+            // Consecutive rows mostly share their folder: it stays open, as
+            // long as it is still the entry of that name in the folder.
+            if (k != m_moveTargetIndex || !m_folder.holds(fList[k], m_moveTarget)) {
                 m_moveTarget = m_folder.sub(fList[k], m_moveTargetOpened);
                 m_moveTargetIndex = k;
             }
-            const FileResult moved =
-                m_moveTargetOpened.ok ? m_folder.moveInto(name, m_moveTarget) : m_moveTargetOpened;
+            FileResult moved = m_moveTargetOpened;
+            if (moved.ok)
+                moved = checkListedEntry(m_folder, name, row.identity);
+            if (moved.ok)
+                moved = m_folder.moveInto(name, m_moveTarget);
             if (moved.ok)
                 m_movedInto[static_cast<size_t>(k)].push_back(r);
             else
@@ -313,7 +336,9 @@ void MainWindow::Step4Timer_Action()
     }
     if (r >= last) {
         flushProgress();
-        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(fCount));
+        // The folders there were to move into: made now, or found in place.
+        const auto ready = std::count(m_folderReady.begin(), m_folderReady.end(), 1);
+        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(ready));
         handOver(Step4Timer, Step5Timer, 5, 1);
         return;
     }

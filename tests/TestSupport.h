@@ -19,6 +19,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace testing {
 
 // Points HOME, the config folder and with them the Desktop at a temporary
@@ -31,6 +36,7 @@ inline QString isolateHome()
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return home.path();
@@ -57,6 +63,43 @@ inline void makeFolder(const QString &path, const QMap<QString, QByteArray> &ent
             writeFile(path + QLatin1Char('/') + it.key(), it.value());
     }
 }
+
+// A small file system of its own mounted over a folder, which fill() then
+// fills up, so that writing there fails for lack of space as on a full
+// disk. Mounting needs root: isMounted() tells whether it worked.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = geteuid() == 0 && mount("quillet-test", m_folder.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+    // Writes a filler file until the file system refuses more.
+    void fill()
+    {
+        const int fd = open((m_folder + "/.filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'f');
+        while (fd >= 0 && write(fd, block.constData(), 4096) > 0) {
+        }
+        QVERIFY(fd >= 0 && errno == ENOSPC);
+        close(fd);
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 // The names in a folder, hidden ones too, in name order.
 inline QStringList listing(const QString &folder)

@@ -126,6 +126,32 @@ private slots:
         QCOMPARE(readFile(desktopFolder()), QByteArray("a file where the Desktop should be"));
         QFile::remove(desktopFolder());
     }
+
+    // On a full disk an export over an existing list keeps the old list
+    // whole and says it could not write.
+    void aFullDiskKeepsTheOldListAndIsReported()
+    {
+        FullDisk disk(desktopFolder());
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system takes root");
+        writeFile(oldList(), "old list\r");
+        disk.fill();
+        m_desktop.cautions.clear();
+        write(false);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("ファイル名を書き出せませんでした。"));
+        QCOMPARE(readFile(oldList()), QByteArray("old list\r"));
+    }
+
+    // Every window has one owner: ending the program after the export
+    // dialog was used frees each window once.
+    void quittingAfterTheExportDialogWasUsed()
+    {
+        QVERIFY(m_app->exportWindow());
+        delete m_app;
+        m_app = nullptr;
+        w = nullptr;
+    }
 };
 
 QUILLET_TEST_MAIN(ExportTest)

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 
@@ -156,6 +157,23 @@ class FaultsTest : public QObject
         return failed;
     }
 
+    // Every entry below a folder with what it holds, in name order.
+    static QStringList contentsOf(const QString &folder)
+    {
+        QStringList out;
+        for (const invariants::Entry &e : invariants::diskState(folder).entries)
+            out << QString::fromUtf8(e.path + ' ' + e.digest.toHex());
+        out.sort();
+        return out;
+    }
+
+    void deleteEveryJpg()
+    {
+        w->MenuCheck[4]->click();
+        w->NameField[5]->setText(QStringLiteral("jpg"));
+        w->MenuPopup[3]->setCurrentIndex(1);
+    }
+
     QStringList failedNames() const
     {
         QStringList names;
@@ -211,9 +229,7 @@ private slots:
     void aFolderThatCannotBeWritten()
     {
         prepare();
-        w->MenuCheck[4]->click(); // and delete every .jpg
-        w->NameField[5]->setText(QStringLiteral("jpg"));
-        w->MenuPopup[3]->setCurrentIndex(1);
+        deleteEveryJpg();
         snapshot();
         if (!setUnwritable(m_source, true))
             QSKIP("this file system cannot refuse writes to root");
@@ -270,6 +286,104 @@ private slots:
         QVERIFY(fault.done());
         QCOMPARE(listing(sentinel), QStringList{QStringLiteral("keep.txt")});
         QFile::remove(path(QStringLiteral("jpg")));
+    }
+
+    // The path taken in leads to another folder by the time the run
+    // starts (two camera cards mounted at one place, a link put in its
+    // place): the run touches neither folder and says why.
+    void aFolderSwappedAfterIntakeIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("asLink");
+        QTest::newRow("a link to another folder in its place") << true;
+        QTest::newRow("another folder moved into its place") << false;
+    }
+    void aFolderSwappedAfterIntakeIsLeftAlone()
+    {
+        QFETCH(bool, asLink);
+        prepare();
+        deleteEveryJpg();
+        const QString other = m_source + QStringLiteral(".other");
+        for (int i = 1; i <= 6; ++i)
+            writeFile(other + QStringLiteral("/f%1.jpg").arg(i), "MARK:other;");
+        const QString original = m_source + QStringLiteral(".orig");
+        QVERIFY(QDir().rename(m_source, original));
+        QVERIFY(asLink ? QFile::link(other, m_source) : QDir().rename(other, m_source));
+        const QStringList otherBefore = contentsOf(m_source);
+        const QStringList originalBefore = contentsOf(original);
+
+        m_desktop.cautions.clear();
+        w->ButAction(0);
+        QVERIFY(!w->runInProgress());
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("読み込んだフォルダが見つかりません。"));
+        QCOMPARE(contentsOf(m_source), otherBefore);
+        QCOMPARE(contentsOf(original), originalBefore);
+        QCOMPARE(listing(original).size(), 6);
+        if (asLink)
+            QFile::remove(m_source);
+    }
+
+    // An entry replaced by another file of the same name after intake is
+    // not the one listed: it is never deleted, renamed or moved, and is
+    // reported once.
+    void anEntryReplacedAfterIntakeIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("name"); // the entry's name when it is replaced
+        QTest::newRow("before the deletion by date") << QString() << true << "f3.jpg";
+        QTest::newRow("before its rename") << QStringLiteral("rename") << false << "f3.jpg";
+        QTest::newRow("before its move into a folder") << QStringLiteral("move") << false << "photo3.jpg";
+    }
+    void anEntryReplacedAfterIntakeIsLeftAlone()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, deleting);
+        QFETCH(QString, name);
+        prepare();
+        if (deleting) {
+            w->MenuCheck[4]->click();
+            w->MenuPopup[3]->setCurrentIndex(2); // the date
+            w->NameField[5]->setText(w->beforeRows()->row(0)[SourceRow::Created]);
+        }
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1); // a folder per extension
+        const auto replace = [this, name] {
+            // Written beside it first, so it gets an inode of its own.
+            writeFile(path(QStringLiteral("new.tmp")), "MARK:new;");
+            QVERIFY(QFile::remove(path(name)));
+            QVERIFY(QDir(m_source).rename(QStringLiteral("new.tmp"), name));
+        };
+        std::unique_ptr<TickFault> fault;
+        if (step.isEmpty())
+            replace();
+        else
+            fault = std::make_unique<TickFault>(step == QLatin1String("rename") ? w->Step2Timer : w->Step4Timer, 2, replace);
+        QVERIFY(runToEnd(w));
+        QVERIFY(!fault || fault->done());
+        QCOMPARE(failedNames(), QStringList{name});
+        QCOMPARE(readFile(path(name)), QByteArray("MARK:new;"));
+        // The others were handled as set up.
+        if (deleting)
+            QCOMPARE(listing(m_source), QStringList{name});
+        else
+            QCOMPARE(listing(path(QStringLiteral("jpg"))), (QStringList{"photo1.jpg", "photo2.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
+    }
+
+    // A group folder moved out of the folder while entries are being moved
+    // into it: nothing more follows it outside; those moves fail, reported.
+    void aGroupFolderMovedOutReceivesNoMore()
+    {
+        prepare();
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1); // "jpg"
+        const QString outside = QFileInfo(m_source).path() + QStringLiteral("/moved-out");
+        TickFault fault(w->Step4Timer, 2, [&] { QVERIFY(QDir().rename(path(QStringLiteral("jpg")), outside)); });
+        QVERIFY(runToEnd(w));
+        QVERIFY(fault.done());
+        QCOMPARE(listing(outside), (QStringList{"photo1.jpg", "photo2.jpg"}));
+        QCOMPARE(listing(m_source), (QStringList{"photo3.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
+        QCOMPARE(failedNames(), (QStringList{"photo3.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
     }
 
     // A quit confirmed in the middle of a run ends the program there; a

@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing;
@@ -99,7 +104,7 @@ private slots:
     }
 
     // Whatever the other lines hold, they come back byte for byte.
-    void junkAndHugeFilesKeepTheirOtherLines_data()
+    void junkAndLargeFilesKeepTheirOtherLines_data()
     {
         QTest::addColumn<QByteArray>("others");
         QByteArray junk;
@@ -108,12 +113,12 @@ private slots:
                 junk += char(b);
         QTest::newRow("binary junk") << QByteArray("window\n10,20\n" + junk + "\n" + junk.left(9) + "\n");
         QTest::newRow("invalid UTF-8 and Shift_JIS") << QByteArray("\xff\xfe\n\x83\x74\x83\x40\x83\x43\x83\x8b\n");
-        QByteArray huge;
-        while (huge.size() < 10 * 1024 * 1024)
-            huge += "a name of some length\nand its value, also of some length\n";
-        QTest::newRow("10 MB") << huge;
+        QByteArray large;
+        while (large.size() < 1000 * 1000)
+            large += "a name of some length\nand its value, also of some length\n";
+        QTest::newRow("1 MB") << large;
     }
-    void junkAndHugeFilesKeepTheirOtherLines()
+    void junkAndLargeFilesKeepTheirOtherLines()
     {
         QFETCH(QByteArray, others);
         writeFile(prefPath(), others);
@@ -151,6 +156,101 @@ private slots:
         prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,1"));
         QVERIFY(!prefs.WritePrefsFile().ok);
         QVERIFY(QFileInfo(prefPath() + QStringLiteral("/keep")).isDir());
+    }
+
+    // Only a regular file of a size a preferences file can have is read:
+    // anything else starts Quillet with the defaults at once and is left
+    // as it is.
+    void aFileThatIsNotOursIsNeitherReadNorOverwritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << QStringLiteral("pipe");
+        QTest::newRow("a link to /dev/zero") << QStringLiteral("zero");
+        QTest::newRow("10 MB") << QStringLiteral("large");
+    }
+    void aFileThatIsNotOursIsNeitherReadNorOverwritten()
+    {
+        QFETCH(QString, kind);
+        QDir().mkpath(configFolder());
+        const QByteArray path = QFile::encodeName(prefPath());
+        QByteArray large;
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), prefPath()));
+        } else {
+            while (large.size() < 10 * 1024 * 1024)
+                large += "a name of some length\nand its value, also of some length\n";
+            writeFile(prefPath(), large);
+        }
+        PrefModule prefs;
+        std::atomic<bool> returned = false;
+        FileResult loaded;
+        std::thread reader([&] {
+            loaded = prefs.InitPrefFile(QStringLiteral(".quillet_prefs"));
+            returned = true;
+        });
+        const bool inTime = QTest::qWaitFor([&] { return returned.load(); }, 5000);
+        if (!inTime) {
+            // Lets an open that waits for a writer go on, so the test ends.
+            const int writer = open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        reader.join();
+        QVERIFY(inTime);
+        QVERIFY(!loaded.ok);
+        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
+        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,1"));
+        QVERIFY(!prefs.WritePrefsFile().ok);
+        const QFileInfo kept(prefPath());
+        if (kind == QLatin1String("pipe")) {
+            struct stat st;
+            QVERIFY(lstat(path.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        } else if (kind == QLatin1String("zero")) {
+            QCOMPARE(kept.symLinkTarget(), QStringLiteral("/dev/zero"));
+        } else {
+            QCOMPARE(readFile(prefPath()), large);
+        }
+        QFile::remove(prefPath());
+    }
+
+    // A full disk: the preferences written at quit keep the old file
+    // whole instead of leaving it empty.
+    void aFullDiskKeepsThePreferencesWhole()
+    {
+        FullDisk disk(configFolder());
+        if (!disk.isMounted())
+            QSKIP("mounting a small file system takes root");
+        writeFile(prefPath(), "other\nkept\npref\n0,0,1\n");
+        PrefModule prefs;
+        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,2"));
+        disk.fill();
+        QVERIFY(!prefs.WritePrefsFile().ok);
+        QCOMPARE(readFile(prefPath()), QByteArray("other\nkept\npref\n0,0,1\n"));
+        QCOMPARE(listing(configFolder()), (QStringList{".filler", ".quillet_prefs"}));
+    }
+
+    // A write cut short (here by a file size limit) never replaces the old
+    // file; no temporary file is left.
+    void aWriteCutShortKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        writeFile(path, "old contents\n");
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit normal;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &normal), 0);
+        struct rlimit small = normal;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const FileResult written = fs::writeFileAtomically(path, QByteArray(100000, 'n'));
+        setrlimit(RLIMIT_FSIZE, &normal);
+        QVERIFY(!written.ok);
+        QVERIFY(!written.reason.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("old contents\n"));
+        QCOMPARE(listing(dir.path()), QStringList{"out.txt"});
     }
 
     void anUnreadableFileIsNotOverwritten()

@@ -119,9 +119,12 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
-    void emptyFolderChangesOnlyThePath()
+    // The list stays, but no run may act on it: its entries are not in
+    // the folder now shown, nor is the folder shown the one they came from.
+    void emptyFolderChangesThePathAndStopsTheRun()
     {
         const QStringList before = snapshot();
+        QVERIFY(w->ReNameButton[0]->isEnabled());
         const QString folder = makeFolder(QStringLiteral("empty"), {});
         w->NameField[1]->setFocus();
         w->DropCanvas->setDropStatus(0);
@@ -129,8 +132,12 @@ private slots:
         QStringList after = snapshot();
         QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
+        QVERIFY(!w->ReNameButton[0]->isEnabled());
+        QVERIFY(!menu().FileStart->isEnabled());
         after[3] = before[3]; // the path label
         after[5] = before[5]; // path
+        after[6] = before[6]; // the run button
+        after[7] = before[7]; // the run command
         QCOMPARE(after, before);
         QCOMPARE(QApplication::focusWidget(), w->NameField[0]);
         QCOMPARE(w->DropCanvas->dropStatus(), 1);

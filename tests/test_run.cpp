@@ -213,6 +213,30 @@ private slots:
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：2 件"));
     }
 
+    // Control characters typed or pasted into a field make names that
+    // every listing and script mishandles: refused like "/".
+    void namesWithControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("tab") << QStringLiteral("x\ty");
+        QTest::newRow("newline") << QStringLiteral("x\ny");
+        QTest::newRow("SOH") << QStringLiteral("x\x01y");
+        QTest::newRow("DEL") << QStringLiteral("x\x7fy");
+    }
+    void namesWithControlCharactersAreRefused()
+    {
+        QFETCH(QString, base);
+        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
+        takeIn(folder);
+        w->MenuCheck[0]->click();
+        w->NameField[0]->setText(base);
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：2 件"));
+        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数："));
+    }
+
     void emptyRunsEndNormally()
     {
         const QString dots = folderWith({{".DS_Store", "x"}});
@@ -443,18 +467,36 @@ private slots:
         QVERIFY(m_desktop.cautions.isEmpty());
     }
 
-    void aLinkNamedLikeAFolderIsNotEntered()
+    // A file or a link bearing a group folder's name is not that folder:
+    // nothing is moved into it or through it, and no folder is counted.
+    void anEntryNamedLikeAFolderIsNotEntered_data()
     {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a link to a folder outside") << true;
+        QTest::newRow("a file") << false;
+    }
+    void anEntryNamedLikeAFolderIsNotEntered()
+    {
+        QFETCH(bool, link);
         const QString outside = folderWith({});
-        const QString folder = folderWith({{"a.jpg", "1"}});
-        QVERIFY(QFile::link(outside, folder + QStringLiteral("/jpg")));
+        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
+        if (link)
+            QVERIFY(QFile::link(outside, folder + QStringLiteral("/jpg")));
+        else
+            writeFile(folder + QStringLiteral("/jpg"), "a file");
         takeIn(folder);
         w->MenuCheck[3]->click();
         w->MenuPopup[1]->setCurrentIndex(1);
         QVERIFY(run());
         QCOMPARE(listing(outside), QStringList());
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("1"));
+        // No folder was made or found: the counter shows no number, as
+        // every counter does for nothing.
+        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数："));
         QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
+        QVERIFY(m_desktop.cautions[0].details.startsWith(QStringLiteral("jpg：")));
     }
 
     void resetBringsBackTheEmptyJob()

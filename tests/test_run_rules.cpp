@@ -64,6 +64,30 @@ private slots:
         QTest::newRow("slash") << "a/b" << false;
         QTest::newRow("leaving") << "../x" << false;
         QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("newline") << "a\nb" << false;
+        QTest::newRow("unit separator") << "a\x1f" << false;
+        QTest::newRow("DEL") << "a\x7f" << false;
+        QTest::newRow("space and tilde") << "~ a" << true;
+        QTest::newRow("first character past ASCII") << QStringLiteral("a\u0080\u00a0") << true;
+    }
+
+    // Folder names from keys: what a name may not hold becomes "-".
+    void folderNameForKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("date") << "2024/01/31" << "2024-01-31";
+        QTest::newRow("tab and newline") << "a\tb\nc" << "a-b-c";
+        QTest::newRow("DEL") << "x\x7f" << "x-";
+        QTest::newRow("dot dot") << ".." << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void folderNameForKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QCOMPARE(::folderNameForKey(key), name);
     }
     void oneComponent()
     {

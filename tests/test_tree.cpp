@@ -6,6 +6,13 @@
 #include "views/DirTreeModel.h"
 #include "views/DirViewList.h"
 
+#include <QProcess>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testing;
 
 class TreeTest : public QObject
@@ -109,6 +116,124 @@ private slots:
         QCOMPARE(list.model()->rowCount(empty), 1);
         QCOMPARE(list.model()->index(0, 0, empty).data().toString(), QStringLiteral("new.txt"));
         QFile::remove(m_top + QStringLiteral("/empty/new.txt"));
+    }
+
+    // Links to outside the folder are rows, never entered; no folder is
+    // entered twice, however many links lead to it.
+    void linksNeverLeadOutsideNorRoundInCircles()
+    {
+        const QString top = m_dir.filePath(QStringLiteral("links"));
+        writeFile(top + QStringLiteral("/real/inside.txt"), "x");
+        writeFile(m_dir.filePath(QStringLiteral("outside/o.txt")), "o");
+        QVERIFY(QFile::link(QStringLiteral("/"), top + QStringLiteral("/root")));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside")), top + QStringLiteral("/out")));
+        QVERIFY(QFile::link(top + QStringLiteral("/real"), top + QStringLiteral("/zreal")));
+        // A web: both links of every level lead to the next level, so a walk
+        // that only stops at its own ancestors takes 2^24 paths.
+        const int levels = 24;
+        for (int i = 0; i < levels; ++i) {
+            const QString level = top + QStringLiteral("/web/L%1").arg(i);
+            QDir().mkpath(level);
+            for (const char *name : {"/a", "/b"})
+                QVERIFY(QFile::link(top + QStringLiteral("/web/L%1").arg(i + 1), level + QLatin1String(name)));
+        }
+        writeFile(top + QStringLiteral("/web/L%1/end.txt").arg(levels), "end");
+
+        DirViewList list;
+        QVERIFY(scanAndWait(list, top));
+        const QStringList shown = rows(list);
+        QCOMPARE(shown.mid(0, 5), (QStringList{
+                                      "links | 4 ファイル | ",
+                                      "  out | 1 ファイル | ",
+                                      "  real | 1 ファイル | ",
+                                      "    inside.txt |  | 0 K",
+                                      QStringLiteral("  root | %1 ファイル | ").arg(QDir::root().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size()),
+                                  }));
+        // Each level of the web is entered once: through its first link or
+        // where it lies, never both.
+        QCOMPARE(shown.filter(QStringLiteral("end.txt")).size(), 1);
+        QVERIFY2(shown.size() < 4 * levels, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.last(), QStringLiteral("  zreal | 1 ファイル | "));
+        const DirTreeModel *model = list.rows();
+        for (int row : {0, 2}) // "out" and "root" cannot be opened
+            QVERIFY(!model->hasChildren(model->index(row, 0, model->index(0, 0))));
+    }
+
+    // A folder too deep or with too long a path to show is marked, never
+    // left out in silence.
+    void foldersThatCannotBeShownWholeSaySo_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("nameLength");
+        QTest::newRow("300 levels deep") << 300 << 1;
+        QTest::newRow("a path longer than the system takes") << 24 << 250;
+    }
+    void foldersThatCannotBeShownWholeSaySo()
+    {
+        QFETCH(int, levels);
+        QFETCH(int, nameLength);
+        const QString top = m_dir.filePath(QStringLiteral("deep"));
+        QDir().mkpath(top);
+        const QByteArray name(nameLength, 'd');
+        int fd = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < levels && fd >= 0; ++i) {
+            QCOMPARE(mkdirat(fd, name.constData(), 0700), 0);
+            const int next = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = next;
+        }
+        QVERIFY(fd >= 0);
+        close(fd);
+
+        DirViewList list;
+        QVERIFY(scanAndWait(list, top));
+        QModelIndex deepest = list.model()->index(0, 0);
+        int depth = 0;
+        while (list.model()->rowCount(deepest) > 0) {
+            deepest = list.model()->index(0, 0, deepest);
+            ++depth;
+        }
+        QVERIFY(depth > 0 && depth < levels);
+        QCOMPARE(deepest.siblingAtColumn(5).data().toString(), QStringLiteral("表示省略"));
+        // Qt removes by path and cannot go that deep.
+        QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top}), 0);
+    }
+
+    // Closing and opening a folder again and again keeps as many rows as
+    // there are to show.
+    void aFolderOpenedAgainLeavesNoRowsBehind()
+    {
+        const QString top = m_dir.filePath(QStringLiteral("cycles"));
+        for (int i = 0; i < 100; ++i)
+            writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
+        DirViewList list;
+        QVERIFY(scanAndWait(list, top));
+        const size_t kept = list.rows()->tree().size();
+        const QModelIndex sub = list.model()->index(0, 0, list.model()->index(0, 0));
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            list.collapse(sub);
+            list.expand(sub);
+        }
+        QCOMPARE(list.model()->rowCount(sub), 100);
+        QCOMPARE(list.rows()->tree().size(), kept);
+    }
+
+    // A read stops when asked (the job was reset or replaced, the program
+    // quits), and a list that goes away mid-read waits for its reader.
+    void aReadStopsWhenAsked()
+    {
+        const QString top = m_dir.filePath(QStringLiteral("many"));
+        for (int i = 0; i < 2000; ++i)
+            writeFile(top + QStringLiteral("/d%1/f.txt").arg(i % 50) + QString::number(i), "");
+        int asked = 0;
+        const std::vector<TreeNode> cut = readTree(top, [&] { return ++asked <= 10; });
+        QVERIFY(cut.size() <= 12);
+        QVERIFY(readTree(top, {}).size() > 2000);
+
+        auto list = std::make_unique<DirViewList>();
+        list->scanDir(top);
+        QVERIFY(list->isReading());
+        list.reset();
     }
 
     void typeToSelect()

@@ -127,6 +127,7 @@ private:
     void DragCanvas_MouseDown(int x);
     void DragCanvas_MouseDrag(int x);
 
+    OpenFolder openTakenInFolder();
     void startRun();
     void resetJob();
     void Step1Timer_Action();
@@ -147,6 +148,7 @@ private:
 
     MenuBar1 *m_menu;
     SourceListModel *m_beforeRows;
+    FileId m_takenInFolder; // the folder whose entries the source list shows
 
     // The run in progress.
     RunSettings m_run;

@@ -24,6 +24,7 @@ void DirTreeModel::clear()
     m_results.shrink_to_fit();
     m_nodes.clear();
     m_nodes.shrink_to_fit();
+    m_freeNodes.clear();
     endResetModel();
 }
 
@@ -32,6 +33,7 @@ void DirTreeModel::setResults(std::vector<ResultRow> rows)
     beginResetModel();
     m_isTree = false;
     m_nodes.clear();
+    m_freeNodes.clear();
     m_results = std::move(rows);
     endResetModel();
 }
@@ -48,33 +50,70 @@ void DirTreeModel::setTree(std::vector<TreeNode> nodes)
     m_results.clear();
     m_results.shrink_to_fit();
     m_nodes = std::move(nodes);
+    m_freeNodes.clear();
     endResetModel();
 }
 
-void DirTreeModel::rereadFolder(const QModelIndex &folder, const std::function<void()> &idle)
+void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &keepReading)
 {
     const TreeNode *n = node(folder);
-    if (!n || !n->folder)
+    if (!n || !n->entered)
         return;
     const int at = static_cast<int>(n - m_nodes.data());
     if (!m_nodes[at].children.empty()) {
         beginRemoveRows(folder, 0, static_cast<int>(m_nodes[at].children.size()) - 1);
+        for (int child : m_nodes[at].children)
+            release(child);
         m_nodes[at].children.clear();
         endRemoveRows();
     }
     const QString name = m_nodes[at].name;
     m_nodes[at].name = name + QStringLiteral(" (...)");
     emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
-    std::vector<TreeNode> grown = m_nodes;
-    readChildren(grown, at, idle);
-    grown[at].name = name;
-    const int added = static_cast<int>(grown[at].children.size());
-    if (added > 0)
+    std::vector<TreeNode> read = readSubtree(m_nodes, at, keepReading);
+    m_nodes[at].name = name;
+    const int added = static_cast<int>(read.front().children.size());
+    if (added > 0) {
         beginInsertRows(folder, 0, added - 1);
-    m_nodes = std::move(grown);
-    if (added > 0)
+        graft(at, read);
         endInsertRows();
+    }
     emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+}
+
+void DirTreeModel::release(int index)
+{
+    TreeNode &n = m_nodes[static_cast<size_t>(index)];
+    for (int child : n.children)
+        release(child);
+    n = TreeNode();
+    m_freeNodes.push_back(index);
+}
+
+void DirTreeModel::graft(int at, std::vector<TreeNode> &read)
+{
+    // Where each node read goes: a slot freed before, else a new one.
+    std::vector<int> slot(read.size());
+    slot[0] = at;
+    for (size_t i = 1; i < read.size(); ++i) {
+        if (!m_freeNodes.empty()) {
+            slot[i] = m_freeNodes.back();
+            m_freeNodes.pop_back();
+        } else {
+            slot[i] = static_cast<int>(m_nodes.size());
+            m_nodes.emplace_back();
+        }
+    }
+    for (size_t i = 0; i < read.size(); ++i) {
+        for (int &child : read[i].children)
+            child = slot[static_cast<size_t>(child)];
+    }
+    m_nodes[static_cast<size_t>(at)].children = std::move(read.front().children);
+    for (size_t i = 1; i < read.size(); ++i) {
+        TreeNode &moved = read[i];
+        moved.parent = slot[static_cast<size_t>(moved.parent)];
+        m_nodes[static_cast<size_t>(slot[i])] = std::move(moved);
+    }
 }
 
 QString DirTreeModel::pathOf(const QModelIndex &index) const
@@ -171,7 +210,7 @@ bool DirTreeModel::hasChildren(const QModelIndex &parent) const
     if (!parent.isValid())
         return rowCount() > 0;
     const TreeNode *p = node(parent);
-    return p && p->folder && parent.column() == 0;
+    return p && p->entered && parent.column() == 0;
 }
 
 QVariant DirTreeModel::data(const QModelIndex &index, int role) const
@@ -227,7 +266,7 @@ Qt::ItemFlags DirTreeModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const TreeNode *n = node(index);
-    if (!n || !n->folder)
+    if (!n || !n->entered)
         f |= Qt::ItemNeverHasChildren;
     return f;
 }

@@ -29,8 +29,8 @@ public:
     const std::vector<TreeNode> &tree() const { return m_nodes; }
     bool isTree() const { return m_isTree; }
     // Reads a folder row's children again from the disk; its name shows
-    // " (...)" while it is read.
-    void rereadFolder(const QModelIndex &folder, const std::function<void()> &idle);
+    // " (...)" while it is read. The rows it had make room for the new ones.
+    void rereadFolder(const QModelIndex &folder, const KeepReading &keepReading);
     // The path of a tree row's entry.
     QString pathOf(const QModelIndex &index) const;
     bool removeRows(int row, int count, const QModelIndex &parent) override;
@@ -50,10 +50,15 @@ public:
 
 private:
     const TreeNode *node(const QModelIndex &index) const;
+    // Frees the node and everything below it for reuse.
+    void release(int index);
+    // Puts a folder read again (node 0 of `read`) in place of node `at`.
+    void graft(int at, std::vector<TreeNode> &read);
 
     bool m_isTree = false;
     std::vector<ResultRow> m_results;
     std::vector<TreeNode> m_nodes;
+    std::vector<int> m_freeNodes; // slots of rows removed by a read again
     QPixmap m_folderIcon;
     QPixmap m_documentIcon;
 };

@@ -45,16 +45,36 @@ DirViewList::DirViewList(QWidget *parent) : QTreeView(parent), m_model(new DirTr
     connect(this, &QTreeView::expanded, this, &DirViewList::Event_ExpandRow);
 }
 
+DirViewList::~DirViewList()
+{
+    stopReading();
+    // A read told to stop ends after the entry it is reading.
+    for (QThread *reader : findChildren<QThread *>(Qt::FindDirectChildrenOnly))
+        reader->wait();
+}
+
+void DirViewList::stopReading()
+{
+    if (m_stopReading)
+        m_stopReading->store(true);
+    m_stopReading.reset();
+}
+
 void DirViewList::scanDir(const QString &path)
 {
     if (path.isEmpty())
         return;
+    stopReading();
     const quint64 generation = ++m_generation;
     m_reading = true;
     // The reader owns nothing of the window: a list that is gone or has
     // moved on simply never receives its tree.
     auto nodes = std::make_shared<std::vector<TreeNode>>();
-    QThread *reader = QThread::create([path, nodes] { *nodes = readTree(path, {}); });
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_stopReading = stop;
+    QThread *reader = QThread::create([path, nodes, stop] { *nodes = readTree(path, [stop] { return !stop->load(); }); });
+    // Ours, so that it never outlives the list; gone once it has ended.
+    reader->setParent(this);
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     connect(reader, &QThread::finished, this, [this, nodes, generation] {
         if (generation != m_generation)
@@ -68,6 +88,7 @@ void DirViewList::scanDir(const QString &path)
 
 void DirViewList::clearRows()
 {
+    stopReading();
     ++m_generation;
     m_reading = false;
     m_model->clear();
@@ -100,6 +121,7 @@ void DirViewList::Event_ExpandRow(const QModelIndex &index)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             lastTicks.restart();
         }
+        return true;
     });
 }
 

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QTreeView>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class DirTreeModel;
 
@@ -17,6 +19,8 @@ class DirViewList : public QTreeView
     Q_OBJECT
 public:
     explicit DirViewList(QWidget *parent = nullptr);
+    // Stops a read still going on and waits for it.
+    ~DirViewList() override;
 
     DirTreeModel *rows() const { return m_model; }
 
@@ -26,7 +30,7 @@ public:
     void scanDir(const QString &path);
     // Whether a tree is being read.
     bool isReading() const { return m_reading; }
-    // Empties the list; a tree still being read is never shown.
+    // Empties the list; a tree still being read stops and is never shown.
     void clearRows();
 
     bool displayFinderIcons = true;
@@ -50,6 +54,8 @@ protected:
 private:
     void Event_ExpandRow(const QModelIndex &index);
     void showTree(std::vector<TreeNode> nodes);
+    // Tells a read still going on to stop.
+    void stopReading();
 
     DirTreeModel *m_model;
     QString lastKeyPressed;
@@ -57,4 +63,5 @@ private:
     QElapsedTimer lastTicks;
     bool m_reading = false;
     quint64 m_generation = 0; // which scanDir or clearRows came last
+    std::shared_ptr<std::atomic<bool>> m_stopReading;
 };

@@ -2,15 +2,25 @@
 
 #include "platform/FileSystem.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <utility>
 
 namespace {
 
+// Deeper than any real tree: a limit for bind mounts and the like.
+constexpr int deepestLevel = 256;
+
 using Identity = std::pair<std::uint64_t, std::uint64_t>;
+
+Identity identityOf(const FileId &id)
+{
+    return {id.device, id.inode};
+}
 
 QString countText(qsizetype count)
 {
@@ -20,29 +30,25 @@ QString countText(qsizetype count)
 class TreeReader
 {
 public:
-    TreeReader(std::vector<TreeNode> &nodes, const std::function<void()> &idle) : m_nodes(nodes), m_idle(idle) {}
-
-    void ancestorsOf(int index)
+    TreeReader(std::vector<TreeNode> &nodes, const QString &root, const KeepReading &keepReading)
+        : m_nodes(nodes), m_within(fs::canonicalPath(root)), m_keepReading(keepReading)
     {
-        for (int i = index; i >= 0; i = m_nodes[i].parent) {
-            DirEntry e;
-            if (fs::statPath(m_nodes[i].path, e).ok)
-                m_ancestors.insert({e.device, e.inode});
-        }
     }
 
-    // Reads the folder node `index` and everything below it.
-    void read(int index)
+    // A folder already on show, above the part being read.
+    void shown(const QString &folder)
     {
-        FolderListing listing = fs::listFolder(m_nodes[index].path);
-        m_nodes[index].countText = countText(static_cast<qsizetype>(listing.entries.size()));
-        add(index, listing);
+        DirEntry e;
+        if (fs::statPath(folder, e).ok)
+            m_entered.insert(identityOf(e.target));
     }
 
-    // Adds a folder node's listed entries below it, taking their names; the
-    // set of ancestors stops cycles.
-    void add(int index, FolderListing &listing)
+    // Enters the folder node `index`, already listed, at `depth`: adds its
+    // entries below it and enters every folder among them that it may.
+    void enter(int index, const FileId &id, FolderListing &listing, int depth)
     {
+        m_entered.insert(identityOf(id));
+        m_nodes[index].entered = true;
         // Room for this folder's entries at once: a large folder then needs
         // no table twice its size.
         const size_t needed = m_nodes.size() + listing.entries.size();
@@ -50,47 +56,88 @@ public:
             m_nodes.reserve(std::max(needed, m_nodes.capacity() + m_nodes.capacity() / 2));
         m_nodes[index].children.reserve(listing.entries.size());
         for (DirEntry &entry : listing.entries) {
-            if (++m_sinceIdle >= 1000) {
-                m_sinceIdle = 0;
-                if (m_idle)
-                    m_idle();
+            if (m_stopped || (m_keepReading && !m_keepReading())) {
+                m_stopped = true;
+                return;
             }
             if (!entry.isFolder && entry.name.startsWith(QLatin1Char('.')))
                 continue;
-            TreeNode node;
-            node.parent = index;
-            node.folder = entry.isFolder;
-            node.row = static_cast<int>(m_nodes[index].children.size());
+            const int child = add(index, entry);
             if (entry.isFolder)
-                node.path = m_nodes[index].path + QLatin1Char('/') + entry.name;
-            node.name = std::move(entry.name);
-            if (!entry.isFolder)
-                node.sizeText = kiloText(entry.size);
-            const int child = static_cast<int>(m_nodes.size());
-            m_nodes.push_back(std::move(node));
-            m_nodes[index].children.push_back(child);
-            if (!entry.isFolder)
-                continue;
-            const Identity id{entry.device, entry.inode};
-            if (!m_ancestors.insert(id).second) {
-                // A link back into its own ancestors: shown, never entered.
-                m_nodes[child].countText =
-                    countText(static_cast<qsizetype>(fs::listFolder(m_nodes[child].path).entries.size()));
-                continue;
-            }
-            read(child);
-            m_ancestors.erase(id);
+                visit(child, entry, depth + 1);
         }
     }
 
 private:
+    int add(int parent, DirEntry &entry)
+    {
+        TreeNode node;
+        node.parent = parent;
+        node.folder = entry.isFolder;
+        node.row = static_cast<int>(m_nodes[parent].children.size());
+        if (entry.isFolder)
+            node.path = m_nodes[parent].path + QLatin1Char('/') + entry.name;
+        else
+            node.sizeText = kiloText(entry.size);
+        node.name = std::move(entry.name);
+        const int child = static_cast<int>(m_nodes.size());
+        m_nodes.push_back(std::move(node));
+        m_nodes[parent].children.push_back(child);
+        return child;
+    }
+
+    bool leadsOutside(const QString &link) const
+    {
+        const QString target = fs::canonicalPath(link);
+        return m_within.isEmpty() || target.isEmpty()
+            || !(target == m_within || target.startsWith(m_within + QLatin1Char('/')));
+    }
+
+    void visit(int index, const DirEntry &entry, int depth)
+    {
+        TreeNode &node = m_nodes[index];
+        const bool elsewhere = m_entered.count(identityOf(entry.target)) > 0
+            || (entry.kind == EntryKind::Link && leadsOutside(node.path));
+        if (elsewhere) {
+            // Shown as a row with its count, never entered.
+            const qsizetype count = fs::countEntries(node.path);
+            node.countText = count < 0 ? cutFolderText() : countText(count);
+            return;
+        }
+        if (depth > deepestLevel || QFile::encodeName(node.path).size() >= PATH_MAX) {
+            node.countText = cutFolderText();
+            return;
+        }
+        FolderListing listing = fs::listFolder(node.path);
+        if (!listing.result.ok) {
+            node.countText = cutFolderText();
+            return;
+        }
+        node.countText = countText(static_cast<qsizetype>(listing.entries.size()));
+        enter(index, entry.target, listing, depth);
+    }
+
     std::vector<TreeNode> &m_nodes;
-    const std::function<void()> &m_idle;
-    std::set<Identity> m_ancestors;
-    int m_sinceIdle = 0;
+    const QString m_within; // the root, links resolved: links leading out of it are not entered
+    const KeepReading &m_keepReading;
+    std::set<Identity> m_entered;
+    bool m_stopped = false;
 };
 
+int depthOf(const std::vector<TreeNode> &tree, int index)
+{
+    int depth = 0;
+    for (int i = tree[static_cast<size_t>(index)].parent; i >= 0; i = tree[static_cast<size_t>(i)].parent)
+        ++depth;
+    return depth;
+}
+
 } // namespace
+
+QString cutFolderText()
+{
+    return QStringLiteral("表示省略");
+}
 
 QString kiloText(std::int64_t bytes)
 {
@@ -101,7 +148,7 @@ QString kiloText(std::int64_t bytes)
     return text + QStringLiteral(" K");
 }
 
-std::vector<TreeNode> readTree(const QString &path, const std::function<void()> &idle)
+std::vector<TreeNode> readTree(const QString &path, const KeepReading &keepReading)
 {
     std::vector<TreeNode> nodes;
     DirEntry root;
@@ -117,18 +164,31 @@ std::vector<TreeNode> readTree(const QString &path, const std::function<void()> 
     }
     top.path = whole;
     FolderListing listing = fs::listFolder(top.path);
-    top.countText = countText(static_cast<qsizetype>(listing.entries.size()) - 1);
+    top.countText = listing.result.ok ? countText(static_cast<qsizetype>(listing.entries.size()) - 1) : cutFolderText();
     nodes.push_back(std::move(top));
-    TreeReader reader(nodes, idle);
-    reader.ancestorsOf(0);
-    reader.add(0, listing);
+    if (listing.result.ok) {
+        TreeReader reader(nodes, whole, keepReading);
+        reader.enter(0, listing.folder, listing, 0);
+    }
     return nodes;
 }
 
-void readChildren(std::vector<TreeNode> &nodes, int parentIndex, const std::function<void()> &idle)
+std::vector<TreeNode> readSubtree(const std::vector<TreeNode> &tree, int folder, const KeepReading &keepReading)
 {
-    TreeReader reader(nodes, idle);
-    reader.ancestorsOf(parentIndex);
-    FolderListing listing = fs::listFolder(nodes[parentIndex].path);
-    reader.add(parentIndex, listing);
+    const TreeNode &shown = tree[static_cast<size_t>(folder)];
+    TreeNode top;
+    top.name = shown.name;
+    top.countText = shown.countText;
+    top.path = shown.path;
+    top.folder = true;
+    std::vector<TreeNode> nodes{std::move(top)};
+    if (!shown.entered)
+        return nodes;
+    TreeReader reader(nodes, tree.front().path, keepReading);
+    for (int i = shown.parent; i >= 0; i = tree[static_cast<size_t>(i)].parent)
+        reader.shown(tree[static_cast<size_t>(i)].path);
+    FolderListing listing = fs::listFolder(shown.path);
+    if (listing.result.ok)
+        reader.enter(0, listing.folder, listing, depthOf(tree, folder));
+    return nodes;
 }

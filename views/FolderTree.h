@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,19 +16,32 @@ struct TreeNode
     int parent = -1;
     int row = 0; // place among its parent's children
     bool folder = false;
+    // A folder whose entries the tree shows; not one shown as a row only
+    // (a link out of the folder taken in, a folder already shown, a folder
+    // too deep or unreadable).
+    bool entered = false;
     std::vector<int> children;
 };
 
+// Asked now and then during a read; false stops it (the job was reset or
+// replaced, the program quits).
+using KeepReading = std::function<bool()>;
+
+// The count column of a folder that could not be shown whole.
+QString cutFolderText();
+
 // Reads `path` as a tree: the root (whose count leaves out one entry), then
 // depth first every entry in listing order, hidden files excepted and
-// hidden folders included. A link to a folder is read as that folder, but
-// never one that is already an ancestor. `idle` is called now and then
-// during a long read.
-std::vector<TreeNode> readTree(const QString &path, const std::function<void()> &idle);
+// hidden folders included. A link to a folder is read as that folder when
+// it leads to a folder inside the root not shown yet; otherwise it is a row
+// of its own, never entered. No folder is entered twice. A folder too deep,
+// with too long a path or unreadable shows cutFolderText().
+std::vector<TreeNode> readTree(const QString &path, const KeepReading &keepReading);
 
-// Reads the children of the folder node `parentIndex` into `nodes`
-// (appended at its end), with the same rules.
-void readChildren(std::vector<TreeNode> &nodes, int parentIndex, const std::function<void()> &idle);
+// Reads the folder node `folder` of a tree that readTree made again from
+// the disk, by the same rules: node 0 of the result is that folder, with
+// its entries below it.
+std::vector<TreeNode> readSubtree(const std::vector<TreeNode> &tree, int folder, const KeepReading &keepReading);
 
 // The size of a file row: bytes / 1000 with at most one decimal, then " K".
 QString kiloText(std::int64_t bytes);
