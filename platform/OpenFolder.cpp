@@ -1,6 +1,7 @@
 #include "platform/OpenFolder.h"
 
 #include "platform/EntryStat.h"
+#include "platform/RenameNoReplace.h"
 
 #include <QFile>
 
@@ -15,37 +16,6 @@ namespace {
 FileResult resultOf(int rc)
 {
     return rc == 0 ? FileResult::done() : FileResult::failed(errno);
-}
-
-// Renames without replacing. For file systems that refuse RENAME_NOREPLACE:
-// claim the target name with an entry of our own (O_EXCL or mkdir fail when
-// the name is taken), then rename over that placeholder, which rename(2)
-// replaces atomically. Returns 0 or the error.
-int renameNoReplace(int fromFd, const char *from, int toFd, const char *to)
-{
-    if (renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    struct stat st;
-    if (fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    const bool folder = S_ISDIR(st.st_mode);
-    if (folder) {
-        if (mkdirat(toFd, to, 0700) != 0)
-            return errno;
-    } else {
-        const int fd = openat(toFd, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno;
-        close(fd);
-    }
-    if (renameat(fromFd, from, toFd, to) != 0) {
-        const int error = errno;
-        unlinkat(toFd, to, folder ? AT_REMOVEDIR : 0);
-        return error;
-    }
-    return 0;
 }
 
 } // namespace
@@ -138,14 +108,14 @@ FileResult OpenFolder::rename(const QString &from, const QString &to) const
 {
     if (from == to)
         return lookUp(from);
-    const int error = renameNoReplace(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData());
+    const int error = fs::renameNoReplace(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData());
     return error == 0 ? FileResult::done() : FileResult::failed(error);
 }
 
 FileResult OpenFolder::moveInto(const QString &name, const OpenFolder &target) const
 {
     const QByteArray n = QFile::encodeName(name);
-    const int error = renameNoReplace(m_fd, n.constData(), target.m_fd, n.constData());
+    const int error = fs::renameNoReplace(m_fd, n.constData(), target.m_fd, n.constData());
     return error == 0 ? FileResult::done() : FileResult::failed(error);
 }
 

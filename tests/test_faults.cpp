@@ -370,6 +370,31 @@ private slots:
             QCOMPARE(listing(path(QStringLiteral("jpg"))), (QStringList{"photo1.jpg", "photo2.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
     }
 
+    // The folder of a group not yet moved into, swapped for a link to
+    // outside before its first move: nothing goes through the link.
+    void aLaterGroupFolderSwappedForALinkIsNeverFollowed()
+    {
+        prepare();
+        for (int i = 1; i <= 3; ++i)
+            writeFile(path(QStringLiteral("g%1.png").arg(i)), QStringLiteral("MARK:g%1;").arg(i).toUtf8());
+        takeIn(m_app, m_desktop, m_source);
+        w->MenuCheck[3]->click();
+        w->MenuPopup[1]->setCurrentIndex(1); // "jpg" and "png"
+        snapshot();
+        const QString sentinel = QFileInfo(m_source).path() + QStringLiteral("/sentinel");
+        TickFault fault(w->Step4Timer, 0, [&] {
+            QVERIFY(QDir().rename(path(QStringLiteral("png")), path(QStringLiteral("png-away"))));
+            QVERIFY(QFile::link(sentinel, path(QStringLiteral("png"))));
+            added(QStringLiteral("png"));
+        });
+        QCOMPARE(runAndCheck(), 3);
+        QVERIFY(fault.done());
+        QCOMPARE(listing(sentinel), QStringList{QStringLiteral("keep.txt")});
+        QCOMPARE(listing(path(QStringLiteral("png-away"))), QStringList());
+        QCOMPARE(failedNames(), (QStringList{"photo7.png", "photo8.png", "photo9.png"}));
+        QFile::remove(path(QStringLiteral("png")));
+    }
+
     // A group folder moved out of the folder while entries are being moved
     // into it: nothing more follows it outside; those moves fail, reported.
     void aGroupFolderMovedOutReceivesNoMore()

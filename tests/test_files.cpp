@@ -8,6 +8,7 @@
 #include "job/FolderIntake.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolder.h"
+#include "platform/RenameNoReplace.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -285,6 +286,8 @@ private slots:
         QCOMPARE(readFile(dir.filePath(QStringLiteral("c.jpg"))), QByteArray("first"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a.jpg"))));
         QVERIFY(!folder.rename(QStringLiteral("a.jpg"), QStringLiteral("d.jpg")).ok);
+        // Nor is an entry that is gone renamed onto its own name.
+        QVERIFY(!folder.rename(QStringLiteral("a.jpg"), QStringLiteral("a.jpg")).ok);
 
         // Moves never replace either.
         QVERIFY(folder.makeFolder(QStringLiteral("sub")).ok);
@@ -296,6 +299,73 @@ private slots:
         QCOMPARE(readFile(dir.filePath(QStringLiteral("sub/b.jpg"))), QByteArray("inside"));
         QVERIFY(folder.moveInto(QStringLiteral("c.jpg"), sub).ok);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("sub/c.jpg"))), QByteArray("first"));
+    }
+
+    // The way taken where the file system refuses RENAME_NOREPLACE never
+    // replaces anything either, and leaves no placeholder when it fails.
+    void renamingByClaimingTheNameNeverReplaces_data()
+    {
+        QTest::addColumn<bool>("fromFolder");
+        QTest::addColumn<QString>("taken"); // what holds the new name: "", "file", "folder", "link"
+        QTest::newRow("a file to a free name") << false << "";
+        QTest::newRow("a folder to a free name") << true << "";
+        QTest::newRow("a file onto a file") << false << "file";
+        QTest::newRow("a file onto an empty folder") << false << "folder";
+        QTest::newRow("a folder onto an empty folder") << true << "folder";
+        QTest::newRow("a folder onto a file") << true << "file";
+        QTest::newRow("a file onto a dangling link") << false << "link";
+    }
+    void renamingByClaimingTheNameNeverReplaces()
+    {
+        QFETCH(bool, fromFolder);
+        QFETCH(QString, taken);
+        QTemporaryDir dir;
+        const QString from = dir.filePath(QStringLiteral("from"));
+        const QString to = dir.filePath(QStringLiteral("to"));
+        writeFile(fromFolder ? from + QStringLiteral("/inside") : from, "moving");
+        if (taken == QLatin1String("file"))
+            writeFile(to, "staying");
+        else if (taken == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(to));
+        else if (taken == QLatin1String("link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), to));
+        const QStringList before = listing(dir.path());
+
+        const int fd = open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int error = fs::renameByClaiming(fd, "from", fd, "to");
+        close(fd);
+        if (taken.isEmpty()) {
+            QCOMPARE(error, 0);
+            QCOMPARE(listing(dir.path()), QStringList{"to"});
+            QCOMPARE(readFile(fromFolder ? to + QStringLiteral("/inside") : to), QByteArray("moving"));
+            return;
+        }
+        QCOMPARE(error, EEXIST);
+        QCOMPARE(listing(dir.path()), before);
+        QCOMPARE(readFile(fromFolder ? from + QStringLiteral("/inside") : from), QByteArray("moving"));
+        if (taken == QLatin1String("file"))
+            QCOMPARE(readFile(to), QByteArray("staying"));
+        else if (taken == QLatin1String("folder"))
+            QVERIFY(QDir(to).isEmpty());
+        else
+            QCOMPARE(QFileInfo(to).symLinkTarget(), dir.filePath(QStringLiteral("nowhere")));
+    }
+
+    // The preferences replace the old file rather than write into it: a
+    // second name of the old file (a hard link) still holds it whole.
+    void thePreferencesReplaceTheOldFile()
+    {
+        writeFile(prefPath(), "pref\n0,0,1\n");
+        const QString second = configFolder() + QStringLiteral("/second-name");
+        QVERIFY(QFile::remove(second) || !QFile::exists(second));
+        QCOMPARE(link(QFile::encodeName(prefPath()).constData(), QFile::encodeName(second).constData()), 0);
+        PrefModule prefs;
+        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,2"));
+        QVERIFY(prefs.WritePrefsFile().ok);
+        QCOMPARE(readFile(prefPath()), QByteArray("pref\n1,1,2\n"));
+        QCOMPARE(readFile(second), QByteArray("pref\n0,0,1\n"));
+        QFile::remove(second);
     }
 
     void removeTakesOneEntryOnly()
