@@ -101,6 +101,31 @@ private slots:
         QCOMPARE(extensionField(name), extension);
     }
 
+    void characters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("total");
+        QTest::newRow("ascii") << "IMG001.jpg" << 3 << "IMG" << 10;
+        QTest::newRow("outside the BMP") << "𠮷田.jpg" << 1 << "𠮷" << 6;
+        QTest::newRow("emoji") << "😀😀a.jpg" << 3 << "😀😀a" << 7;
+        QTest::newRow("letter and its combining mark") << "e\u0301te" << 1 << "e\u0301" << 3;
+        QTest::newRow("kana and its voiced mark") << "か\u3099き" << 1 << "か\u3099" << 2;
+        QTest::newRow("more than there are") << "ab" << 5 << "ab" << 2;
+        QTest::newRow("none") << "ab" << 0 << "" << 2;
+        QTest::newRow("empty") << "" << 3 << "" << 0;
+    }
+    void characters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(int, total);
+        QCOMPARE(firstCharacters(text, count), first);
+        QCOMPARE(characterCount(text), total);
+    }
+
     void rowCells()
     {
         DirEntry entry;

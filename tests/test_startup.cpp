@@ -147,8 +147,6 @@ private slots:
         // The pictures are found beside the program; a missing one is no picture.
         QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
-        QCOMPARE(w->NameField[2]->maxLength(), 5);
-        QCOMPARE(w->NameField[4]->maxLength(), 5);
         QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));
         QCOMPARE(w->DropCanvas->geometry(), QRect(745, 20, 150, 150));
         QCOMPARE(w->MenuPopup[2]->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));

@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/NumberFormat.h"
 #include "run/StepIndicator.h"
+#include "ui/CharacterLimit.h"
 #include "ui/Look.h"
 #include "ui/SpinningWheel.h"
 #include "ui/UpDownArrows.h"
@@ -59,14 +60,14 @@ QCheckBox *checkBox(QWidget *parent, QWidget *root, const QRect &rect, const QSt
 }
 
 QLineEdit *field(QWidget *parent, QWidget *root, const QRect &rect, const QString &text, bool enabled,
-                 int maxLength = 0)
+                 qsizetype maxCharacters = 0)
 {
     auto *f = control<QLineEdit>(parent, root, rect);
     f->setText(text);
     f->setEnabled(enabled);
     f->setFocusPolicy(Qt::StrongFocus);
-    if (maxLength > 0)
-        f->setMaxLength(maxLength);
+    if (maxCharacters > 0)
+        f->setValidator(new CharacterLimit(maxCharacters, f));
     return f;
 }
 
