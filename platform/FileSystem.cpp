@@ -26,7 +26,10 @@ bool statEntry(int dirFd, const char *name, int flags, DirEntry &entry)
     if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME | STATX_INO, &st) != 0)
         return false;
     entry.size = static_cast<std::int64_t>(st.stx_size);
-    entry.created = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+    // A copy gets a new birth time but keeps its modification time, so the
+    // earlier of the two is the day the file was made.
+    entry.created = (st.stx_mask & STATX_BTIME) ? std::min(st.stx_btime.tv_sec, st.stx_mtime.tv_sec)
+                                                 : st.stx_mtime.tv_sec;
     entry.isFolder = S_ISDIR(st.stx_mode);
     entry.device = (std::uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
     entry.inode = st.stx_ino;

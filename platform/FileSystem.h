@@ -13,8 +13,9 @@ struct DirEntry
 {
     QString name;
     std::int64_t size = 0;
-    // Seconds since the epoch: the birth time where the file system keeps one,
-    // else the modification time.
+    // Seconds since the epoch: the earlier of the birth time and the
+    // modification time, or the modification time where the file system
+    // keeps no birth time.
     std::int64_t created = 0;
     bool isFolder = false;
     // Which file it is, to stop a walk that a link leads back into itself.

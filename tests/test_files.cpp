@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/PrefModule.h"
 #include "job/FolderIntake.h"
+#include "platform/DateText.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolder.h"
 
@@ -61,6 +62,35 @@ private slots:
         // A link shows its target's size under its own name.
         QCOMPARE(intake.rows[3][SourceRow::SizeKey], QStringLiteral("000001234567"));
         QCOMPARE(intake.rows[4][SourceRow::Extension], QString());
+    }
+
+    // A copy (cp, a camera card's import) gets a new birth time but keeps
+    // its modification time; a file changed later keeps its birth time.
+    void creationDateIsTheEarlierOfBirthAndChange_data()
+    {
+        QTest::addColumn<int>("daysChangedFromNow");
+        QTest::addColumn<int>("daysMadeFromNow");
+        QTest::newRow("copied long after it was made") << -2000 << -2000;
+        QTest::newRow("changed after it was made") << 40 << 0;
+    }
+    void creationDateIsTheEarlierOfBirthAndChange()
+    {
+        QFETCH(int, daysChangedFromNow);
+        QFETCH(int, daysMadeFromNow);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        writeFile(path, "jpeg");
+        if (!QFileInfo(path).birthTime().isValid())
+            QSKIP("this file system keeps no birth time");
+        const QDateTime now = QDateTime::currentDateTime();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addDays(daysChangedFromNow), QFileDevice::FileModificationTime));
+        file.close();
+
+        const FolderIntake intake = takeInFolder(dir.path());
+        QCOMPARE(intake.rows.size(), size_t(1));
+        QCOMPARE(intake.rows[0][SourceRow::Created], dateText(now.addDays(daysMadeFromNow).toSecsSinceEpoch()));
     }
 
     void intakeOfAMissingFolderFails()
