@@ -147,6 +147,34 @@ private slots:
         drag(5, 5);
         QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
     }
+
+    // Dates sort as dates in every locale, also where their text does not
+    // (en_US writes 1/10/24, C 10 Jan 2024); equal days keep the list's order.
+    // CTest runs this case again under those locales.
+    void sortsByDateInDateOrder()
+    {
+        QTemporaryDir dir;
+        const QList<QPair<QString, QDate>> made = {
+            {"a.jpg", QDate(2024, 1, 10)}, {"b.jpg", QDate(2024, 1, 2)}, {"c.jpg", QDate(2024, 11, 20)},
+            {"d.jpg", QDate(2023, 12, 5)}, {"e.jpg", QDate(2025, 2, 1)},  {"f.jpg", QDate(2024, 1, 2)},
+        };
+        for (const auto &[name, day] : made) {
+            writeFile(dir.filePath(name), "jpeg");
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(day, QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        m_desktop.chosenFolder = dir.path();
+        m_app->menuBar().FileOpen->trigger();
+        w->SortPopup[1]->setCurrentIndex(3);
+        w->SortPopup[2]->setCurrentIndex(0);
+        QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
+        w->SortPopup[2]->setCurrentIndex(1);
+        QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
+        // The column still shows the locale's text.
+        QCOMPARE(w->beforeRows()->row(0)[SourceRow::Created],
+                 QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
+    }
 };
 
 QUILLET_TEST_MAIN(ListsTest)

@@ -149,10 +149,11 @@ private slots:
         const qint64 secs = noon.toSecsSinceEpoch();
         QCOMPARE(dateText(secs), QLocale::system().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
         DateTextCache cache;
-        QCOMPARE(cache.text(secs), dateText(secs));
-        // A second time on the same day gives the same text, from the cache.
-        QCOMPARE(cache.text(secs + 3600), dateText(secs));
-        QVERIFY(cache.text(secs + 86400) != dateText(secs));
+        QCOMPARE(cache.textOfDay(localDay(secs)), dateText(secs));
+        // A second time on the same day is the same day, with the same text.
+        QCOMPARE(localDay(secs + 3600), localDay(secs));
+        QCOMPARE(localDay(secs + 86400), localDay(secs) + 1);
+        QVERIFY(cache.textOfDay(localDay(secs + 86400)) != dateText(secs));
     }
 
     void prefPairsParse_data()
