@@ -117,11 +117,11 @@ std::vector<TreeNode> readTree(const QString &path, const std::function<void()> 
     }
     top.path = whole;
     FolderListing listing = fs::listFolder(top.path);
-    top.countText = countText(static_cast<qsizetype>(listing.entries.size()) - 1);
     nodes.push_back(std::move(top));
     TreeReader reader(nodes, idle);
     reader.ancestorsOf(0);
     reader.add(0, listing);
+    nodes[0].countText = countText(static_cast<qsizetype>(nodes[0].children.size()));
     return nodes;
 }
 

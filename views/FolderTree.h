@@ -18,8 +18,8 @@ struct TreeNode
     std::vector<int> children;
 };
 
-// Reads `path` as a tree: the root (whose count leaves out one entry), then
-// depth first every entry in listing order, hidden files excepted and
+// Reads `path` as a tree: the root (whose count is of the rows it lists),
+// then depth first every entry in listing order, hidden files excepted and
 // hidden folders included. A link to a folder is read as that folder, but
 // never one that is already an ancestor. `idle` is called now and then
 // during a long read.
