@@ -9,8 +9,11 @@
 #include "platform/DateText.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolder.h"
+#include "ui/PrefWindow.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -171,6 +174,31 @@ private slots:
             if (!contents.isEmpty())
                 QCOMPARE(readFile(prefPath()), QByteArrayLiteral("\0\xff\x01junk\n\npref\n\x80\n"));
         }
+    }
+
+    // A speed the program does not know shows as "標準" and is written back
+    // as one it can read.
+    void anUnknownSpeedBecomesStandard_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("above fast") << QByteArray("pref\n0,0,7\n") << QByteArray("pref\n0,0,1\n");
+        QTest::newRow("negative") << QByteArray("pref\n1,0,-1\n") << QByteArray("pref\n1,0,1\n");
+    }
+    void anUnknownSpeedBecomesStandard()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, written);
+        writeFile(prefPath(), stored);
+        App app;
+        app.Event_Open();
+        QCOMPARE(app.TimerSpeed, 1);
+        PrefWindow *pref = app.prefWindow();
+        pref->show();
+        QCOMPARE(pref->PrefPopup->currentText(), QStringLiteral("標準"));
+        QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
+        app.Event_Close();
+        QCOMPARE(readFile(prefPath()), written);
     }
 
     void aFolderInPlaceOfTheFileIsLeftAlone()

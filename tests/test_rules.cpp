@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("only exactly 1 is true") << "yes,11,1" << false << false << 1;
         QTest::newRow("non-numeric speed") << "1,1,fast" << true << true << 0;
         QTest::newRow("speed with trailing text") << "0,1,2x" << false << true << 2;
+        QTest::newRow("unknown speed reads as standard") << "0,0,7" << false << false << 1;
+        QTest::newRow("negative speed reads as standard") << "1,0,-1" << true << false << 1;
     }
     void prefValue()
     {
