@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
+
 namespace testing {
 
 // Points HOME, the config folder and with them the Desktop at a temporary
@@ -126,10 +128,14 @@ public:
     QList<QUrl> opened;
     int beeps = 0;
     int choosers = 0;
+    // Called while a confirmation is open, as a user takes time to answer.
+    std::function<void()> whileAsked;
 
     bool confirm(QWidget *, const QString &message, const QString &explanation, const QString &action) override
     {
         confirmations.append({message, explanation, action, QString()});
+        if (whileAsked)
+            whileAsked();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     void caution(QWidget *, const QString &message, const QString &explanation, const QString &details) override
