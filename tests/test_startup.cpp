@@ -197,6 +197,28 @@ private slots:
         QVERIFY(!about->isVisible());
     }
 
+    // Every pixel of the about text is on show, the descenders of the last
+    // line ("Copyright") too: as much ink as the same text drawn with room.
+    void theAboutTextIsWhole()
+    {
+        QLabel *shown = m_app->aboutWindow()->CopyrightText;
+        QLabel roomy(shown->text());
+        roomy.setFont(shown->font());
+        roomy.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        roomy.resize(shown->width(), shown->height() * 2);
+        const auto ink = [](QLabel *label) {
+            const QImage image = label->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128;
+            return dark;
+        };
+        QVERIFY(ink(&roomy) > 0);
+        QCOMPARE(ink(shown), ink(&roomy));
+        QCOMPARE(shown->geometry(), QRect(10, 248, 480, 70));
+    }
+
     void helpOpensTheMakersPages()
     {
         m_desktop.opened.clear();
