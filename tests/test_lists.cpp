@@ -148,6 +148,24 @@ private slots:
         QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
     }
 
+    // A row marked for deletion keeps its red text when it is selected.
+    void aSelectedRowMarkedForDeletionStaysRed()
+    {
+        w->beforeRows()->markDeleted(0);
+        const QModelIndex first = w->beforeRows()->index(0, 0);
+        w->BeforeList->setCurrentIndex(first);
+        QVERIFY(w->BeforeList->selectionModel()->isSelected(first));
+        const QRect row = w->BeforeList->visualRect(first);
+        const QImage image = w->BeforeList->viewport()->grab(row).toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY(red > 10);
+    }
+
     // Dates sort as dates in every locale, also where their text does not
     // (en_US writes 1/10/24, C 10 Jan 2024); equal days keep the list's order.
     // CTest runs this case again under those locales.

@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "job/DropZone.h"
 #include "job/FolderIntake.h"
+#include "job/RowColourDelegate.h"
 #include "job/SourceListModel.h"
 #include "platform/Desktop.h"
 #include "platform/NumberFormat.h"
@@ -141,6 +142,7 @@ void MainWindow::buildLists(QWidget *root)
     BeforeList = new QTreeView(root);
     BeforeList->setGeometry(20, 20, 349, 550);
     BeforeList->setModel(m_beforeRows);
+    BeforeList->setItemDelegate(new RowColourDelegate(BeforeList));
     setUpList(BeforeList, QStringLiteral("*,0,0,0,0,0"), false);
 
     AfterList = new DirViewList(root);
