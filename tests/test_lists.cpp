@@ -148,6 +148,35 @@ private slots:
         QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
     }
 
+    // Every visible divider of the result list can be dragged; the name
+    // column still takes the width the others leave, and follows the list's
+    // width with the user's change kept.
+    void theResultColumnsCanBeDragged()
+    {
+        QHeaderView *header = w->AfterList->header();
+        const auto viewportWidth = [this] { return w->AfterList->viewport()->width(); };
+        QCOMPARE(header->sectionSize(5), 100);
+        QCOMPARE(header->sectionSize(0) + 100, viewportWidth());
+
+        const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+        const int y = header->height() / 2;
+        const auto mouse = [header, y](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(x, y), header->viewport()->mapToGlobal(QPointF(x, y)), button, held, {});
+            QApplication::sendEvent(header->viewport(), &event);
+        };
+        mouse(QEvent::MouseMove, divider, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, divider, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, divider - 60, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, divider - 60, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+        QCOMPARE(header->sectionSize(5), 100);
+
+        drag(5, 105);
+        QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+        drag(5, -95);
+        QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+    }
+
     // A row marked for deletion keeps its red text when it is selected.
     void aSelectedRowMarkedForDeletionStaysRed()
     {
