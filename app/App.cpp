@@ -190,11 +190,15 @@ bool App::_FileQuit_Action()
     const bool running = m_main && m_main->runInProgress();
     if (running) {
         desktop().beep();
+        // Nothing more is changed on disk while the user decides.
+        m_main->pauseRun();
         const bool quit = desktop().confirm(m_main.get(), QStringLiteral("変更仕分処理を中止してもよいですか？"),
                                             QStringLiteral("処理の途中でアプリケーションを終了させると変更仕分けが完了しません。"),
                                             QStringLiteral("終了する"));
-        if (!quit)
+        if (!quit) {
+            m_main->resumeRun();
             return true;
+        }
     }
     // exit, not quit: quit would first ask every window to close, and the
     // main window answers a close by asking this command again.

@@ -11,8 +11,13 @@ PrefValue PrefValue::parse(const QString &text)
     PrefValue v;
     v.showDialogs = field(0) == QLatin1String("1");
     v.openFolder = field(1) == QLatin1String("1");
-    v.timerSpeed = static_cast<int>(static_cast<std::int32_t>(leadingNumber(field(2))));
+    v.timerSpeed = knownSpeed(static_cast<std::int32_t>(leadingNumber(field(2))));
     return v;
+}
+
+int PrefValue::knownSpeed(std::int64_t speed)
+{
+    return speed >= SlowSpeed && speed <= FastSpeed ? static_cast<int>(speed) : StandardSpeed;
 }
 
 QString PrefValue::format() const

@@ -34,7 +34,9 @@ FolderIntake takeInFolder(const QString &folder)
     for (const DirEntry &entry : listing.entries) {
         if (entry.name.startsWith(QLatin1Char('.')))
             continue;
-        SourceRow row = sourceRow(entry, dates.text(entry.created));
+        const std::int64_t day = localDay(entry.created);
+        SourceRow row = sourceRow(entry, dates.textOfDay(day));
+        row.createdDay = day;
         QString &extension = row[SourceRow::Extension];
         const auto known = extensions.constFind(extension);
         if (known != extensions.cend())

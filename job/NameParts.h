@@ -6,3 +6,9 @@
 // the extension the second (a.b.c has the extension b, README has none).
 QString baseName(const QString &name);
 QString extensionField(const QString &name);
+
+// A character is what the user sees as one: a character outside the Basic
+// Multilingual Plane (two UTF-16 units) or a letter with its combining marks
+// counts once and is never cut.
+QString firstCharacters(const QString &text, qsizetype count);
+qsizetype characterCount(const QString &text);

@@ -34,22 +34,45 @@ void SourceListModel::clear()
     setRows({});
 }
 
-void SourceListModel::sortBy(int column, bool descending)
+namespace {
+
+// Row numbers in the stable order of their keys: rows with equal keys keep
+// their order. Row numbers move faster than rows.
+template <typename Key>
+std::vector<int> stableOrder(const std::vector<Key> &keys, bool descending)
 {
-    if (column < 0 || column >= SourceRow::ColumnCount)
-        return;
-    // Fold each key once, not once per comparison, and sort row numbers:
-    // they move faster than rows or keys.
-    std::vector<QString> keys;
-    keys.reserve(m_rows.size());
-    for (const SourceRow &row : m_rows)
-        keys.push_back(row[column].toCaseFolded());
-    std::vector<int> order(m_rows.size());
+    std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
         return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
     });
-    keys = {};
+    return order;
+}
+
+} // namespace
+
+std::vector<int> SourceListModel::sortedOrder(int column, bool descending) const
+{
+    if (column == SourceRow::Created) {
+        std::vector<std::int64_t> days;
+        days.reserve(m_rows.size());
+        for (const SourceRow &row : m_rows)
+            days.push_back(row.createdDay);
+        return stableOrder(days, descending);
+    }
+    // Each key folded once, not once per comparison.
+    std::vector<QString> keys;
+    keys.reserve(m_rows.size());
+    for (const SourceRow &row : m_rows)
+        keys.push_back(row[column].toCaseFolded());
+    return stableOrder(keys, descending);
+}
+
+void SourceListModel::sortBy(int column, bool descending)
+{
+    if (column < 0 || column >= SourceRow::ColumnCount)
+        return;
+    std::vector<int> order = sortedOrder(column, descending);
     // Rows put in their places by following the permutation's cycles, so
     // no second table is ever held.
     beginResetModel();

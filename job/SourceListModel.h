@@ -16,8 +16,8 @@ public:
 
     void setRows(std::vector<SourceRow> rows);
     void clear();
-    // A stable sort by one column's text, ignoring case: rows with equal
-    // keys keep their order.
+    // A stable sort by one column's text, ignoring case, or by the creation
+    // date itself for the date column: rows with equal keys keep their order.
     void sortBy(int column, bool descending);
     const SourceRow &row(int i) const { return m_rows[static_cast<size_t>(i)]; }
     const std::vector<SourceRow> &rows() const { return m_rows; }
@@ -31,5 +31,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    // Row numbers in their sorted order.
+    std::vector<int> sortedOrder(int column, bool descending) const;
+
     std::vector<SourceRow> m_rows;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 // Which entry a row stands for, as intake saw it. The run checks it again
 // before it deletes, renames or moves the entry, so that it never acts on
@@ -30,6 +31,9 @@ struct SourceRow
     enum Column { Name, Extension, SizeKey, Created, DeleteMark, Size, ColumnCount };
     std::array<QString, ColumnCount> cells;
     EntryIdentity identity;
+    // The day the creation date text shows, as a Julian day: sorting by date
+    // follows the date, not its text, whatever the locale writes.
+    std::int64_t createdDay = 0;
 
     const QString &operator[](int column) const { return cells[column]; }
     QString &operator[](int column) { return cells[column]; }

@@ -28,12 +28,15 @@ QString dateText(std::int64_t secondsSinceEpoch)
     return formatDate(localDate(secondsSinceEpoch));
 }
 
-QString DateTextCache::text(std::int64_t secondsSinceEpoch)
+std::int64_t localDay(std::int64_t secondsSinceEpoch)
 {
-    const QDate date = localDate(secondsSinceEpoch);
-    const std::int64_t day = date.toJulianDay();
-    auto it = m_byDay.constFind(day);
+    return localDate(secondsSinceEpoch).toJulianDay();
+}
+
+QString DateTextCache::textOfDay(std::int64_t julianDay)
+{
+    auto it = m_byDay.constFind(julianDay);
     if (it == m_byDay.constEnd())
-        it = m_byDay.insert(day, formatDate(date));
+        it = m_byDay.insert(julianDay, formatDate(QDate::fromJulianDay(julianDay)));
     return *it;
 }

@@ -38,7 +38,7 @@ public:
 
     QString chooseFolder(QWidget *parent) override
     {
-        return QFileDialog::getExistingDirectory(parent);
+        return QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダを選択"));
     }
 
     void beep() override { QApplication::beep(); }

@@ -1,5 +1,6 @@
 #include "platform/EntryStat.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,9 +21,12 @@ std::int64_t bornOf(const struct statx &st)
     return (st.stx_mask & STATX_BTIME) ? std::int64_t(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec : 0;
 }
 
+// A copy gets a new birth time but keeps its modification time, so the
+// earlier of the two is the day the file was made.
 std::int64_t creationTime(const struct statx &st)
 {
-    return (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+    return (st.stx_mask & STATX_BTIME) ? std::min<std::int64_t>(st.stx_btime.tv_sec, st.stx_mtime.tv_sec)
+                                       : st.stx_mtime.tv_sec;
 }
 
 // Kind and identity of the entry itself.

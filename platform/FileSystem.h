@@ -27,7 +27,9 @@ struct DirEntry
     // Size and date of what the entry leads to (a link's target, or the
     // link itself when it dangles).
     std::int64_t size = 0;
-    // Seconds since the epoch: the day the file was made.
+    // Seconds since the epoch: the earlier of the birth time and the
+    // modification time, or the modification time where the file system
+    // keeps no birth time.
     std::int64_t created = 0;
     // Whether it leads to a folder (a link to a folder does).
     bool isFolder = false;

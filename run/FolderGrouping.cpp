@@ -1,5 +1,6 @@
 #include "run/FolderGrouping.h"
 
+#include "job/NameParts.h"
 #include "run/NewName.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ QString groupFolder(const ResultRow &row, int grouping, int n)
 {
     switch (grouping) {
     case 0:
-        return n > 0 ? folderNameForKey(row[ResultRow::Name].left(n)) : QString();
+        return n > 0 ? folderNameForKey(firstCharacters(row[ResultRow::Name], n)) : QString();
     case 1:
         return folderNameForKey(row[ResultRow::Extension]);
     case 2:

@@ -189,6 +189,23 @@ void MainWindow::flushProgress()
     m_pendingPercent = -1;
 }
 
+void MainWindow::pauseRun()
+{
+    for (QTimer *timer : {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer}) {
+        if (timer->isActive()) {
+            timer->stop();
+            m_pausedStep = timer;
+        }
+    }
+}
+
+void MainWindow::resumeRun()
+{
+    if (m_pausedStep)
+        m_pausedStep->start();
+    m_pausedStep = nullptr;
+}
+
 void MainWindow::handOver(QTimer &from, QTimer &to, int step, int firstId)
 {
     StepID = firstId;

@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "job/SourceListModel.h"
 #include "ui/MainWindow.h"
+#include "ui/QtJapanese.h"
 #include "views/DirViewList.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <functional>
 
 namespace testing {
 
@@ -169,10 +171,14 @@ public:
     QList<QUrl> opened;
     int beeps = 0;
     int choosers = 0;
+    // Called while a confirmation is open, as a user takes time to answer.
+    std::function<void()> whileAsked;
 
     bool confirm(QWidget *, const QString &message, const QString &explanation, const QString &action) override
     {
         confirmations.append({message, explanation, action, QString()});
+        if (whileAsked)
+            whileAsked();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     void caution(QWidget *, const QString &message, const QString &explanation, const QString &details) override
@@ -223,6 +229,7 @@ inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
         testing::isolateHome();                                                                                        \
         QApplication application(argc, argv);                                                                          \
         setUpApplication();                                                                                            \
+        installQtJapanese();                                                                                           \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -1,8 +1,13 @@
-// The real confirmation dialog: its captions, and which answer each key gives.
+// The real dialogs: the confirmation's captions and which answer each key
+// gives; Qt's own texts in Japanese whatever the system locale.
 
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -57,6 +62,45 @@ private slots:
                     b->click();
             }
         }));
+    }
+
+    void theFolderChooserSpeaksJapanese()
+    {
+        QString title;
+        QStringList labels;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            title = chooser->windowTitle();
+            labels << chooser->labelText(QFileDialog::LookIn) << chooser->labelText(QFileDialog::Accept)
+                   << chooser->labelText(QFileDialog::Reject);
+            chooser->reject();
+        });
+        QCOMPARE(desktop().chooseFolder(nullptr), QString());
+        QCOMPARE(title, QStringLiteral("フォルダを選択"));
+        QCOMPARE(labels, (QStringList{"アドレス:", "選択(&C)", "キャンセル"}));
+    }
+
+    void theFailureDialogAndTextMenusSpeakJapanese()
+    {
+        QStringList buttons;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->accept();
+        });
+        desktop().caution(nullptr, QStringLiteral("処理できなかった項目があります。"), QStringLiteral("失敗した項目：1 件"),
+                          QStringLiteral("a.jpg：reason"));
+        QVERIFY2(buttons.contains(QStringLiteral("詳細を表示...")), qPrintable(buttons.join(QLatin1Char('|'))));
+
+        QLineEdit field;
+        QStringList menu;
+        const std::unique_ptr<QMenu> standard(field.createStandardContextMenu());
+        for (QAction *a : standard->actions())
+            menu << a->text().section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(menu.contains(QStringLiteral("コピー(&C)")), qPrintable(menu.join(QLatin1Char('|'))));
     }
 };
 

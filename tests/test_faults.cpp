@@ -411,6 +411,43 @@ private slots:
         QCOMPARE(failedNames(), (QStringList{"photo3.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
     }
 
+    // While the user is asked whether to stop, the run waits at the item it
+    // has reached, whatever the speed; "キャンセル" goes on from there.
+    void aQuitQuestionHoldsTheRun_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("step");
+        QTest::newRow("standard, collecting") << 1 << 1;
+        QTest::newRow("fast, renaming") << 2 << 2;
+    }
+    void aQuitQuestionHoldsTheRun()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, step);
+        prepare();
+        m_app->TimerSpeed = speed;
+        bool waited = false;
+        m_desktop.answers = {false};
+        m_desktop.whileAsked = [&] {
+            const int item = w->StepID;
+            const QStringList names = listing(m_source);
+            QTest::qWait(300);
+            for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+                QVERIFY(!t->isActive());
+            QCOMPARE(w->StepID, item);
+            QCOMPARE(listing(m_source), names);
+            waited = true;
+        };
+        QTimer &stepTimer = step == 1 ? w->Step1Timer : w->Step2Timer;
+        TickFault fault(stepTimer, 2, [this] { m_app->menuBar().FileQuit->trigger(); });
+        QCOMPARE(runAndCheck(), qint64(-1));
+        m_desktop.whileAsked = nullptr;
+        m_app->TimerSpeed = 2;
+        QVERIFY(waited);
+        QCOMPARE(listing(m_source),
+                 (QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
+    }
+
     // A quit confirmed in the middle of a run ends the program there; a
     // new start finds every file and can run again.
     void quitInTheMiddleAndStartAgain()

@@ -6,11 +6,15 @@
 #include "app/App.h"
 #include "app/PrefModule.h"
 #include "job/FolderIntake.h"
+#include "platform/DateText.h"
 #include "platform/FileSystem.h"
 #include "platform/OpenFolder.h"
 #include "platform/RenameNoReplace.h"
+#include "ui/PrefWindow.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -67,6 +71,35 @@ private slots:
         // A link shows its target's size under its own name.
         QCOMPARE(intake.rows[3][SourceRow::SizeKey], QStringLiteral("000001234567"));
         QCOMPARE(intake.rows[4][SourceRow::Extension], QString());
+    }
+
+    // A copy (cp, a camera card's import) gets a new birth time but keeps
+    // its modification time; a file changed later keeps its birth time.
+    void creationDateIsTheEarlierOfBirthAndChange_data()
+    {
+        QTest::addColumn<int>("daysChangedFromNow");
+        QTest::addColumn<int>("daysMadeFromNow");
+        QTest::newRow("copied long after it was made") << -2000 << -2000;
+        QTest::newRow("changed after it was made") << 40 << 0;
+    }
+    void creationDateIsTheEarlierOfBirthAndChange()
+    {
+        QFETCH(int, daysChangedFromNow);
+        QFETCH(int, daysMadeFromNow);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        writeFile(path, "jpeg");
+        if (!QFileInfo(path).birthTime().isValid())
+            QSKIP("this file system keeps no birth time");
+        const QDateTime now = QDateTime::currentDateTime();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addDays(daysChangedFromNow), QFileDevice::FileModificationTime));
+        file.close();
+
+        const FolderIntake intake = takeInFolder(dir.path());
+        QCOMPARE(intake.rows.size(), size_t(1));
+        QCOMPARE(intake.rows[0][SourceRow::Created], dateText(now.addDays(daysMadeFromNow).toSecsSinceEpoch()));
     }
 
     void intakeOfAMissingFolderFails()
@@ -147,6 +180,31 @@ private slots:
             if (!contents.isEmpty())
                 QCOMPARE(readFile(prefPath()), QByteArrayLiteral("\0\xff\x01junk\n\npref\n\x80\n"));
         }
+    }
+
+    // A speed the program does not know shows as "標準" and is written back
+    // as one it can read.
+    void anUnknownSpeedBecomesStandard_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("above fast") << QByteArray("pref\n0,0,7\n") << QByteArray("pref\n0,0,1\n");
+        QTest::newRow("negative") << QByteArray("pref\n1,0,-1\n") << QByteArray("pref\n1,0,1\n");
+    }
+    void anUnknownSpeedBecomesStandard()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, written);
+        writeFile(prefPath(), stored);
+        App app;
+        app.Event_Open();
+        QCOMPARE(app.TimerSpeed, 1);
+        PrefWindow *pref = app.prefWindow();
+        pref->show();
+        QCOMPARE(pref->PrefPopup->currentText(), QStringLiteral("標準"));
+        QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
+        app.Event_Close();
+        QCOMPARE(readFile(prefPath()), written);
     }
 
     void aFolderInPlaceOfTheFileIsLeftAlone()

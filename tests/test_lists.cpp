@@ -147,6 +147,81 @@ private slots:
         drag(5, 5);
         QCOMPARE(splitter(), (QList<int>{20, 349, 368, 379, 349}));
     }
+
+    // Every visible divider of the result list can be dragged; the name
+    // column still takes the width the others leave, and follows the list's
+    // width with the user's change kept.
+    void theResultColumnsCanBeDragged()
+    {
+        QHeaderView *header = w->AfterList->header();
+        const auto viewportWidth = [this] { return w->AfterList->viewport()->width(); };
+        QCOMPARE(header->sectionSize(5), 100);
+        QCOMPARE(header->sectionSize(0) + 100, viewportWidth());
+
+        const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+        const int y = header->height() / 2;
+        const auto mouse = [header, y](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(x, y), header->viewport()->mapToGlobal(QPointF(x, y)), button, held, {});
+            QApplication::sendEvent(header->viewport(), &event);
+        };
+        mouse(QEvent::MouseMove, divider, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, divider, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, divider - 60, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, divider - 60, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+        QCOMPARE(header->sectionSize(5), 100);
+
+        drag(5, 105);
+        QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+        drag(5, -95);
+        QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+    }
+
+    // A row marked for deletion keeps its red text when it is selected.
+    void aSelectedRowMarkedForDeletionStaysRed()
+    {
+        w->beforeRows()->markDeleted(0);
+        const QModelIndex first = w->beforeRows()->index(0, 0);
+        w->BeforeList->setCurrentIndex(first);
+        QVERIFY(w->BeforeList->selectionModel()->isSelected(first));
+        const QRect row = w->BeforeList->visualRect(first);
+        const QImage image = w->BeforeList->viewport()->grab(row).toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY(red > 10);
+    }
+
+    // Dates sort as dates in every locale, also where their text does not
+    // (en_US writes 1/10/24, C 10 Jan 2024); equal days keep the list's order.
+    // CTest runs this case again under those locales.
+    void sortsByDateInDateOrder()
+    {
+        QTemporaryDir dir;
+        const QList<QPair<QString, QDate>> made = {
+            {"a.jpg", QDate(2024, 1, 10)}, {"b.jpg", QDate(2024, 1, 2)}, {"c.jpg", QDate(2024, 11, 20)},
+            {"d.jpg", QDate(2023, 12, 5)}, {"e.jpg", QDate(2025, 2, 1)},  {"f.jpg", QDate(2024, 1, 2)},
+        };
+        for (const auto &[name, day] : made) {
+            writeFile(dir.filePath(name), "jpeg");
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(day, QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        m_desktop.chosenFolder = dir.path();
+        m_app->menuBar().FileOpen->trigger();
+        w->SortPopup[1]->setCurrentIndex(3);
+        w->SortPopup[2]->setCurrentIndex(0);
+        QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
+        w->SortPopup[2]->setCurrentIndex(1);
+        QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
+        // The column still shows the locale's text.
+        QCOMPARE(w->beforeRows()->row(0)[SourceRow::Created],
+                 QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
+    }
 };
 
 QUILLET_TEST_MAIN(ListsTest)

@@ -164,21 +164,44 @@ private slots:
         QVERIFY(!w->MenuCheck[1]->isChecked());
     }
 
+    // A character is counted as the user sees it, never cut in half: a
+    // character outside the BMP or a letter with its mark counts once.
+    void numberFieldsRefuseASixthCharacter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sixth digit typed") << "123456" << "" << "12345";
+        QTest::newRow("five outside the BMP") << "" << "𠮷𠮷𠮷𠮷😀" << "𠮷𠮷𠮷𠮷😀";
+        QTest::newRow("sixth outside the BMP") << "1234" << "𠮷😀" << "1234";
+        QTest::newRow("letters with marks") << "" << "e\u0301e\u0301e\u0301e\u0301e\u0301"
+                                            << "e\u0301e\u0301e\u0301e\u0301e\u0301";
+    }
     void numberFieldsRefuseASixthCharacter()
     {
-        w->MenuCheck[1]->click();
-        w->MenuCheck[3]->click();
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        w->MenuCheck[1]->setChecked(true);
+        w->MenuCheck[3]->setChecked(true);
         w->MenuPopup[1]->setCurrentIndex(0);
         for (int i : {2, 4}) {
             QLineEdit *field = w->NameField[i];
             field->setFocus();
             field->selectAll();
-            QTest::keyClicks(field, QStringLiteral("123456"));
-            QCOMPARE(field->text(), QStringLiteral("12345"));
+            field->del();
+            QTest::keyClicks(field, typed);
+            field->insert(pasted);
+            QCOMPARE(field->text(), shown);
         }
+    }
+
+    void otherFieldsTakeLongTexts()
+    {
         QLineEdit *name = w->NameField[5];
-        w->MenuCheck[4]->click();
+        w->MenuCheck[4]->setChecked(true);
         name->setFocus();
+        name->clear();
         QTest::keyClicks(name, QStringLiteral("a long condition text"));
         QCOMPARE(name->text(), QStringLiteral("a long condition text"));
     }

@@ -101,6 +101,31 @@ private slots:
         QCOMPARE(extensionField(name), extension);
     }
 
+    void characters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("total");
+        QTest::newRow("ascii") << "IMG001.jpg" << 3 << "IMG" << 10;
+        QTest::newRow("outside the BMP") << "𠮷田.jpg" << 1 << "𠮷" << 6;
+        QTest::newRow("emoji") << "😀😀a.jpg" << 3 << "😀😀a" << 7;
+        QTest::newRow("letter and its combining mark") << "e\u0301te" << 1 << "e\u0301" << 3;
+        QTest::newRow("kana and its voiced mark") << "か\u3099き" << 1 << "か\u3099" << 2;
+        QTest::newRow("more than there are") << "ab" << 5 << "ab" << 2;
+        QTest::newRow("none") << "ab" << 0 << "" << 2;
+        QTest::newRow("empty") << "" << 3 << "" << 0;
+    }
+    void characters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(int, total);
+        QCOMPARE(firstCharacters(text, count), first);
+        QCOMPARE(characterCount(text), total);
+    }
+
     void rowCells()
     {
         DirEntry entry;
@@ -124,10 +149,11 @@ private slots:
         const qint64 secs = noon.toSecsSinceEpoch();
         QCOMPARE(dateText(secs), QLocale::system().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
         DateTextCache cache;
-        QCOMPARE(cache.text(secs), dateText(secs));
-        // A second time on the same day gives the same text, from the cache.
-        QCOMPARE(cache.text(secs + 3600), dateText(secs));
-        QVERIFY(cache.text(secs + 86400) != dateText(secs));
+        QCOMPARE(cache.textOfDay(localDay(secs)), dateText(secs));
+        // A second time on the same day is the same day, with the same text.
+        QCOMPARE(localDay(secs + 3600), localDay(secs));
+        QCOMPARE(localDay(secs + 86400), localDay(secs) + 1);
+        QVERIFY(cache.textOfDay(localDay(secs + 86400)) != dateText(secs));
     }
 
     void prefPairsParse_data()
@@ -180,6 +206,8 @@ private slots:
         QTest::newRow("only exactly 1 is true") << "yes,11,1" << false << false << 1;
         QTest::newRow("non-numeric speed") << "1,1,fast" << true << true << 0;
         QTest::newRow("speed with trailing text") << "0,1,2x" << false << true << 2;
+        QTest::newRow("unknown speed reads as standard") << "0,0,7" << false << false << 1;
+        QTest::newRow("negative speed reads as standard") << "1,0,-1" << true << false << 1;
     }
     void prefValue()
     {

@@ -387,6 +387,20 @@ private slots:
         QCOMPARE(readFile(folder + QStringLiteral("/IMG/IMG001.jpg")), QByteArray("1"));
     }
 
+    // A character outside the BMP is one character: never cut in half.
+    void groupsByTheFirstCharacterOutsideTheBmp()
+    {
+        const QString folder = folderWith({{"𠮷田.jpg", "1"}, {"𠮷川.jpg", "2"}, {"吉田.jpg", "3"}});
+        takeIn(folder);
+        w->MenuCheck[3]->click();
+        w->NameField[4]->setText(QStringLiteral("1"));
+        QVERIFY(run());
+        QCOMPARE(listing(folder), (QStringList{"吉", "𠮷"}));
+        QCOMPARE(listing(folder + QStringLiteral("/𠮷")), (QStringList{"𠮷川.jpg", "𠮷田.jpg"}));
+        QCOMPARE(listing(folder + QStringLiteral("/吉")), QStringList{"吉田.jpg"});
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
     void anExistingFolderIsUsedAndNothingInItReplaced()
     {
         const QString folder = folderWith({{"a.jpg", "new a"}, {"b.jpg", "new b"}, {"jpg/a.jpg", "old a"}});

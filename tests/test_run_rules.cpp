@@ -156,6 +156,11 @@ private slots:
             << QList<int>{0, 0, 1};
         QTest::newRow("key longer than the name")
             << QStringList{"ab.c", "abcdefgh.jpg"} << 0 << 6 << QStringList{"ab.c", "abcdef"} << QList<int>{0, 1};
+        QTest::newRow("first character outside the BMP")
+            << QStringList{"𠮷田.jpg", "𠮷川.jpg", "吉田.jpg"} << 0 << 1 << QStringList{"𠮷", "吉"}
+            << QList<int>{0, 0, 1};
+        QTest::newRow("emoji") << QStringList{"😀😀a.jpg", "😀😀b.jpg"} << 0 << 3 << QStringList{"😀😀a", "😀😀b"}
+                               << QList<int>{0, 1};
         QTest::newRow("no characters") << QStringList{"a.jpg"} << 0 << 0 << QStringList{} << QList<int>{-1};
         QTest::newRow("date text with slashes")
             << QStringList{"x|2026/12/12", "y|2026/12/12", "z|"} << 2 << 0 << QStringList{"2026-12-12"}

@@ -147,8 +147,6 @@ private slots:
         // The pictures are found beside the program; a missing one is no picture.
         QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
-        QCOMPARE(w->NameField[2]->maxLength(), 5);
-        QCOMPARE(w->NameField[4]->maxLength(), 5);
         QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));
         QCOMPARE(w->DropCanvas->geometry(), QRect(745, 20, 150, 150));
         QCOMPARE(w->MenuPopup[2]->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
@@ -197,6 +195,28 @@ private slots:
 
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(!about->isVisible());
+    }
+
+    // Every pixel of the about text is on show, the descenders of the last
+    // line ("Copyright") too: as much ink as the same text drawn with room.
+    void theAboutTextIsWhole()
+    {
+        QLabel *shown = m_app->aboutWindow()->CopyrightText;
+        QLabel roomy(shown->text());
+        roomy.setFont(shown->font());
+        roomy.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        roomy.resize(shown->width(), shown->height() * 2);
+        const auto ink = [](QLabel *label) {
+            const QImage image = label->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128;
+            return dark;
+        };
+        QVERIFY(ink(&roomy) > 0);
+        QCOMPARE(ink(shown), ink(&roomy));
+        QCOMPARE(shown->geometry(), QRect(10, 248, 480, 70));
     }
 
     void helpOpensTheMakersPages()

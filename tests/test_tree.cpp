@@ -57,8 +57,7 @@ private slots:
         DirViewList list;
         list.resize(400, 600);
         QVERIFY(scanAndWait(list, m_top + QLatin1Char('/')));
-        // The root's count leaves one entry out; hidden files get no row,
-        // hidden folders do; the link back to the top is shown, not entered.
+        // Hidden files get no row, hidden folders do; the link back to the top is shown, not entered.
         QCOMPARE(rows(list), (QStringList{
                                  "top | 5 ファイル | ",
                                  "  .git | 1 ファイル | ",
@@ -75,6 +74,31 @@ private slots:
         // Folders carry the folder icon, files the document icon.
         QVERIFY(list.model()->index(0, 0).data(Qt::DecorationRole).canConvert<QPixmap>());
         QVERIFY(!list.model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    }
+
+    // The root counts the rows it lists, like a count the user can check
+    // against the tree; an emptied folder shows 0.
+    void rootCountsTheEntriesItLists_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("emptied") << QStringList{} << "0 ファイル";
+        QTest::newRow("two files") << QStringList{"a.jpg", "b.jpg"} << "2 ファイル";
+        QTest::newRow("hidden files left out") << QStringList{".DS_Store", ".h", "a.jpg"} << "1 ファイル";
+        QTest::newRow("hidden folder listed") << QStringList{".git/", "a.jpg"} << "2 ファイル";
+    }
+    void rootCountsTheEntriesItLists()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, count);
+        QTemporaryDir dir;
+        QMap<QString, QByteArray> contents;
+        for (const QString &name : entries)
+            contents.insert(name, "x");
+        makeFolder(dir.path(), contents);
+        DirViewList list;
+        QVERIFY(scanAndWait(list, dir.path()));
+        QCOMPARE(list.model()->index(0, 5).data().toString(), count);
     }
 
     void aFileGivenAsRootIsOnePlainRow()
@@ -143,7 +167,7 @@ private slots:
         QVERIFY(scanAndWait(list, top));
         const QStringList shown = rows(list);
         QCOMPARE(shown.mid(0, 5), (QStringList{
-                                      "links | 4 ファイル | ",
+                                      "links | 5 ファイル | ",
                                       "  out | 1 ファイル | ",
                                       "  real | 1 ファイル | ",
                                       "    inside.txt |  | 0 K",

@@ -4,7 +4,8 @@
 # arguments are installed too (the benchmark's peers).
 set -euo pipefail
 
-packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk "$@")
+# qt6-translations-l10n: Qt's own texts (folder chooser, dialog buttons) in Japanese.
+packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n "$@")
 
 missing=()
 for p in "${packages[@]}"; do

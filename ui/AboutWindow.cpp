@@ -60,7 +60,9 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
 
     CopyrightText = look::label(this, this, QRect(10, 248, 480, 70), QStringLiteral("Quillet"), 12, false,
                                 Qt::AlignHCenter);
-    CopyrightText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The four lines can be taller than the label: kept at its bottom, only
+    // the empty first line gives way, never the descenders of the last.
+    CopyrightText->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
     ShowTimer.setSingleShot(true);
     ShowTimer.setInterval(1500);

@@ -7,6 +7,66 @@
 #include <QLabel>
 #include <QTreeView>
 
+#include <algorithm>
+
+namespace {
+
+// Gives the "*" column of a list whose columns the user may resize the width
+// the other columns leave, as Stretch would, yet keeps its divider draggable
+// (Qt never lets the user drag a Stretch column). The column follows every
+// change of the list's width; what the user drags is kept on top of that.
+class RemainingWidth : public QObject
+{
+public:
+    static inline const QString name = QStringLiteral("remainingWidth");
+
+    RemainingWidth(QTreeView *view, int column) : QObject(view->header()), m_view(view), m_column(column)
+    {
+        setObjectName(name);
+        view->viewport()->installEventFilter(this);
+        connect(view->header(), &QHeaderView::sectionResized, this, [this] {
+            if (!m_adjusting)
+                m_userChange = m_view->header()->sectionSize(m_column) - remainingWidth();
+        });
+        fill();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fill();
+        return false;
+    }
+
+private:
+    int remainingWidth() const
+    {
+        const QHeaderView *header = m_view->header();
+        int others = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (i != m_column && !header->isSectionHidden(i))
+                others += header->sectionSize(i);
+        }
+        return m_view->viewport()->width() - others;
+    }
+
+    void fill()
+    {
+        QHeaderView *header = m_view->header();
+        m_adjusting = true;
+        header->resizeSection(m_column, std::max(header->minimumSectionSize(), remainingWidth() + m_userChange));
+        m_adjusting = false;
+    }
+
+    QTreeView *m_view;
+    int m_column;
+    int m_userChange = 0; // pixels the user dragged the column wider (or narrower)
+    bool m_adjusting = false;
+};
+
+} // namespace
+
 namespace look {
 
 QFont font(int points, bool bold)
@@ -54,16 +114,21 @@ void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable)
 {
     QHeaderView *header = view->header();
     const auto widths = parseColumnWidths(spec);
+    int remaining = -1;
     for (int i = 0; i < header->count() && i < static_cast<int>(widths.size()); ++i) {
         const auto &w = widths[i];
         header->setSectionHidden(i, w && *w == 0);
         if (!w) {
-            header->setSectionResizeMode(i, QHeaderView::Stretch);
+            remaining = i;
+            header->setSectionResizeMode(i, userResizable ? QHeaderView::Interactive : QHeaderView::Stretch);
         } else if (*w > 0) {
             header->setSectionResizeMode(i, userResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
             header->resizeSection(i, *w);
         }
     }
+    if (userResizable && remaining >= 0
+        && !header->findChild<QObject *>(RemainingWidth::name, Qt::FindDirectChildrenOnly))
+        new RemainingWidth(view, remaining);
 }
 
 } // namespace look

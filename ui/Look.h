@@ -30,7 +30,8 @@ void setTextColour(QWidget *widget, const QColor &colour);
 QColor textColour(const QWidget *widget);
 
 // Applies widths written as "*,0,0,0,0,100" (see parseColumnWidths): "*"
-// stretches, 0 hides. `userResizable` lets the user drag the fixed columns.
+// takes the width the others leave, 0 hides. `userResizable` lets the user
+// drag every visible divider, the one of the "*" column too.
 void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable);
 
 } // namespace look

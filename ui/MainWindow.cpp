@@ -4,10 +4,12 @@
 #include "app/MenuBar1.h"
 #include "job/DropZone.h"
 #include "job/FolderIntake.h"
+#include "job/RowColourDelegate.h"
 #include "job/SourceListModel.h"
 #include "platform/Desktop.h"
 #include "platform/NumberFormat.h"
 #include "run/StepIndicator.h"
+#include "ui/CharacterLimit.h"
 #include "ui/Look.h"
 #include "ui/SpinningWheel.h"
 #include "ui/UpDownArrows.h"
@@ -59,14 +61,14 @@ QCheckBox *checkBox(QWidget *parent, QWidget *root, const QRect &rect, const QSt
 }
 
 QLineEdit *field(QWidget *parent, QWidget *root, const QRect &rect, const QString &text, bool enabled,
-                 int maxLength = 0)
+                 qsizetype maxCharacters = 0)
 {
     auto *f = control<QLineEdit>(parent, root, rect);
     f->setText(text);
     f->setEnabled(enabled);
     f->setFocusPolicy(Qt::StrongFocus);
-    if (maxLength > 0)
-        f->setMaxLength(maxLength);
+    if (maxCharacters > 0)
+        f->setValidator(new CharacterLimit(maxCharacters, f));
     return f;
 }
 
@@ -140,6 +142,7 @@ void MainWindow::buildLists(QWidget *root)
     BeforeList = new QTreeView(root);
     BeforeList->setGeometry(20, 20, 349, 550);
     BeforeList->setModel(m_beforeRows);
+    BeforeList->setItemDelegate(new RowColourDelegate(BeforeList));
     setUpList(BeforeList, QStringLiteral("*,0,0,0,0,0"), false);
 
     AfterList = new DirViewList(root);

@@ -62,6 +62,10 @@ public:
 
     // The disabled drop zone is the sign that a run is in progress.
     bool runInProgress() const;
+    // Holds a run at the item it has reached, while the user is asked
+    // whether to stop it; resumeRun goes on from there.
+    void pauseRun();
+    void resumeRun();
 
     SourceListModel *beforeRows() const { return m_beforeRows; }
 
@@ -164,6 +168,7 @@ private:
     int m_moveTargetIndex = -1;
     int m_changedFrom = -1; // result rows renamed since the list last showed them
     int m_changedTo = -1;
+    QTimer *m_pausedStep = nullptr; // the step timer that pauseRun stopped
     QElapsedTimer m_shownAt;
     int m_pendingPercent = -1;
     QString m_pendingStatus;

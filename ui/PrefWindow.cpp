@@ -59,7 +59,7 @@ void PrefWindow::Event_Open()
     App *a = app();
     PrefCheck[0]->setChecked(a->PrefState[0]);
     PrefCheck[1]->setChecked(a->PrefState[1]);
-    PrefPopup->setCurrentIndex(a->TimerSpeed >= 0 && a->TimerSpeed < PrefPopup->count() ? a->TimerSpeed : -1);
+    PrefPopup->setCurrentIndex(PrefValue::knownSpeed(a->TimerSpeed));
 }
 
 void PrefWindow::PrefButton_Action(int index)

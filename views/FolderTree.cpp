@@ -164,11 +164,12 @@ std::vector<TreeNode> readTree(const QString &path, const KeepReading &keepReadi
     }
     top.path = whole;
     FolderListing listing = fs::listFolder(top.path);
-    top.countText = listing.result.ok ? countText(static_cast<qsizetype>(listing.entries.size()) - 1) : cutFolderText();
+    top.countText = cutFolderText();
     nodes.push_back(std::move(top));
     if (listing.result.ok) {
         TreeReader reader(nodes, whole, keepReading);
         reader.enter(0, listing.folder, listing, 0);
+        nodes[0].countText = countText(static_cast<qsizetype>(nodes[0].children.size()));
     }
     return nodes;
 }

@@ -30,8 +30,8 @@ using KeepReading = std::function<bool()>;
 // The count column of a folder that could not be shown whole.
 QString cutFolderText();
 
-// Reads `path` as a tree: the root (whose count leaves out one entry), then
-// depth first every entry in listing order, hidden files excepted and
+// Reads `path` as a tree: the root (whose count is of the rows it lists),
+// then depth first every entry in listing order, hidden files excepted and
 // hidden folders included. A link to a folder is read as that folder when
 // it leads to a folder inside the root not shown yet; otherwise it is a row
 // of its own, never entered. No folder is entered twice. A folder too deep,
