@@ -8,6 +8,7 @@
 #include "ui/ExportWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/PrefWindow.h"
+#include "ui/QtJapanese.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,8 @@ void setUpApplication()
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     // Windows are hidden, never closed; only a quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!installQtJapanese())
+        qWarning("Quillet: Qt's Japanese translation (qtbase_ja.qm) not found; Qt's own texts stay English");
     const QString japanese = QStringLiteral("Noto Sans CJK JP");
     if (QFontDatabase::families().contains(japanese)) {
         QFont font = QApplication::font();

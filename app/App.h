@@ -72,6 +72,6 @@ private:
 // The one application object.
 App *app();
 
-// Name, version, font and quit behaviour of the application, set before the
-// first window.
+// Name, version, font, Qt's own texts in Japanese and quit behaviour of the
+// application, set before the first window.
 void setUpApplication();

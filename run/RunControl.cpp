@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "app/PrefValue.h"
 #include "job/DropZone.h"
 #include "job/SourceListModel.h"
 #include "platform/Desktop.h"
@@ -35,12 +36,12 @@ namespace {
 int periodFor(int timerSpeed)
 {
     switch (timerSpeed) {
-    case 0:
+    case SlowSpeed:
         return 200;
-    case 1:
+    case StandardSpeed:
         return 100;
     default:
-        // "Fast" and anything unknown: as fast as the timer goes.
+        // As fast as the timer goes.
         return 0;
     }
 }

@@ -5,7 +5,6 @@
 #include "app/MenuBar1.h"
 #include "job/SourceListModel.h"
 #include "ui/MainWindow.h"
-#include "ui/QtJapanese.h"
 #include "views/DirViewList.h"
 
 #include <QAction>
@@ -229,7 +228,6 @@ inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
         testing::isolateHome();                                                                                        \
         QApplication application(argc, argv);                                                                          \
         setUpApplication();                                                                                            \
-        installQtJapanese();                                                                                           \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

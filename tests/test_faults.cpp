@@ -15,6 +15,7 @@
 #include <memory>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 using namespace testing;
 
@@ -393,6 +394,23 @@ private slots:
         QCOMPARE(listing(path(QStringLiteral("png-away"))), QStringList());
         QCOMPARE(failedNames(), (QStringList{"photo7.png", "photo8.png", "photo9.png"}));
         QFile::remove(path(QStringLiteral("png")));
+    }
+
+    // The same entry, but its date is no longer the one the deletion by
+    // date matched: it stays, reported.
+    void anEntryWhoseDateChangedIsNotDeletedByTheOldDate()
+    {
+        prepare();
+        w->MenuCheck[4]->click();
+        w->MenuPopup[3]->setCurrentIndex(2); // the date
+        w->NameField[5]->setText(w->beforeRows()->row(0)[SourceRow::Created]);
+        // Made, as far as the date tells, in 2001.
+        const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};
+        QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path(QStringLiteral("f3.jpg"))).constData(), times, 0), 0);
+        QVERIFY(runToEnd(w));
+        QCOMPARE(failedNames(), QStringList{QStringLiteral("f3.jpg")});
+        QCOMPARE(listing(m_source), QStringList{QStringLiteral("f3.jpg")});
+        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：5"));
     }
 
     // A group folder moved out of the folder while entries are being moved
