@@ -115,34 +115,27 @@ void MainWindow::startRun()
                                QStringLiteral("実行する")))
             return;
     }
-    m_run = readSettings();
-    m_failures.clear();
+    // The list never shows the table of a run that is gone.
+    if (m_run)
+        AfterList->clearRows();
     // The run works in the folder it opened, whatever happens to its path.
-    m_folder = std::move(folder);
-    m_rowStates.assign(static_cast<size_t>(m_beforeRows->rowCount()), RowState::Missing);
+    m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), readSettings(), std::move(folder));
     // The counters tell of this run only, not of the one before.
     TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
     TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
-    m_changedFrom = -1;
-    m_renamed = 0;
-    m_plan = FolderPlan();
-    m_movedInto.clear();
-    m_moveTargetIndex = -1;
     m_pendingPercent = -1;
     m_pendingStatus.clear();
 
     const int period = periodFor(a->TimerSpeed);
     Enabled(0);
-    for (QTimer *timer : {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer})
+    for (QTimer *timer : stepTimers())
         timer->setInterval(period);
     DropCanvas->setDropStatus(2);
     look::setTextColour(StatusLabel, QColor(0, 200, 0));
     StatusBar->setRange(0, 0);
     StatusBar->show();
     StatusWheel->show();
-    fList.clear();
     StepCanvas->setStep(1);
-    StepID = 0;
     m_shownAt.start();
     Step1Timer.start();
 }
@@ -175,10 +168,9 @@ void MainWindow::showProgress(int value, const QString &status)
 void MainWindow::flushProgress()
 {
     m_shownAt.restart();
-    if (m_changedFrom >= 0) {
-        AfterList->rows()->resultsChanged(m_changedFrom, m_changedTo);
-        m_changedFrom = -1;
-    }
+    const auto [first, last] = m_run->takeRenamedRows();
+    if (first >= 0)
+        AfterList->rows()->resultsChanged(first, last);
     if (m_pendingPercent < 0)
         return;
     if (StatusBar->maximum() != 100)
@@ -190,9 +182,19 @@ void MainWindow::flushProgress()
     m_pendingPercent = -1;
 }
 
+std::array<QTimer *, 5> MainWindow::stepTimers()
+{
+    return {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer};
+}
+
+QTimer &MainWindow::timerOf(RunStep step)
+{
+    return *stepTimers()[static_cast<size_t>(step) - 1];
+}
+
 void MainWindow::pauseRun()
 {
-    for (QTimer *timer : {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer}) {
+    for (QTimer *timer : stepTimers()) {
         if (timer->isActive()) {
             timer->stop();
             m_pausedStep = timer;
@@ -207,205 +209,88 @@ void MainWindow::resumeRun()
     m_pausedStep = nullptr;
 }
 
-void MainWindow::handOver(QTimer &from, QTimer &to, int step, int firstId)
+int MainWindow::runPosition() const
 {
-    StepID = firstId;
+    return m_run ? m_run->position() : 0;
+}
+
+void MainWindow::runTick()
+{
+    const RunStep step = m_run->step();
+    if (step == RunStep::Complete) {
+        complete();
+        return;
+    }
+    m_run->doItem();
+    if (m_run->lastDeletedRow() >= 0)
+        m_beforeRows->markDeleted(m_run->lastDeletedRow());
+    if (m_run->step() != step) {
+        closeStep(step);
+        return;
+    }
+    showProgress(percent(m_run->position(), m_run->lastItem()), statusOf(step));
+}
+
+QString MainWindow::statusOf(RunStep step) const
+{
+    switch (step) {
+    case RunStep::Collect:
+        return m_run->settings().deleteOn ? QStringLiteral("ステータス：ファイル情報を収集し、該当ファイルを削除中です...")
+                                          : QStringLiteral("ステータス：ファイル情報を収集しています...");
+    case RunStep::Rename:
+        return QStringLiteral("ステータス：ファイル名を変更しています...");
+    case RunStep::MakeFolders:
+        return QStringLiteral("ステータス：フォルダを作成しています...");
+    case RunStep::MoveIntoFolders:
+        return QStringLiteral("ステータス：ファイルを移動しています...");
+    case RunStep::Complete:
+        break;
+    }
+    return {};
+}
+
+void MainWindow::closeStep(RunStep step)
+{
+    flushProgress();
+    if (step == RunStep::Collect) {
+        ReNameButton[0]->setEnabled(false);
+        // Written only when something was deleted.
+        if (m_run->deletedCount() > 0)
+            TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(m_run->deletedCount()));
+        AfterList->rows()->showResults(&m_run->results());
+    }
+    if (step == RunStep::MoveIntoFolders)
+        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(m_run->readyFolderCount()));
+    const RunStep next = m_run->step();
+    QTimer &to = timerOf(next);
     to.start();
-    StepCanvas->setStep(step);
-    from.stop();
-}
-
-void MainWindow::Step1Timer_Action()
-{
-    const int last = m_beforeRows->rowCount() - 1;
-    if (last < 0) {
-        closeStep1();
-        return;
-    }
-    if (m_folder.isOpen()) {
-        const RowState state = collectRow(m_beforeRows->row(StepID), m_run, m_folder, m_failures);
-        m_rowStates[static_cast<size_t>(StepID)] = state;
-        if (state == RowState::Deleted)
-            m_beforeRows->markDeleted(StepID);
-    }
-    if (StepID == last) {
-        closeStep1();
-        return;
-    }
-    ++StepID;
-    showProgress(percent(StepID, last), m_run.deleteOn
-                                            ? QStringLiteral("ステータス：ファイル情報を収集し、該当ファイルを削除中です...")
-                                            : QStringLiteral("ステータス：ファイル情報を収集しています..."));
-}
-
-void MainWindow::closeStep1()
-{
-    flushProgress();
-    keta = ketaFor(m_run.digits, keta);
-    ReNameButton[0]->setEnabled(false);
-    int deleted = 0;
-    for (const SourceRow &row : m_beforeRows->rows()) {
-        if (!row[SourceRow::DeleteMark].isEmpty())
-            ++deleted;
-    }
-    // Written only when something was deleted, as the count grows.
-    if (deleted > 0)
-        TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(deleted));
-    AfterList->rows()->setResults(collectResults(m_beforeRows->rows(), m_rowStates));
-    handOver(Step1Timer, Step2Timer, 2, 0);
-}
-
-void MainWindow::Step2Timer_Action()
-{
-    std::vector<ResultRow> &results = AfterList->rows()->results();
-    const int last = static_cast<int>(results.size()) - 1;
-    if (last < 0) {
-        closeStep2();
-        return;
-    }
-    ResultRow &row = results[static_cast<size_t>(StepID)];
-    const FileResult renamed = renameRow(row, StepID + leadingNumber(m_run.start), m_run, keta, m_folder);
-    if (renamed.ok) {
-        ++m_renamed;
-        // Shown with the progress, not on every tick.
-        if (m_changedFrom < 0)
-            m_changedFrom = StepID;
-        m_changedTo = StepID;
-    } else {
-        m_failures.push_back({row[ResultRow::OldName], renamed.reason});
-    }
-    if (StepID == last) {
-        closeStep2();
-        return;
-    }
-    ++StepID;
-    showProgress(percent(StepID, last), QStringLiteral("ステータス：ファイル名を変更しています..."));
-}
-
-void MainWindow::closeStep2()
-{
-    flushProgress();
-    if (m_run.makeFolders) {
-        const std::vector<ResultRow> &results = AfterList->rows()->results();
-        m_plan = FolderCount(results, m_run.grouping, static_cast<int>(leadingNumber(m_run.countText)),
-                             leadingNumber(m_run.start), m_run.order, m_run.countText);
-        fList = m_plan.names;
-        fCount = static_cast<int>(fList.size());
-        m_folderReady.assign(static_cast<size_t>(fCount), 0);
-        m_movedInto.assign(static_cast<size_t>(fCount), {});
-        // With no folder names at all there is nothing to create or move.
-        if (fCount > 0) {
-            handOver(Step2Timer, Step3Timer, 3, 0);
-            return;
-        }
-    }
-    handOver(Step2Timer, Step5Timer, 5, 1);
-}
-
-void MainWindow::Step3Timer_Action()
-{
-    const int k = StepID;
-    const QString &name = fList[k];
-    if (!name.isEmpty()) {
-        const FileResult made = m_folder.makeFolder(name);
-        // A folder of that name already there is used as it is; a file or
-        // a link of that name is not a folder to move into.
-        if (made.ok || m_folder.isRealFolder(name))
-            m_folderReady[static_cast<size_t>(k)] = 1;
-        else
-            m_failures.push_back({name, made.reason});
-    }
-    if (k == fCount - 1) {
-        flushProgress();
-        handOver(Step3Timer, Step4Timer, 4, 0);
-        return;
-    }
-    ++StepID;
-    showProgress(percent(StepID, fCount - 1), QStringLiteral("ステータス：フォルダを作成しています..."));
-}
-
-void MainWindow::Step4Timer_Action()
-{
-    const std::vector<ResultRow> &results = AfterList->rows()->results();
-    const int last = static_cast<int>(results.size()) - 1;
-    const int r = StepID;
-    if (r <= last) {
-        const ResultRow &row = results[static_cast<size_t>(r)];
-        const int k = folderOfRow(m_plan, row, r, m_run.grouping, static_cast<int>(leadingNumber(m_run.countText)));
-        // An entry that is itself the folder of its group stays where it is.
-        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && !row.replaced && row[ResultRow::Name] != fList[k]) {
-            const QString &name = row[ResultRow::Name];
-            // Consecutive rows mostly share their folder: it stays open, as
-            // long as it is still the entry of that name in the folder.
-            if (k != m_moveTargetIndex || !m_folder.holds(fList[k], m_moveTarget)) {
-                m_moveTarget = m_folder.sub(fList[k], m_moveTargetOpened);
-                m_moveTargetIndex = k;
-            }
-            FileResult moved = m_moveTargetOpened;
-            if (moved.ok)
-                moved = checkListedEntry(m_folder, name, row.identity);
-            if (moved.ok)
-                moved = m_folder.moveInto(name, m_moveTarget);
-            if (moved.ok)
-                m_movedInto[static_cast<size_t>(k)].push_back(r);
-            else
-                m_failures.push_back({name, moved.reason});
-        }
-    }
-    if (r >= last) {
-        flushProgress();
-        // The folders there were to move into: made now, or found in place.
-        const auto ready = std::count(m_folderReady.begin(), m_folderReady.end(), 1);
-        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(ready));
-        handOver(Step4Timer, Step5Timer, 5, 1);
-        return;
-    }
-    ++StepID;
-    showProgress(percent(StepID, last), QStringLiteral("ステータス：ファイルを移動しています..."));
+    StepCanvas->setStep(static_cast<int>(next));
+    timerOf(step).stop();
 }
 
 void MainWindow::renamePerFolder()
 {
     StatusLabel->setText(QStringLiteral("ステータス：ファイル名を再変更しています..."));
     StatusLabel->repaint();
-    std::vector<ResultRow> &results = AfterList->rows()->results();
-    const std::int64_t start = leadingNumber(m_run.start);
-    for (int k = 0; k < fCount; ++k) {
-        const std::vector<int> &moved = m_movedInto[static_cast<size_t>(k)];
-        if (moved.empty())
-            continue;
-        FileResult opened;
-        const OpenFolder folder = m_folder.sub(fList[k], opened);
-        std::int64_t i = 1;
-        for (int r : moved) {
-            ResultRow &row = results[static_cast<size_t>(r)];
-            const FileResult renamed = opened.ok ? renameRow(row, i + start - 1, m_run, keta, folder) : opened;
-            if (!renamed.ok)
-                m_failures.push_back({row[ResultRow::Name], renamed.reason});
-            ++i;
-        }
-    }
-    if (!results.empty())
-        AfterList->rows()->resultsChanged(0, static_cast<int>(results.size()) - 1);
+    m_run->renamePerFolder();
+    const int rows = static_cast<int>(m_run->results().size());
+    if (rows > 0)
+        AfterList->rows()->resultsChanged(0, rows - 1);
     StatusLabel->setText(QStringLiteral("ステータス：完了"));
-}
-
-void MainWindow::Step5Timer_Action()
-{
-    complete();
 }
 
 void MainWindow::complete()
 {
     App *a = app();
-    const int rows = static_cast<int>(AfterList->rows()->results().size());
-    TotalText[2]->setText(QStringLiteral("変更済ファイル数：") + countText(m_renamed));
+    const int rows = static_cast<int>(m_run->results().size());
+    TotalText[2]->setText(QStringLiteral("変更済ファイル数：") + countText(m_run->renamedCount()));
     desktop().beep();
     f = fs::lookUp(path).ok ? path : QString();
+    const std::vector<Failure> &failures = m_run->failures();
     if (!f.isEmpty() && rows > 0) {
         if (a->PrefState[1])
             desktop().openUrl(QUrl::fromLocalFile(path));
-        else if (a->PrefState[0] && m_failures.empty())
+        else if (a->PrefState[0] && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
@@ -421,17 +306,15 @@ void MainWindow::complete()
     StatusLabel->setText(QStringLiteral("ステータス：完了"));
     look::setTextColour(StatusLabel, look::black);
     Enabled(1);
-    if (m_run.makeFolders && m_run.order == 1)
+    if (m_run->settings().makeFolders && m_run->settings().order == 1)
         renamePerFolder();
-    m_folder = OpenFolder();
-    m_moveTarget = OpenFolder();
     // A failure is never passed over in silence, whatever the preferences say.
-    if (!m_failures.empty()) {
+    if (!failures.empty()) {
         QStringList lines;
-        for (const Failure &failure : m_failures)
+        for (const Failure &failure : failures)
             lines << failure.name + QStringLiteral("：") + failure.reason;
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
-                          QStringLiteral("失敗した項目：%1 件").arg(m_failures.size()), lines.join(QLatin1Char('\n')));
+                          QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
     }
     AfterList->scanDir(f);
 }
@@ -446,11 +329,11 @@ void MainWindow::resetJob()
             return;
     }
     f.clear();
-    fList.clear();
     StatusLabel->setText(QStringLiteral("ステータス：停止"));
     look::setTextColour(StatusLabel, look::black);
     m_beforeRows->clear();
     AfterList->clearRows();
+    m_run.reset();
     ReNameButton[0]->setEnabled(false);
     for (QAction *item : {m_menu->FileExport, m_menu->FileStart, m_menu->FileReset})
         item->setEnabled(false);

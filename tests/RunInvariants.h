@@ -157,7 +157,7 @@ inline Plan planOf(MainWindow *w)
 {
     Plan plan;
     plan.settings = w->readSettings();
-    plan.keta = ketaFor(plan.settings.digits, w->keta.isEmpty() ? QStringLiteral("0") : w->keta);
+    plan.keta = ketaFor(plan.settings.digits, QStringLiteral("0"));
     const RunSettings &s = plan.settings;
     std::int64_t number = leadingNumber(s.start);
     for (const SourceRow &row : w->beforeRows()->rows()) {

@@ -447,12 +447,12 @@ private slots:
         bool waited = false;
         m_desktop.answers = {false};
         m_desktop.whileAsked = [&] {
-            const int item = w->StepID;
+            const int item = w->runPosition();
             const QStringList names = listing(m_source);
             QTest::qWait(300);
             for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
                 QVERIFY(!t->isActive());
-            QCOMPARE(w->StepID, item);
+            QCOMPARE(w->runPosition(), item);
             QCOMPARE(listing(m_source), names);
             waited = true;
         };

@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"README", "jpg", "png"}));
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a.jpg", "c.JPG", "d.jpg"}));
         QCOMPARE(listing(folder + QStringLiteral("/png")), QStringList{"b.png"});
-        QCOMPARE(w->fList, (QStringList{"png", "jpg"}));
+        QCOMPARE(w->run()->folderNames(), (QStringList{"png", "jpg"}));
         QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：2"));
         QVERIFY(m_desktop.cautions.isEmpty());
     }

@@ -126,11 +126,8 @@ MainWindow::MainWindow(MenuBar1 *menuBar)
     wireControls();
     openControls();
 
-    connect(&Step1Timer, &QTimer::timeout, this, &MainWindow::Step1Timer_Action);
-    connect(&Step2Timer, &QTimer::timeout, this, &MainWindow::Step2Timer_Action);
-    connect(&Step3Timer, &QTimer::timeout, this, &MainWindow::Step3Timer_Action);
-    connect(&Step4Timer, &QTimer::timeout, this, &MainWindow::Step4Timer_Action);
-    connect(&Step5Timer, &QTimer::timeout, this, &MainWindow::Step5Timer_Action);
+    for (QTimer *timer : stepTimers())
+        connect(timer, &QTimer::timeout, this, &MainWindow::runTick);
 
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())

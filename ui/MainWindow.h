@@ -2,8 +2,8 @@
 
 #include "platform/OpenFolder.h"
 #include "run/FolderGrouping.h"
+#include "run/RunEngine.h"
 #include "run/RunSettings.h"
-#include "run/RunSteps.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class DirViewList;
 class MenuBar1;
@@ -66,6 +67,10 @@ public:
     // whether to stop it; resumeRun goes on from there.
     void pauseRun();
     void resumeRun();
+    // The run in progress or the last one; nullptr before the first.
+    const RunEngine *run() const { return m_run.get(); }
+    // The item the run does next in its step.
+    int runPosition() const;
 
     SourceListModel *beforeRows() const { return m_beforeRows; }
 
@@ -105,10 +110,6 @@ public:
     QString f;
     QString path;
     int mouseClicked = 0;
-    int StepID = 0;
-    QString keta;
-    int fCount = 0;
-    QStringList fList;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -134,16 +135,15 @@ private:
     OpenFolder openTakenInFolder();
     void startRun();
     void resetJob();
-    void Step1Timer_Action();
-    void Step2Timer_Action();
-    void Step3Timer_Action();
-    void Step4Timer_Action();
-    void Step5Timer_Action();
-    // Starts step `step` at `firstId` on its timer and stops the step before.
-    void handOver(QTimer &from, QTimer &to, int step, int firstId);
+    std::array<QTimer *, 5> stepTimers();
+    QTimer &timerOf(RunStep step);
+    // One tick of the step timer on: one item of the run.
+    void runTick();
+    QString statusOf(RunStep step) const;
+    // Shows what the step that just ended did and hands over to the timer
+    // of the step the run is at now.
+    void closeStep(RunStep step);
     void renamePerFolder();
-    void closeStep1();
-    void closeStep2();
     void complete();
     // Shows a step's progress and status, at most every 50 ms; `flush`
     // writes what is pending at the end of a step.
@@ -154,20 +154,9 @@ private:
     SourceListModel *m_beforeRows;
     FileId m_takenInFolder; // the folder whose entries the source list shows
 
-    // The run in progress.
-    RunSettings m_run;
-    std::vector<Failure> m_failures;
-    OpenFolder m_folder;              // the folder the run works in
-    std::vector<RowState> m_rowStates; // what step 1 found for each source row
-    int m_renamed = 0;
-    FolderPlan m_plan;
-    std::vector<char> m_folderReady;          // created, or already there as a folder
-    std::vector<std::vector<int>> m_movedInto; // result rows this run moved into each folder
-    OpenFolder m_moveTarget; // the folder step 4 moves into, kept open between ticks
-    FileResult m_moveTargetOpened;
-    int m_moveTargetIndex = -1;
-    int m_changedFrom = -1; // result rows renamed since the list last showed them
-    int m_changedTo = -1;
+    // The run in progress, or the last one: its result table stays on show
+    // until the tree replaces it.
+    std::unique_ptr<RunEngine> m_run;
     QTimer *m_pausedStep = nullptr; // the step timer that pauseRun stopped
     QElapsedTimer m_shownAt;
     int m_pendingPercent = -1;

@@ -20,21 +20,20 @@ void DirTreeModel::clear()
 {
     beginResetModel();
     m_isTree = false;
-    m_results.clear();
-    m_results.shrink_to_fit();
+    m_results = nullptr;
     m_nodes.clear();
     m_nodes.shrink_to_fit();
     m_freeNodes.clear();
     endResetModel();
 }
 
-void DirTreeModel::setResults(std::vector<ResultRow> rows)
+void DirTreeModel::showResults(const std::vector<ResultRow> *rows)
 {
     beginResetModel();
     m_isTree = false;
     m_nodes.clear();
     m_freeNodes.clear();
-    m_results = std::move(rows);
+    m_results = rows;
     endResetModel();
 }
 
@@ -47,8 +46,7 @@ void DirTreeModel::setTree(std::vector<TreeNode> nodes)
 {
     beginResetModel();
     m_isTree = true;
-    m_results.clear();
-    m_results.shrink_to_fit();
+    m_results = nullptr;
     m_nodes = std::move(nodes);
     m_freeNodes.clear();
     endResetModel();
@@ -153,6 +151,11 @@ void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
     m_documentIcon = document;
 }
 
+int DirTreeModel::resultCount() const
+{
+    return m_results ? static_cast<int>(m_results->size()) : 0;
+}
+
 const TreeNode *DirTreeModel::node(const QModelIndex &index) const
 {
     if (!m_isTree || !index.isValid())
@@ -165,7 +168,7 @@ QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) 
     if (row < 0 || column < 0 || column >= columns)
         return {};
     if (!m_isTree) {
-        if (parent.isValid() || row >= static_cast<int>(m_results.size()))
+        if (parent.isValid() || row >= resultCount())
             return {};
         return createIndex(row, column, quintptr(row));
     }
@@ -193,7 +196,7 @@ int DirTreeModel::rowCount(const QModelIndex &parent) const
     if (parent.column() > 0)
         return 0;
     if (!m_isTree)
-        return parent.isValid() ? 0 : static_cast<int>(m_results.size());
+        return parent.isValid() ? 0 : resultCount();
     if (!parent.isValid())
         return m_nodes.empty() ? 0 : 1;
     const TreeNode *p = node(parent);
@@ -224,7 +227,7 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
         return QSize(0, 18);
     if (!m_isTree) {
         if (role == Qt::DisplayRole)
-            return m_results[static_cast<size_t>(index.row())][column];
+            return (*m_results)[static_cast<size_t>(index.row())][column];
         return {};
     }
     const TreeNode &n = *node(index);

@@ -18,9 +18,9 @@ public:
 
     void clear();
 
-    // The result table.
-    void setResults(std::vector<ResultRow> rows);
-    std::vector<ResultRow> &results() { return m_results; }
+    // Shows a run's result table, which the run owns and keeps until the
+    // list shows something else.
+    void showResults(const std::vector<ResultRow> *rows);
     // Rows first to last of the result table changed their names.
     void resultsChanged(int first, int last);
 
@@ -50,13 +50,14 @@ public:
 
 private:
     const TreeNode *node(const QModelIndex &index) const;
+    int resultCount() const;
     // Frees the node and everything below it for reuse.
     void release(int index);
     // Puts a folder read again (node 0 of `read`) in place of node `at`.
     void graft(int at, std::vector<TreeNode> &read);
 
     bool m_isTree = false;
-    std::vector<ResultRow> m_results;
+    const std::vector<ResultRow> *m_results = nullptr;
     std::vector<TreeNode> m_nodes;
     std::vector<int> m_freeNodes; // slots of rows removed by a read again
     QPixmap m_folderIcon;
