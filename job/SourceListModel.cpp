@@ -93,10 +93,14 @@ void SourceListModel::sortBy(int column, bool descending)
     endResetModel();
 }
 
-void SourceListModel::markDeleted(int i)
+void SourceListModel::markDeleted(const std::vector<int> &rows)
 {
-    m_rows[static_cast<size_t>(i)][SourceRow::DeleteMark] = QStringLiteral("0");
-    emit dataChanged(index(i, 0), index(i, SourceRow::ColumnCount - 1));
+    if (rows.empty())
+        return;
+    for (int i : rows)
+        m_rows[static_cast<size_t>(i)][SourceRow::DeleteMark] = QStringLiteral("0");
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    emit dataChanged(index(*first, 0), index(*last, SourceRow::ColumnCount - 1));
 }
 
 int SourceListModel::rowCount(const QModelIndex &parent) const

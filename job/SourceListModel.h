@@ -21,8 +21,8 @@ public:
     void sortBy(int column, bool descending);
     const SourceRow &row(int i) const { return m_rows[static_cast<size_t>(i)]; }
     const std::vector<SourceRow> &rows() const { return m_rows; }
-    // Marks a row's entry as deleted: its text turns red.
-    void markDeleted(int i);
+    // Marks rows whose entries were deleted: their text turns red.
+    void markDeleted(const std::vector<int> &rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

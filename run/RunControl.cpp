@@ -120,6 +120,7 @@ void MainWindow::startRun()
         AfterList->clearRows();
     // The run works in the folder it opened, whatever happens to its path.
     m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), readSettings(), std::move(folder));
+    m_run->setBeforeItem(beforeRunItem);
     // The counters tell of this run only, not of the one before.
     TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
     TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
@@ -127,6 +128,7 @@ void MainWindow::startRun()
     m_pendingStatus.clear();
 
     const int period = periodFor(a->TimerSpeed);
+    m_asFastAsPossible = period == 0;
     Enabled(0);
     for (QTimer *timer : stepTimers())
         timer->setInterval(period);
@@ -221,9 +223,13 @@ void MainWindow::runTick()
         complete();
         return;
     }
-    m_run->doItem();
-    if (m_run->lastDeletedRow() >= 0)
-        m_beforeRows->markDeleted(m_run->lastDeletedRow());
+    // As fast as possible: items until about 8 ms have passed, then the
+    // window has its turn; slower speeds do one item per tick.
+    if (m_asFastAsPossible)
+        m_run->doItemsFor(std::chrono::milliseconds(8));
+    else
+        m_run->doItem();
+    m_beforeRows->markDeleted(m_run->takeDeletedRows());
     if (m_run->step() != step) {
         closeStep(step);
         return;

@@ -4,6 +4,7 @@
 #include "run/NewName.h"
 
 #include <algorithm>
+#include <utility>
 
 RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder)
     : m_rows(rows),
@@ -32,8 +33,19 @@ int RunEngine::lastItem() const
     return 0;
 }
 
+void RunEngine::doItemsFor(std::chrono::nanoseconds budget)
+{
+    const auto until = std::chrono::steady_clock::now() + budget;
+    const RunStep step = m_step;
+    do
+        doItem();
+    while (m_step == step && std::chrono::steady_clock::now() < until);
+}
+
 void RunEngine::doItem()
 {
+    if (m_beforeItem && m_step != RunStep::Complete)
+        m_beforeItem(m_step, m_position);
     switch (m_step) {
     case RunStep::Collect:
         collect();
@@ -77,7 +89,6 @@ void RunEngine::closeRenaming()
 
 void RunEngine::collect()
 {
-    m_lastDeleted = -1;
     const int last = lastItem();
     if (last < 0) {
         closeCollecting();
@@ -87,7 +98,7 @@ void RunEngine::collect()
     m_rowStates[static_cast<size_t>(m_position)] = state;
     if (state == RowState::Deleted) {
         ++m_deleted;
-        m_lastDeleted = m_position;
+        m_deletedRows.push_back(m_position);
     }
     if (m_position == last) {
         closeCollecting();
@@ -197,6 +208,11 @@ void RunEngine::renamePerFolder()
 int RunEngine::readyFolderCount() const
 {
     return static_cast<int>(std::count(m_folderReady.begin(), m_folderReady.end(), 1));
+}
+
+std::vector<int> RunEngine::takeDeletedRows()
+{
+    return std::exchange(m_deletedRows, {});
 }
 
 std::pair<int, int> RunEngine::takeRenamedRows()

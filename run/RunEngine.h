@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The steps of a run, in order. A run with no folders to make goes from
@@ -40,6 +42,13 @@ public:
     // and moves on to the next one; a step with nothing to do closes at
     // once. Nothing happens once the run has reached completion.
     void doItem();
+    // Does items until `budget` has passed or the step has ended, whichever
+    // comes first; at least one.
+    void doItemsFor(std::chrono::nanoseconds budget);
+
+    // Called before each item with the step and the item; none by default.
+    using ItemObserver = std::function<void(RunStep, int)>;
+    void setBeforeItem(ItemObserver observer) { m_beforeItem = std::move(observer); }
 
     // Completion's own work when entries are numbered per folder: renames
     // the entries moved into each folder, numbered from the start again.
@@ -58,8 +67,8 @@ public:
     // Folders there were to move into: made by the run or found in place.
     int readyFolderCount() const;
 
-    // The source row the last item deleted, or -1.
-    int lastDeletedRow() const { return m_lastDeleted; }
+    // The source rows whose entries were deleted since the last call.
+    std::vector<int> takeDeletedRows();
     // Result rows renamed since the last call, as a range; first is -1
     // when none.
     std::pair<int, int> takeRenamedRows();
@@ -90,7 +99,8 @@ private:
     std::vector<Failure> m_failures;
     int m_deleted = 0;
     int m_renamed = 0;
-    int m_lastDeleted = -1;
+    std::vector<int> m_deletedRows;
+    ItemObserver m_beforeItem;
     int m_renamedFrom = -1;
     int m_renamedTo = -1;
 

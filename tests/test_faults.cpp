@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -53,6 +54,34 @@ private:
     QPointer<QTimer> m_timer; // gone with its window
     int m_tick;
     int m_seen = 0;
+    std::function<void()> m_fault;
+};
+
+// Does `fault` once, just before item `item` (from 0) of the step `step`
+// of the window's next runs.
+class ItemFault
+{
+public:
+    ItemFault(MainWindow *window, RunStep step, int item, std::function<void()> fault)
+        : m_window(window), m_fault(std::move(fault))
+    {
+        window->beforeRunItem = [this, step, item](RunStep now, int at) {
+            if (now == step && at == item && m_fault)
+                std::exchange(m_fault, nullptr)();
+        };
+    }
+    ~ItemFault()
+    {
+        if (m_window)
+            m_window->beforeRunItem = nullptr;
+    }
+    ItemFault(const ItemFault &) = delete;
+    ItemFault &operator=(const ItemFault &) = delete;
+
+    bool done() const { return !m_fault; }
+
+private:
+    QPointer<MainWindow> m_window; // gone with its application
     std::function<void()> m_fault;
 };
 
@@ -194,7 +223,7 @@ private slots:
     void entryDeletedByOthersBetweenTicks()
     {
         prepare();
-        TickFault fault(w->Step2Timer, 2, [this] {
+        ItemFault fault(w, RunStep::Rename, 2, [this] {
             QVERIFY(QFile::remove(path(QStringLiteral("f4.jpg"))));
             forget(QStringLiteral("f4.jpg"));
         });
@@ -207,7 +236,7 @@ private slots:
     void entryRenamedByOthersBetweenTicks()
     {
         prepare();
-        TickFault fault(w->Step2Timer, 2, [this] {
+        ItemFault fault(w, RunStep::Rename, 2, [this] {
             QVERIFY(QFile::rename(path(QStringLiteral("f4.jpg")), path(QStringLiteral("other.jpg"))));
             renamed(QStringLiteral("f4.jpg"), QStringLiteral("other.jpg"));
         });
@@ -218,7 +247,7 @@ private slots:
     void targetNameTakenBetweenTicks()
     {
         prepare();
-        TickFault fault(w->Step2Timer, 2, [this] {
+        ItemFault fault(w, RunStep::Rename, 2, [this] {
             writeFile(path(QStringLiteral("photo4.jpg")), "MARK:intruder;");
             added(QStringLiteral("photo4.jpg"));
         });
@@ -278,7 +307,7 @@ private slots:
         w->MenuPopup[1]->setCurrentIndex(1); // a folder per extension: "jpg"
         snapshot();
         const QString sentinel = QFileInfo(m_source).path() + QStringLiteral("/sentinel");
-        TickFault fault(w->Step4Timer, 2, [&] {
+        ItemFault fault(w, RunStep::MoveIntoFolders, 2, [&] {
             QVERIFY(QDir().rename(path(QStringLiteral("jpg")), path(QStringLiteral("moved-away"))));
             QVERIFY(QFile::link(sentinel, path(QStringLiteral("jpg"))));
             added(QStringLiteral("jpg"));
@@ -355,11 +384,12 @@ private slots:
             QVERIFY(QFile::remove(path(name)));
             QVERIFY(QDir(m_source).rename(QStringLiteral("new.tmp"), name));
         };
-        std::unique_ptr<TickFault> fault;
+        std::unique_ptr<ItemFault> fault;
         if (step.isEmpty())
             replace();
         else
-            fault = std::make_unique<TickFault>(step == QLatin1String("rename") ? w->Step2Timer : w->Step4Timer, 2, replace);
+            fault = std::make_unique<ItemFault>(
+                w, step == QLatin1String("rename") ? RunStep::Rename : RunStep::MoveIntoFolders, 2, replace);
         QVERIFY(runToEnd(w));
         QVERIFY(!fault || fault->done());
         QCOMPARE(failedNames(), QStringList{name});
@@ -383,7 +413,7 @@ private slots:
         w->MenuPopup[1]->setCurrentIndex(1); // "jpg" and "png"
         snapshot();
         const QString sentinel = QFileInfo(m_source).path() + QStringLiteral("/sentinel");
-        TickFault fault(w->Step4Timer, 0, [&] {
+        ItemFault fault(w, RunStep::MoveIntoFolders, 0, [&] {
             QVERIFY(QDir().rename(path(QStringLiteral("png")), path(QStringLiteral("png-away"))));
             QVERIFY(QFile::link(sentinel, path(QStringLiteral("png"))));
             added(QStringLiteral("png"));
@@ -421,7 +451,7 @@ private slots:
         w->MenuCheck[3]->click();
         w->MenuPopup[1]->setCurrentIndex(1); // "jpg"
         const QString outside = QFileInfo(m_source).path() + QStringLiteral("/moved-out");
-        TickFault fault(w->Step4Timer, 2, [&] { QVERIFY(QDir().rename(path(QStringLiteral("jpg")), outside)); });
+        ItemFault fault(w, RunStep::MoveIntoFolders, 2, [&] { QVERIFY(QDir().rename(path(QStringLiteral("jpg")), outside)); });
         QVERIFY(runToEnd(w));
         QVERIFY(fault.done());
         QCOMPARE(listing(outside), (QStringList{"photo1.jpg", "photo2.jpg"}));
@@ -456,8 +486,10 @@ private slots:
             QCOMPARE(listing(m_source), names);
             waited = true;
         };
+        // A quit comes between two ticks; at the fastest speed a tick does
+        // the whole of so small a step, so it comes before the step.
         QTimer &stepTimer = step == 1 ? w->Step1Timer : w->Step2Timer;
-        TickFault fault(stepTimer, 2, [this] { m_app->menuBar().FileQuit->trigger(); });
+        TickFault fault(stepTimer, speed == 2 ? 0 : 2, [this] { m_app->menuBar().FileQuit->trigger(); });
         QCOMPARE(runAndCheck(), qint64(-1));
         m_desktop.whileAsked = nullptr;
         m_app->TimerSpeed = 2;
@@ -473,6 +505,8 @@ private slots:
         prepare();
         bool quitAsked = false;
         m_desktop.answers = {true};
+        // One item a tick, so that the quit comes in the middle of a step.
+        m_app->TimerSpeed = 1;
         TickFault fault(w->Step2Timer, 3, [&] {
             m_app->menuBar().FileQuit->trigger();
             // The program ends after this tick: no more ticks.

@@ -180,7 +180,7 @@ private slots:
     // A row marked for deletion keeps its red text when it is selected.
     void aSelectedRowMarkedForDeletionStaysRed()
     {
-        w->beforeRows()->markDeleted(0);
+        w->beforeRows()->markDeleted({0});
         const QModelIndex first = w->beforeRows()->index(0, 0);
         w->BeforeList->setCurrentIndex(first);
         QVERIFY(w->BeforeList->selectionModel()->isSelected(first));

@@ -67,6 +67,9 @@ public:
     // whether to stop it; resumeRun goes on from there.
     void pauseRun();
     void resumeRun();
+    // Called before each item of every run with its step and item (to act
+    // between two items); unset by default.
+    RunEngine::ItemObserver beforeRunItem;
     // The run in progress or the last one; nullptr before the first.
     const RunEngine *run() const { return m_run.get(); }
     // The item the run does next in its step.
@@ -157,6 +160,7 @@ private:
     // The run in progress, or the last one: its result table stays on show
     // until the tree replaces it.
     std::unique_ptr<RunEngine> m_run;
+    bool m_asFastAsPossible = false; // each tick does items for about 8 ms
     QTimer *m_pausedStep = nullptr; // the step timer that pauseRun stopped
     QElapsedTimer m_shownAt;
     int m_pendingPercent = -1;
