@@ -1,7 +1,7 @@
 // The plain rules: number formats, name parts, row cells, date text, the
 // preferences pairs and the "pref" value.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "app/PrefPairs.h"
 #include "app/PrefValue.h"
@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-QUILLET_TEST_MAIN(RulesTest)
+QUILLET_CORE_TEST_MAIN(RulesTest)
 #include "test_rules.moc"

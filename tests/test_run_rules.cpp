@@ -1,6 +1,6 @@
 // The run's rules: the new name, the delete condition, the digit pattern.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
 #include "run/DeleteCondition.h"
 #include "run/FolderGrouping.h"
@@ -216,5 +216,5 @@ private slots:
     }
 };
 
-QUILLET_TEST_MAIN(RunRulesTest)
+QUILLET_CORE_TEST_MAIN(RunRulesTest)
 #include "test_run_rules.moc"

@@ -1,0 +1,121 @@
+#pragma once
+
+// What every test needs, with or without a window: a home of its own, files
+// to work on, and a disk that is full.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace testing {
+
+// Points HOME, the config folder and with them the Desktop at a temporary
+// folder, so that no test touches the user's files. Call before the
+// QApplication exists.
+inline QString isolateHome()
+{
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return home.path();
+}
+
+// Writes a file with the given contents, creating its folder.
+inline void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+// Makes the folder `path` holding the given entries; a name ending in "/"
+// is a folder.
+inline void makeFolder(const QString &path, const QMap<QString, QByteArray> &entries)
+{
+    QDir().mkpath(path);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it.key().endsWith(QLatin1Char('/')))
+            QDir().mkpath(path + QLatin1Char('/') + it.key());
+        else
+            writeFile(path + QLatin1Char('/') + it.key(), it.value());
+    }
+}
+
+// The names in a folder, hidden ones too, in name order.
+inline QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A small file system of its own mounted over a folder, which fill() then
+// fills up, so that writing there fails for lack of space as on a full
+// disk. Mounting needs root: isMounted() tells whether it worked.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = geteuid() == 0 && mount("quillet-test", m_folder.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+    // Writes a filler file until the file system refuses more.
+    void fill()
+    {
+        const int fd = open((m_folder + "/.filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'f');
+        while (fd >= 0 && write(fd, block.constData(), 4096) > 0) {
+        }
+        QVERIFY(fd >= 0 && errno == ENOSPC);
+        close(fd);
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace testing
+
+// A test main that isolates the home folder before the application exists;
+// no window, no display.
+#define QUILLET_CORE_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        testing::isolateHome();                                                                                        \
+        QCoreApplication application(argc, argv);                                                                      \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
