@@ -11,16 +11,16 @@ PanelState panelState(const PanelSettings &s)
     p.numberControls = s.numbering;
     p.extensionField = s.newExtension;
     p.folderPopups = s.makeFolders;
-    p.countField = s.makeFolders && (s.grouping == 0 || s.grouping == 3);
+    p.countField = s.makeFolders && (s.grouping == Grouping::FirstCharacters || s.grouping == Grouping::FixedCount);
     p.deleteControls = s.deleteEntries;
     return p;
 }
 
-QString countUnit(int grouping, const QString &shown)
+QString countUnit(Grouping grouping, const QString &shown)
 {
-    if (grouping == 0)
+    if (grouping == Grouping::FirstCharacters)
         return QStringLiteral("文字");
-    if (grouping == 3)
+    if (grouping == Grouping::FixedCount)
         return QStringLiteral("枚");
     return shown;
 }
@@ -42,7 +42,7 @@ QString namePreview(const PreviewInput &in)
     const QString num = zeroPadded(leadingNumber(in.start), in.digits);
     if (in.replaceBase)
         return in.newBase + num + in.afterNumber + QLatin1Char('.') + ext;
-    if (in.position == 0)
+    if (in.position == NumberPosition::BeforeName)
         return num + QStringLiteral(" ファイル名.") + ext;
     return QStringLiteral("ファイル名 ") + num + QLatin1Char('.') + ext;
 }

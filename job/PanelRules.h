@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/RunSettings.h"
+
 #include <QString>
 
 // The settings of the panel that its rules and its preview read.
@@ -10,8 +12,8 @@ struct PanelSettings
     bool newExtension = false;  // MenuCheck[2]
     bool makeFolders = false;   // MenuCheck[3]
     bool deleteEntries = false; // MenuCheck[4]
-    int position = 0;           // MenuPopup[0]: 0 number before the name, 1 after
-    int grouping = 0;           // MenuPopup[1]: 0 name, 1 extension, 2 date, 3 given count
+    NumberPosition position = NumberPosition::BeforeName;
+    Grouping grouping = Grouping::FirstCharacters;
 };
 
 // Which controls of the panel are enabled; a label beside a control is black
@@ -35,7 +37,7 @@ PanelState panelState(const PanelSettings &s);
 
 // The unit shown after the folder-count field: characters for grouping by
 // name, sheets for a given count; the other groupings keep what was shown.
-QString countUnit(int grouping, const QString &shown);
+QString countUnit(Grouping grouping, const QString &shown);
 
 // The digit count after an arrow: "u" one more, "d" one less, anything
 // else unchanged; always within 1 to 5.
@@ -47,7 +49,7 @@ struct PreviewInput
     QString newBase;     // NameField[0]
     QString afterNumber; // NameField[1]
     bool numbering = false;
-    int position = 0;
+    NumberPosition position = NumberPosition::BeforeName;
     int digits = 1;
     QString start; // NameField[2], read as a number
     bool newExtension = false;

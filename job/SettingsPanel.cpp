@@ -32,8 +32,8 @@ void MainWindow::applyPanelState()
     s.newExtension = MenuCheck[2]->isChecked();
     s.makeFolders = MenuCheck[3]->isChecked();
     s.deleteEntries = MenuCheck[4]->isChecked();
-    s.position = MenuPopup[0]->currentIndex();
-    s.grouping = MenuPopup[1]->currentIndex();
+    s.position = static_cast<NumberPosition>(MenuPopup[0]->currentIndex());
+    s.grouping = static_cast<Grouping>(MenuPopup[1]->currentIndex());
     const PanelState p = panelState(s);
     enable(p.nameFields, {NameField[0], NameField[1]}, {});
     enable(p.numberingCheck, {MenuCheck[1]}, {cText[0]});
@@ -63,7 +63,7 @@ void MainWindow::MenuPopChange(int index, const QString &array)
         if (index == 0)
             fNameChange(QStringLiteral("t"));
         if (index == 1)
-            cText[8]->setText(countUnit(MenuPopup[1]->currentIndex(), cText[8]->text()));
+            cText[8]->setText(countUnit(static_cast<Grouping>(MenuPopup[1]->currentIndex()), cText[8]->text()));
     }
 
     // The folder-count rule, after every change of the panel.
@@ -80,7 +80,7 @@ void MainWindow::fNameChange(const QString &command)
     in.newBase = NameField[0]->text();
     in.afterNumber = NameField[1]->text();
     in.numbering = MenuCheck[1]->isChecked();
-    in.position = MenuPopup[0]->currentIndex();
+    in.position = static_cast<NumberPosition>(MenuPopup[0]->currentIndex());
     in.digits = digits;
     in.start = NameField[2]->text();
     in.newExtension = MenuCheck[2]->isChecked();

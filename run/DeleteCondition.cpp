@@ -2,32 +2,29 @@
 
 #include "job/NameParts.h"
 
-bool meetsDeleteCondition(const SourceRow &row, int field, const QString &text, int relation)
+bool meetsDeleteCondition(const SourceRow &row, DeleteField field, const QString &text, DeleteRelation relation)
 {
     QString value;
     switch (field) {
-    case 0:
+    case DeleteField::BaseName:
         value = baseName(row[SourceRow::Name]);
         break;
-    case 1:
+    case DeleteField::Extension:
         value = row[SourceRow::Extension];
         break;
-    case 2:
+    case DeleteField::CreationDate:
         value = row[SourceRow::Created];
         break;
-    default:
-        return false;
     }
     switch (relation) {
-    case 0:
+    case DeleteRelation::Equals:
         return value.compare(text, Qt::CaseInsensitive) == 0;
-    case 1:
+    case DeleteRelation::Differs:
         return value.compare(text, Qt::CaseInsensitive) != 0;
-    case 2:
+    case DeleteRelation::Contains:
         return value.contains(text, Qt::CaseInsensitive);
-    case 3:
+    case DeleteRelation::DoesNotContain:
         return !value.contains(text, Qt::CaseInsensitive);
-    default:
-        return false;
     }
+    return false;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "job/SourceRow.h"
+#include "run/RunSettings.h"
 
 #include <QString>
 
 // Whether a source row meets the delete condition: its base name, extension
-// or date text (field 0, 1, 2) equals, differs from, contains or does not
-// contain (relation 0 to 3) the text, ignoring case. An empty text is
-// contained in every value.
-bool meetsDeleteCondition(const SourceRow &row, int field, const QString &text, int relation);
+// or date text equals, differs from, contains or does not contain the text,
+// ignoring case. An empty text is contained in every value.
+bool meetsDeleteCondition(const SourceRow &row, DeleteField field, const QString &text, DeleteRelation relation);

@@ -18,43 +18,42 @@ QString folderNameForKey(const QString &key)
     return name;
 }
 
-QString groupFolder(const ResultRow &row, int grouping, int n)
+QString groupFolder(const ResultRow &row, const RunSettings &s)
 {
-    switch (grouping) {
-    case 0:
-        return n > 0 ? folderNameForKey(firstCharacters(row[ResultRow::Name], n)) : QString();
-    case 1:
+    switch (s.grouping) {
+    case Grouping::FirstCharacters:
+        return s.count > 0 ? folderNameForKey(firstCharacters(row[ResultRow::Name], s.count)) : QString();
+    case Grouping::Extension:
         return folderNameForKey(row[ResultRow::Extension]);
-    case 2:
+    case Grouping::CreationDate:
         return folderNameForKey(row[ResultRow::Created]);
-    default:
-        return {};
+    case Grouping::FixedCount:
+        break;
     }
+    return {};
 }
 
-QString blockName(int k, int n, std::int64_t start, int order, const QString &countText)
+QString blockName(int k, const RunSettings &s)
 {
-    if (order == 1)
-        return QString::number(k + 1) + QStringLiteral("（") + countText + QStringLiteral("枚）");
-    if (n == 1)
+    if (s.order == FolderOrder::NumberPerFolder)
+        return QString::number(k + 1) + QStringLiteral("（") + s.countAsTyped + QStringLiteral("枚）");
+    if (s.count == 1)
         return QString::number(k + 1);
-    const std::int64_t a = std::int64_t(k) * n + start;
-    return QString::number(a) + QStringLiteral("〜") + QString::number(a + n - 1);
+    const std::int64_t a = std::int64_t(k) * s.count + s.start;
+    return QString::number(a) + QStringLiteral("〜") + QString::number(a + s.count - 1);
 }
 
-FolderPlan FolderCount(const std::vector<ResultRow> &rows, int grouping, int n, std::int64_t start, int order,
-                       const QString &countText)
+FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s)
 {
     FolderPlan plan;
-    if (grouping == 3) {
+    if (s.grouping == Grouping::FixedCount) {
+        const int n = s.count;
         if (n <= 0)
             return plan;
         plan.perFolder = n;
         const int blocks = static_cast<int>((rows.size() + static_cast<size_t>(n) - 1) / static_cast<size_t>(n));
-        for (int k = 0; k < blocks; ++k) {
-            const QString name = folderNameForKey(blockName(k, n, start, order, countText));
-            plan.names << name;
-        }
+        for (int k = 0; k < blocks; ++k)
+            plan.names << folderNameForKey(blockName(k, s));
         return plan;
     }
     // The last occurrence of each key decides its place and its letter case.
@@ -65,7 +64,7 @@ FolderPlan FolderCount(const std::vector<ResultRow> &rows, int grouping, int n, 
     };
     QHash<QString, Last> last;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const QString name = groupFolder(rows[r], grouping, n);
+        const QString name = groupFolder(rows[r], s);
         if (!name.isEmpty())
             last.insert(name.toCaseFolded(), {static_cast<qsizetype>(r), name});
     }
@@ -81,14 +80,14 @@ FolderPlan FolderCount(const std::vector<ResultRow> &rows, int grouping, int n, 
     return plan;
 }
 
-int folderOfRow(const FolderPlan &plan, const ResultRow &row, int r, int grouping, int n)
+int folderOfRow(const FolderPlan &plan, const ResultRow &row, int r, const RunSettings &s)
 {
-    if (grouping == 3) {
+    if (s.grouping == Grouping::FixedCount) {
         if (plan.perFolder <= 0)
             return -1;
         const int k = r / plan.perFolder;
         return k < plan.names.size() && !plan.names[k].isEmpty() ? k : -1;
     }
-    const QString name = groupFolder(row, grouping, n);
+    const QString name = groupFolder(row, s);
     return name.isEmpty() ? -1 : plan.byKey.value(name.toCaseFolded(), -1);
 }

@@ -4,24 +4,13 @@
 
 #include <algorithm>
 
-QString ketaFor(const QString &digits, const QString &current)
-{
-    static const QString patterns[] = {QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000"),
-                                       QStringLiteral("0000"), QStringLiteral("00000")};
-    for (int d = 1; d <= 5; ++d) {
-        if (digits == QString::number(d))
-            return patterns[d - 1];
-    }
-    return current;
-}
-
-QString composeNewName(const RunSettings &s, const QString &oldName, std::int64_t number, const QString &keta)
+QString composeNewName(const RunSettings &s, const QString &oldName, std::int64_t number)
 {
     const qsizetype dot = oldName.indexOf(QLatin1Char('.'));
     const QStringView base = dot < 0 ? QStringView(oldName) : QStringView(oldName).left(dot);
     const bool newExtension = s.newExtensionOn && !s.newExtension.isEmpty();
     const QStringView kept = newExtension || dot < 0 ? QStringView() : QStringView(oldName).mid(dot);
-    const QString n = s.replaceBase || s.numbering ? zeroPadded(number, static_cast<int>(keta.size())) : QString();
+    const QString n = s.replaceBase || s.numbering ? zeroPadded(number, s.digits) : QString();
 
     // Built in one piece: a run composes one name per entry.
     QString composed;
@@ -30,7 +19,7 @@ QString composeNewName(const RunSettings &s, const QString &oldName, std::int64_
         composed.append(s.newBase).append(n).append(s.afterNumber);
     else if (!s.numbering)
         composed.append(base);
-    else if (s.position == 0)
+    else if (s.position == NumberPosition::BeforeName)
         composed.append(n).append(base);
     else
         composed.append(base).append(n);

@@ -68,19 +68,20 @@ RunSettings MainWindow::readSettings() const
     s.newBase = NameField[0]->text();
     s.afterNumber = NameField[1]->text();
     s.numbering = MenuCheck[1]->isChecked();
-    s.position = MenuPopup[0]->currentIndex();
-    s.start = NameField[2]->text();
-    s.digits = cText[3]->text();
+    s.position = static_cast<NumberPosition>(MenuPopup[0]->currentIndex());
+    s.start = leadingNumber(NameField[2]->text());
+    s.digits = std::clamp(static_cast<int>(leadingNumber(cText[3]->text())), 1, 5);
     s.newExtensionOn = NameField[3]->isEnabledTo(MenuGroup[1]);
     s.newExtension = NameField[3]->text();
     s.makeFolders = MenuCheck[3]->isChecked();
-    s.grouping = MenuPopup[1]->currentIndex();
-    s.countText = NameField[4]->text();
-    s.order = MenuPopup[2]->currentIndex();
+    s.grouping = static_cast<Grouping>(MenuPopup[1]->currentIndex());
+    s.count = static_cast<int>(leadingNumber(NameField[4]->text()));
+    s.countAsTyped = NameField[4]->text();
+    s.order = static_cast<FolderOrder>(MenuPopup[2]->currentIndex());
     s.deleteOn = MenuCheck[4]->isChecked();
-    s.deleteField = MenuPopup[3]->currentIndex();
+    s.deleteField = static_cast<DeleteField>(MenuPopup[3]->currentIndex());
     s.deleteText = NameField[5]->text();
-    s.deleteRelation = MenuPopup[4]->currentIndex();
+    s.deleteRelation = static_cast<DeleteRelation>(MenuPopup[4]->currentIndex());
     return s;
 }
 
@@ -312,7 +313,7 @@ void MainWindow::complete()
     StatusLabel->setText(QStringLiteral("ステータス：完了"));
     look::setTextColour(StatusLabel, look::black);
     Enabled(1);
-    if (m_run->settings().makeFolders && m_run->settings().order == 1)
+    if (m_run->settings().makeFolders && m_run->settings().order == FolderOrder::NumberPerFolder)
         renamePerFolder();
     // A failure is never passed over in silence, whatever the preferences say.
     if (!failures.empty()) {

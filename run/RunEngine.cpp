@@ -1,8 +1,5 @@
 #include "run/RunEngine.h"
 
-#include "platform/NumberFormat.h"
-#include "run/NewName.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -10,9 +7,6 @@ RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &sett
     : m_rows(rows),
       m_settings(settings),
       m_folder(std::move(folder)),
-      m_digitPattern(ketaFor(settings.digits, QStringLiteral("0"))),
-      m_start(leadingNumber(settings.start)),
-      m_count(static_cast<int>(leadingNumber(settings.countText))),
       m_rowStates(rows.size(), RowState::Missing)
 {
 }
@@ -79,7 +73,7 @@ void RunEngine::closeCollecting()
 void RunEngine::closeRenaming()
 {
     if (m_settings.makeFolders) {
-        m_plan = FolderCount(m_results, m_settings.grouping, m_count, m_start, m_settings.order, m_settings.countText);
+        m_plan = planFolders(m_results, m_settings);
         m_folderReady.assign(static_cast<size_t>(m_plan.names.size()), 0);
         m_movedInto.assign(static_cast<size_t>(m_plan.names.size()), {});
     }
@@ -112,7 +106,7 @@ void RunEngine::rename()
     const int last = lastItem();
     if (last >= 0) {
         ResultRow &row = m_results[static_cast<size_t>(m_position)];
-        const FileResult renamed = renameRow(row, m_position + m_start, m_settings, m_digitPattern, m_folder);
+        const FileResult renamed = renameRow(row, m_position + m_settings.start, m_settings, m_folder);
         if (renamed.ok) {
             ++m_renamed;
             if (m_renamedFrom < 0)
@@ -155,7 +149,7 @@ void RunEngine::moveIntoFolder()
     const int r = m_position;
     if (r <= last) {
         const ResultRow &row = m_results[static_cast<size_t>(r)];
-        const int k = folderOfRow(m_plan, row, r, m_settings.grouping, m_count);
+        const int k = folderOfRow(m_plan, row, r, m_settings);
         const QStringList &names = m_plan.names;
         // An entry that is itself the folder of its group stays where it is.
         if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && !row.replaced && row[ResultRow::Name] != names[k]) {
@@ -194,10 +188,10 @@ void RunEngine::renamePerFolder()
             continue;
         FileResult opened;
         const OpenFolder folder = m_folder.sub(names[k], opened);
-        std::int64_t number = m_start;
+        std::int64_t number = m_settings.start;
         for (int r : moved) {
             ResultRow &row = m_results[static_cast<size_t>(r)];
-            const FileResult renamed = opened.ok ? renameRow(row, number, m_settings, m_digitPattern, folder) : opened;
+            const FileResult renamed = opened.ok ? renameRow(row, number, m_settings, folder) : opened;
             if (!renamed.ok)
                 m_failures.push_back({row[ResultRow::Name], renamed.reason});
             ++number;

@@ -55,8 +55,6 @@ public:
     void renamePerFolder();
 
     const RunSettings &settings() const { return m_settings; }
-    // The zero padding of the numbers: as many "0" as digits.
-    const QString &digitPattern() const { return m_digitPattern; }
     // The entries collected, with the names they have now.
     const std::vector<ResultRow> &results() const { return m_results; }
     // The folders of the plan, in order (empty names give no folder).
@@ -88,9 +86,6 @@ private:
     const std::vector<SourceRow> &m_rows;
     RunSettings m_settings;
     OpenFolder m_folder;
-    QString m_digitPattern;
-    std::int64_t m_start = 0;
-    int m_count = 0; // the folder-count field, read as a number
 
     RunStep m_step = RunStep::Collect;
     int m_position = 0;

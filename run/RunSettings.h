@@ -2,6 +2,22 @@
 
 #include <QString>
 
+#include <cstdint>
+
+// Where the number goes when the base name is kept.
+enum class NumberPosition { BeforeName, AfterName };
+
+// What groups the entries into folders.
+enum class Grouping { FirstCharacters, Extension, CreationDate, FixedCount };
+
+// When the entries are numbered: before they are moved, or again in each
+// folder once they are there.
+enum class FolderOrder { RenameThenMove, NumberPerFolder };
+
+// What the delete condition looks at, and how it compares.
+enum class DeleteField { BaseName, Extension, CreationDate };
+enum class DeleteRelation { Equals, Differs, Contains, DoesNotContain };
+
 // What a run does, as the settings panel says. The panel is locked while a
 // run works, so one reading at the start holds for the whole run.
 struct RunSettings
@@ -11,21 +27,22 @@ struct RunSettings
     QString newBase;
     QString afterNumber;
     bool numbering = false;
-    int position = 0; // 0 number before the base name, 1 after it
-    QString start;    // read as a number
-    QString digits;   // the digit count shown, "1" to "5"
+    NumberPosition position = NumberPosition::BeforeName;
+    std::int64_t start = 0; // the first number
+    int digits = 1;         // the numbers' width, zero-padded: 1 to 5
     bool newExtensionOn = false; // the extension field is enabled
     QString newExtension;
 
     // Sorting into folders.
     bool makeFolders = false;
-    int grouping = 0;   // 0 first N characters, 1 extension, 2 date, 3 N per folder
-    QString countText;  // N, read as a number
-    int order = 0;      // 0 rename then move, 1 rename per folder
+    Grouping grouping = Grouping::FirstCharacters;
+    int count = 0;         // characters of the name, or entries a folder
+    QString countAsTyped;  // the same count as the field shows it
+    FolderOrder order = FolderOrder::RenameThenMove;
 
     // Deleting.
     bool deleteOn = false;
-    int deleteField = 0;    // 0 base name, 1 extension, 2 creation date
+    DeleteField deleteField = DeleteField::BaseName;
     QString deleteText;
-    int deleteRelation = 0; // 0 equals, 1 differs, 2 contains, 3 does not contain
+    DeleteRelation deleteRelation = DeleteRelation::Equals;
 };

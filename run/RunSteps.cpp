@@ -7,8 +7,6 @@
 
 namespace {
 
-enum class DeleteField { BaseName, Extension, Created };
-
 FileResult replacedSinceIntake()
 {
     return FileResult::failed(QStringLiteral("読み込んだ後に別の項目に置き換えられています"));
@@ -40,7 +38,7 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
     if (!s.deleteOn || !meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation))
         return RowState::Present;
     // The condition met the date listed: the entry must still have it.
-    if (s.deleteField == static_cast<int>(DeleteField::Created) && dateText(now.created) != row[SourceRow::Created]) {
+    if (s.deleteField == DeleteField::CreationDate && dateText(now.created) != row[SourceRow::Created]) {
         failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
         return RowState::Changed;
     }
@@ -71,10 +69,9 @@ std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const 
     return results;
 }
 
-FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const QString &keta,
-                     const OpenFolder &folder)
+FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder)
 {
-    QString newName = composeNewName(s, row[ResultRow::OldName], number, keta);
+    QString newName = composeNewName(s, row[ResultRow::OldName], number);
     if (!isOneComponent(newName))
         return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
     FileResult renamed = checkListedEntry(folder, row[ResultRow::Name], row.identity);

@@ -42,5 +42,4 @@ std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const 
 // records, to its new name without replacing anything, and records the
 // name the entry really has afterwards. An entry that is no longer the one
 // listed is left alone and the row marked replaced.
-FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const QString &keta,
-                     const OpenFolder &folder);
+FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder);

@@ -144,7 +144,6 @@ inline QByteArrayList outsideOf(const QString &parent)
 struct Plan
 {
     RunSettings settings;
-    QString keta;
     // The listed entries in the list's order, raw names.
     QByteArrayList rows;
     // Those whose entry meets the delete condition.
@@ -157,9 +156,8 @@ inline Plan planOf(MainWindow *w)
 {
     Plan plan;
     plan.settings = w->readSettings();
-    plan.keta = ketaFor(plan.settings.digits, QStringLiteral("0"));
     const RunSettings &s = plan.settings;
-    std::int64_t number = leadingNumber(s.start);
+    std::int64_t number = s.start;
     for (const SourceRow &row : w->beforeRows()->rows()) {
         const QByteArray raw = QFile::encodeName(row[SourceRow::Name]);
         plan.rows << raw;
@@ -167,7 +165,7 @@ inline Plan planOf(MainWindow *w)
             plan.matching.insert(raw);
             continue;
         }
-        plan.newNames.insert(raw, composeNewName(s, row[SourceRow::Name], number++, plan.keta));
+        plan.newNames.insert(raw, composeNewName(s, row[SourceRow::Name], number++));
     }
     return plan;
 }

@@ -242,7 +242,7 @@ private slots:
         in.newBase = QStringLiteral("旅行");
         in.afterNumber = QStringLiteral("-済");
         in.numbering = numbering;
-        in.position = position;
+        in.position = static_cast<NumberPosition>(position);
         in.digits = digits;
         in.start = start;
         in.newExtension = extensionOn;

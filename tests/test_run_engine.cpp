@@ -59,10 +59,10 @@ private slots:
         RunSettings s;
         s.replaceBase = true;
         s.newBase = QStringLiteral("n");
-        s.start = QStringLiteral("1");
-        s.digits = QStringLiteral("1");
+        s.start = 1;
+        s.digits = 1;
         s.makeFolders = folders;
-        s.grouping = 1;
+        s.grouping = Grouping::Extension;
         RunEngine run = engineFor(intake, folder, s);
         QStringList announced;
         run.setBeforeItem([&](RunStep step, int item) { announced << letterOf(step) + QString::number(item); });
@@ -88,10 +88,10 @@ private slots:
             folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}, {"5.txt", ""}}, intake);
         RunSettings s;
         s.deleteOn = true;
-        s.deleteField = 1;
+        s.deleteField = DeleteField::Extension;
         s.deleteText = QStringLiteral("txt");
-        s.deleteRelation = 0;
-        s.digits = QStringLiteral("1");
+        s.deleteRelation = DeleteRelation::Equals;
+        s.digits = 1;
         RunEngine run = engineFor(intake, folder, s);
         run.doItemsFor(std::chrono::hours(1));
         QCOMPARE(run.step(), RunStep::Rename);
@@ -122,8 +122,8 @@ private slots:
         RunSettings s;
         s.replaceBase = true;
         s.newBase = QStringLiteral("x");
-        s.start = QStringLiteral("1");
-        s.digits = QStringLiteral("1");
+        s.start = 1;
+        s.digits = 1;
         RunEngine run = engineFor(intake, folder, s);
         run.doItemsFor(std::chrono::hours(1)); // collecting
         run.doItem();
@@ -147,12 +147,12 @@ private slots:
             folderWith({{"a.jpg", ""}, {"b.png", ""}, {"c.jpg", ""}, {"d.png", ""}, {"e.jpg", ""}}, intake);
         RunSettings s;
         s.numbering = true;
-        s.position = 1;
-        s.start = QStringLiteral("1");
-        s.digits = QStringLiteral("2");
+        s.position = NumberPosition::AfterName;
+        s.start = 1;
+        s.digits = 2;
         s.makeFolders = true;
-        s.grouping = 1;
-        s.order = 1;
+        s.grouping = Grouping::Extension;
+        s.order = FolderOrder::NumberPerFolder;
         RunEngine run = engineFor(intake, folder, s);
         while (run.step() != RunStep::Complete)
             run.doItemsFor(std::chrono::hours(1));

@@ -15,41 +15,42 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("oldName");
         QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("keta");
+        QTest::addColumn<int>("digits");
         QTest::addColumn<QString>("newName");
         // settings: r replace base, n numbering, a number after the base,
         // x new extension "txt", X new extension box on but field empty.
-        QTest::newRow("new base, padded") << "r" << "a.jpg" << 1 << "000" << "photo001.jpg";
-        QTest::newRow("new base keeps the rest") << "r" << "b.tar.gz" << 2 << "000" << "photo002.tar.gz";
-        QTest::newRow("new base, wide number") << "r" << "c.png" << 1234 << "00" << "photo1234.png";
-        QTest::newRow("number before the base") << "n" << "img.jpg" << 0 << "00" << "00img.jpg";
-        QTest::newRow("number after the base") << "na" << "img.jpg" << 0 << "00" << "img00.jpg";
-        QTest::newRow("nothing changes a plain name") << "" << "x.jpg" << 0 << "0" << "x.jpg";
-        QTest::newRow("nothing changes README") << "" << "README" << 0 << "0" << "README";
-        QTest::newRow("nothing changes a.b.c") << "" << "a.b.c" << 0 << "0" << "a.b.c";
-        QTest::newRow("nothing changes a trailing dot") << "" << "name." << 0 << "0" << "name.";
-        QTest::newRow("photo.2024.jpg keeps 2024.jpg") << "na" << "photo.2024.jpg" << 3 << "0" << "photo3.2024.jpg";
-        QTest::newRow("folder without dot") << "n" << "raw" << 5 << "00" << "05raw";
-        QTest::newRow("new extension") << "x" << "archive.tar.gz" << 0 << "0" << "archive.txt";
-        QTest::newRow("new extension on a bare name") << "x" << "README" << 0 << "0" << "README.txt";
-        QTest::newRow("empty new extension keeps the old") << "X" << "a.jpg" << 0 << "0" << "a.jpg";
-        QTest::newRow("new base, number, new extension") << "rnx" << "z.jpeg" << 7 << "000" << "photo007.txt";
+        QTest::newRow("new base, padded") << "r" << "a.jpg" << 1 << 3 << "photo001.jpg";
+        QTest::newRow("new base keeps the rest") << "r" << "b.tar.gz" << 2 << 3 << "photo002.tar.gz";
+        QTest::newRow("new base, wide number") << "r" << "c.png" << 1234 << 2 << "photo1234.png";
+        QTest::newRow("number before the base") << "n" << "img.jpg" << 0 << 2 << "00img.jpg";
+        QTest::newRow("number after the base") << "na" << "img.jpg" << 0 << 2 << "img00.jpg";
+        QTest::newRow("nothing changes a plain name") << "" << "x.jpg" << 0 << 1 << "x.jpg";
+        QTest::newRow("nothing changes README") << "" << "README" << 0 << 1 << "README";
+        QTest::newRow("nothing changes a.b.c") << "" << "a.b.c" << 0 << 1 << "a.b.c";
+        QTest::newRow("nothing changes a trailing dot") << "" << "name." << 0 << 1 << "name.";
+        QTest::newRow("photo.2024.jpg keeps 2024.jpg") << "na" << "photo.2024.jpg" << 3 << 1 << "photo3.2024.jpg";
+        QTest::newRow("folder without dot") << "n" << "raw" << 5 << 2 << "05raw";
+        QTest::newRow("new extension") << "x" << "archive.tar.gz" << 0 << 1 << "archive.txt";
+        QTest::newRow("new extension on a bare name") << "x" << "README" << 0 << 1 << "README.txt";
+        QTest::newRow("empty new extension keeps the old") << "X" << "a.jpg" << 0 << 1 << "a.jpg";
+        QTest::newRow("new base, number, new extension") << "rnx" << "z.jpeg" << 7 << 3 << "photo007.txt";
     }
     void newName()
     {
         QFETCH(QString, settings);
         QFETCH(QString, oldName);
         QFETCH(int, number);
-        QFETCH(QString, keta);
+        QFETCH(int, digits);
         QFETCH(QString, newName);
         RunSettings s;
         s.replaceBase = settings.contains('r');
         s.newBase = QStringLiteral("photo");
         s.numbering = settings.contains('n') || s.replaceBase;
-        s.position = settings.contains('a') ? 1 : 0;
+        s.position = settings.contains('a') ? NumberPosition::AfterName : NumberPosition::BeforeName;
+        s.digits = digits;
         s.newExtensionOn = settings.contains('x') || settings.contains('X');
         s.newExtension = settings.contains('x') ? QStringLiteral("txt") : QString();
-        QCOMPARE(composeNewName(s, oldName, number, keta), newName);
+        QCOMPARE(composeNewName(s, oldName, number), newName);
     }
 
     void oneComponent_data()
@@ -96,13 +97,6 @@ private slots:
         QCOMPARE(isOneComponent(name), ok);
     }
 
-    void keta()
-    {
-        QCOMPARE(ketaFor(QStringLiteral("1"), QStringLiteral("000")), QStringLiteral("0"));
-        QCOMPARE(ketaFor(QStringLiteral("5"), QString()), QStringLiteral("00000"));
-        QCOMPARE(ketaFor(QStringLiteral("6"), QStringLiteral("00")), QStringLiteral("00"));
-    }
-
     void deleteCondition_data()
     {
         QTest::addColumn<QString>("name");
@@ -136,7 +130,8 @@ private slots:
         row[SourceRow::Name] = name;
         row[SourceRow::Extension] = name.section(QLatin1Char('.'), 1, 1);
         row[SourceRow::Created] = QStringLiteral("2026/12/12");
-        QCOMPARE(meetsDeleteCondition(row, field, text, relation), meets);
+        QCOMPARE(meetsDeleteCondition(row, static_cast<DeleteField>(field), text, static_cast<DeleteRelation>(relation)),
+                 meets);
     }
 
     void folderList_data()
@@ -182,10 +177,13 @@ private slots:
             r[ResultRow::Created] = entry.section(QLatin1Char('|'), 1, 1);
             rows.push_back(r);
         }
-        const FolderPlan plan = FolderCount(rows, grouping, n, 0, 0, QString());
+        RunSettings s;
+        s.grouping = static_cast<Grouping>(grouping);
+        s.count = n;
+        const FolderPlan plan = planFolders(rows, s);
         QCOMPARE(plan.names, folders);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            QCOMPARE(::folderOfRow(plan, rows[static_cast<size_t>(r)], r, grouping, n), folderOfRow.value(r));
+            QCOMPARE(::folderOfRow(plan, rows[static_cast<size_t>(r)], r, s), folderOfRow.value(r));
     }
 
     void blocks_data()
@@ -209,10 +207,16 @@ private slots:
         QFETCH(int, order);
         QFETCH(QStringList, folders);
         const std::vector<ResultRow> table(static_cast<size_t>(rows));
-        const FolderPlan plan = FolderCount(table, 3, n, start, order, QString::number(n));
+        RunSettings s;
+        s.grouping = Grouping::FixedCount;
+        s.count = n;
+        s.countAsTyped = QString::number(n);
+        s.start = start;
+        s.order = static_cast<FolderOrder>(order);
+        const FolderPlan plan = planFolders(table, s);
         QCOMPARE(plan.names, folders);
         if (n > 0)
-            QCOMPARE(folderOfRow(plan, table.back(), rows - 1, 3, n), static_cast<int>(folders.size()) - 1);
+            QCOMPARE(folderOfRow(plan, table.back(), rows - 1, s), static_cast<int>(folders.size()) - 1);
     }
 };
 
