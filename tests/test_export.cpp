@@ -127,6 +127,19 @@ private slots:
         QFile::remove(desktopFolder());
     }
 
+    // An export replaces the old list rather than writing into it: a second
+    // name of the old list (a hard link) still holds it whole.
+    void anExportReplacesTheOldList()
+    {
+        writeFile(oldList(), "old list\r");
+        const QString second = desktopFolder() + QStringLiteral("/second-name");
+        QCOMPARE(link(QFile::encodeName(oldList()).constData(), QFile::encodeName(second).constData()), 0);
+        write(false);
+        QCOMPARE(readFile(second), QByteArray("old list\r"));
+        QVERIFY(readFile(oldList()) != QByteArray("old list\r"));
+        QFile::remove(second);
+    }
+
     // On a full disk an export over an existing list keeps the old list
     // whole and says it could not write.
     void aFullDiskKeepsTheOldListAndIsReported()

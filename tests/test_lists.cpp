@@ -93,6 +93,28 @@ private slots:
         for (int i = 0; i < 4; ++i)
             order << model.row(i)[SourceRow::Extension];
         QCOMPARE(order, (QStringList{"z", "x", "y", "w"}));
+
+        // Forty rows over three extensions, in either direction: rows of
+        // one extension keep the list's order (a sort that is not stable
+        // scrambles a table this size).
+        const QStringList extensions{"jpg", "PNG", "gif", "Jpg", "png"};
+        std::vector<SourceRow> many(40);
+        for (int i = 0; i < 40; ++i) {
+            many[size_t(i)][SourceRow::Name] = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+            many[size_t(i)][SourceRow::Extension] = extensions[(i * 7 + i / 3) % extensions.size()];
+        }
+        for (bool descending : {false, true}) {
+            model.setRows(many);
+            model.sortBy(SourceRow::Extension, descending);
+            for (int i = 1; i < 40; ++i) {
+                const SourceRow &a = model.row(i - 1);
+                const SourceRow &b = model.row(i);
+                const int byKey = a[SourceRow::Extension].compare(b[SourceRow::Extension], Qt::CaseInsensitive);
+                QVERIFY(descending ? byKey >= 0 : byKey <= 0);
+                if (byKey == 0)
+                    QVERIFY2(a[SourceRow::Name] < b[SourceRow::Name], qPrintable(a[SourceRow::Name] + b[SourceRow::Name]));
+            }
+        }
     }
 
     void aClickOnAHeadingDoesNotSort()
