@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/PrefValue.h"
 #include "platform/Desktop.h"
+#include "platform/Pictures.h"
 #include "ui/AboutWindow.h"
 #include "ui/ExportWindow.h"
 #include "ui/MainWindow.h"
@@ -28,6 +29,9 @@ void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    QApplication::setWindowIcon(applicationIcon());
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLET_APP_ID));
     // Windows are hidden, never closed; only a quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!installQtJapanese())

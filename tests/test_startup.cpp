@@ -85,6 +85,17 @@ private slots:
         QCOMPARE(main()->minimumSize(), main()->maximumSize());
     }
 
+    // The windows show the program's own icon, in every size drawn for it,
+    // and name the desktop entry installed with it.
+    void windowIcon()
+    {
+        const QList<QSize> sizes{{48, 48}, {128, 128}, {256, 256}};
+        QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+        QCOMPARE(main()->windowIcon().availableSizes(), sizes);
+        QCOMPARE(m_app->aboutWindow()->windowIcon().availableSizes(), sizes);
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(QUILLET_APP_ID));
+    }
+
     void menusAtStartUp()
     {
         struct Item
