@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,20 @@ inline QString isolateHome()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return home.path();
+}
+
+// The environment for starting the program itself as a process, with its
+// home, config, data, state and Desktop folders inside `home`.
+inline QProcessEnvironment environmentWithHome(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }
 
 // Writes a file with the given contents, creating its folder.

@@ -303,11 +303,7 @@ private slots:
         const QString config = home.path() + QStringLiteral("/.config");
         writeFile(config + QStringLiteral("/.quillet_prefs"), "other\r\nkept\r\npref\r\n1,0,0\r\n");
         QProcess quillet;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        quillet.setProcessEnvironment(env);
+        quillet.setProcessEnvironment(environmentWithHome(home.path()));
         quillet.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillet"), {});
         QVERIFY(quillet.waitForStarted());
         QTest::qWait(700);
