@@ -1,5 +1,6 @@
-# Quillet: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install what is missing on a Debian 12 machine first. `make bench` measures Quillet
+# Quillet: `make` builds the program and its tests with what is installed. `make run` builds and
+# starts the program, `make test` builds and runs every test; both install what is missing on
+# a Debian 12 machine first. `make bench` measures Quillet
 # beside a bare program and its peers (perl rename and mmv, installed for it). `make
 # test-sanitize` builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them.
@@ -11,19 +12,22 @@ SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fr
 
 .PHONY: run test test-sanitize test-random bench build deps clean
 
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
 deps:
 	@tools/install-deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-
-build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j$(JOBS)
-
-run: build
+# The set-up runs before the build, also under make -j.
+run: deps
+	@$(MAKE) --no-print-directory build
 	$(BUILD)/quillet
 
-test: build
+test: deps
+	@$(MAKE) --no-print-directory build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 test-sanitize: deps
@@ -39,12 +43,14 @@ test-sanitize: deps
 # A longer randomized run: `make test-random SEEDS=2000 FIRST_SEED=1` prints every failing seed.
 SEEDS ?= 1000
 FIRST_SEED ?= 1
-test-random: build
+test-random: deps
+	@$(MAKE) --no-print-directory build
 	QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 \
 		QUILLET_SEEDS=$(SEEDS) QUILLET_FIRST_SEED=$(FIRST_SEED) $(BUILD)/test_random_runs
 
-bench: build
+bench: deps
 	@tools/install-deps.sh rename mmv
+	@$(MAKE) --no-print-directory build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/quillet_bench
 
 clean:

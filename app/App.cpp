@@ -3,7 +3,9 @@
 #include "app/MakerSite.h"
 #include "app/MenuBar1.h"
 #include "app/PrefValue.h"
+#include "job/SourceListModel.h"
 #include "platform/Desktop.h"
+#include "platform/Pictures.h"
 #include "ui/AboutWindow.h"
 #include "ui/ExportWindow.h"
 #include "ui/MainWindow.h"
@@ -13,10 +15,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 App *g_app = nullptr;
+// Start-up steps, shown with QT_LOGGING_RULES="quillet.startup.info=true".
+Q_LOGGING_CATEGORY(startUpLog, "quillet.startup", QtWarningMsg)
 }
 
 App *app()
@@ -28,6 +35,9 @@ void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    QApplication::setWindowIcon(applicationIcon());
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLET_APP_ID));
     // Windows are hidden, never closed; only a quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!installQtJapanese())
@@ -77,8 +87,10 @@ MainWindow *App::mainWindow()
 
 AboutWindow *App::aboutWindow()
 {
-    if (!m_about)
+    if (!m_about) {
         m_about = std::make_unique<AboutWindow>();
+        connect(m_about.get(), &AboutWindow::handedOver, this, &App::mainWindowShown);
+    }
     return m_about.get();
 }
 
@@ -133,6 +145,21 @@ void App::ShowAbout()
     about->show();
     about->raise();
     about->activateWindow();
+}
+
+void App::takeInAfterHandOver(const QString &folder)
+{
+    m_folderAfterHandOver = folder;
+}
+
+void App::mainWindowShown()
+{
+    qCInfo(startUpLog, "main window shown");
+    if (m_folderAfterHandOver.isEmpty())
+        return;
+    MainWindow *main = mainWindow();
+    main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
+    qCInfo(startUpLog).noquote() << "folder taken in:" << main->f << "entries:" << main->beforeRows()->rowCount();
 }
 
 bool App::_FileOpen_Action()

@@ -46,6 +46,9 @@ public:
     // Applies the stored "pref" value to PrefState and TimerSpeed.
     void applyStoredPref();
     void ShowAbout();
+    // Takes `folder` in as the folder chooser's answer once the start-up
+    // window has handed over to the main window; an empty text takes none.
+    void takeInAfterHandOver(const QString &folder);
 
     bool _FileOpen_Action();
     bool _FileStart_Action();
@@ -67,6 +70,9 @@ private:
     std::unique_ptr<PrefWindow> m_pref;
     ExportWindow *m_export = nullptr;
     bool m_closed = false;
+    QString m_folderAfterHandOver;
+
+    void mainWindowShown();
 };
 
 // The one application object.

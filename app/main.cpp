@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
@@ -7,8 +8,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     setUpApplication();
+    const QString folder = folderFromCommandLine(application);
     App app;
     quitOnSignals([] { QCoreApplication::exit(0); });
+    app.takeInAfterHandOver(folder);
     app.Event_Open();
     return application.exec();
 }

@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 
@@ -45,4 +46,15 @@ const QPixmap &picture(const QString &name)
     if (it == kept.end())
         it = kept.insert(name, load(name));
     return *it;
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {48, 128, 256}) {
+        const QString file = resourcesFolder() + QStringLiteral("/app_icon_%1.png").arg(size);
+        if (QFileInfo::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -11,3 +12,7 @@ QString resourcesFolder();
 // for the program's life. White is transparent except in the row icons and
 // their masks. A missing or unreadable file gives a null pixmap.
 const QPixmap &picture(const QString &name);
+
+// The program's icon, in every size drawn for it; empty when its files are
+// missing.
+QIcon applicationIcon();

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,8 +19,20 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
 
 namespace testing {
+
+// The variables that place a home and its config, data, cache, state
+// folders (and with HOME the Desktop) inside `home`.
+inline QList<std::pair<const char *, QString>> homeVariables(const QString &home)
+{
+    return {{"HOME", home},
+            {"XDG_CONFIG_HOME", home + QStringLiteral("/.config")},
+            {"XDG_DATA_HOME", home + QStringLiteral("/.local/share")},
+            {"XDG_CACHE_HOME", home + QStringLiteral("/.cache")},
+            {"XDG_STATE_HOME", home + QStringLiteral("/.local/state")}};
+}
 
 // Points HOME, the config folder and with them the Desktop at a temporary
 // folder, so that no test touches the user's files. Call before the
@@ -26,14 +40,22 @@ namespace testing {
 inline QString isolateHome()
 {
     static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toLocal8Bit());
-    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toLocal8Bit());
+    for (const auto &[name, value] : homeVariables(home.path()))
+        qputenv(name, value.toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return home.path();
+}
+
+// The environment for starting the program itself as a process, with its
+// home, config, data, state and Desktop folders inside `home`.
+inline QProcessEnvironment environmentWithHome(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : homeVariables(home))
+        env.insert(QString::fromLatin1(name), value);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
 }
 
 // Writes a file with the given contents, creating its folder.

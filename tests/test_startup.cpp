@@ -85,6 +85,17 @@ private slots:
         QCOMPARE(main()->minimumSize(), main()->maximumSize());
     }
 
+    // The windows show the program's own icon, in every size drawn for it,
+    // and name the desktop entry installed with it.
+    void windowIcon()
+    {
+        const QList<QSize> sizes{{48, 48}, {128, 128}, {256, 256}};
+        QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+        QCOMPARE(main()->windowIcon().availableSizes(), sizes);
+        QCOMPARE(m_app->aboutWindow()->windowIcon().availableSizes(), sizes);
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(QUILLET_APP_ID));
+    }
+
     void menusAtStartUp()
     {
         struct Item
@@ -292,11 +303,7 @@ private slots:
         const QString config = home.path() + QStringLiteral("/.config");
         writeFile(config + QStringLiteral("/.quillet_prefs"), "other\r\nkept\r\npref\r\n1,0,0\r\n");
         QProcess quillet;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        quillet.setProcessEnvironment(env);
+        quillet.setProcessEnvironment(environmentWithHome(home.path()));
         quillet.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillet"), {});
         QVERIFY(quillet.waitForStarted());
         QTest::qWait(700);

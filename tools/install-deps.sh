@@ -5,7 +5,10 @@
 set -euo pipefail
 
 # qt6-translations-l10n: Qt's own texts (folder chooser, dialog buttons) in Japanese.
-packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n "$@")
+# desktop-file-utils, appstream, groff-base: the tests validate the desktop entry, the
+# AppStream metainfo and the man page with them.
+packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n
+          desktop-file-utils appstream groff-base "$@")
 
 missing=()
 for p in "${packages[@]}"; do

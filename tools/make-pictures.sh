@@ -135,4 +135,31 @@ mask() {
 mask DirMask.png Dir.png
 mask DocMask.png Doc.png
 
+# ---------------------------------------------------------------------------
+# app_icon.svg and app_icon_N.png: the program's icon (window, desktop menu).
+# The same folder, sheet and quill as the about icon, on a transparent square.
+# ---------------------------------------------------------------------------
+cat >"$out/app_icon.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <path d="M 24,60 L 100,60 L 116,80 L 232,80 L 232,216 L 24,216 Z" fill="#C9962E" stroke="#A87A1A" stroke-width="4" stroke-linejoin="round"/>
+  <rect x="60" y="36" width="150" height="150" rx="6" fill="#EDEDED" stroke="#9A9A9A" stroke-width="3"/>
+  <rect x="46" y="50" width="150" height="150" rx="6" fill="#FAFAFA" stroke="#9A9A9A" stroke-width="3"/>
+  <g stroke="#B8C4D6" stroke-width="6" stroke-linecap="round">
+    <line x1="66" y1="74" x2="160" y2="74"/>
+    <line x1="66" y1="94" x2="150" y2="94"/>
+    <line x1="66" y1="114" x2="166" y2="114"/>
+  </g>
+  <path d="M 66,132 Q 78,118 88,132 T 108,132" fill="none" stroke="#2A6FDB" stroke-width="5" stroke-linecap="round"/>
+  <path d="M 14,144 L 242,144 L 230,230 L 26,230 Z" fill="#E8B84A" stroke="#A87A1A" stroke-width="4" stroke-linejoin="round"/>
+  <line x1="26" y1="154" x2="230" y2="154" stroke="#F3D48A" stroke-width="4"/>
+  <path d="M 140,118 Q 154,40 234,14 Q 214,84 140,118 Z" fill="#3C7BE0" stroke="#1F4FA8" stroke-width="3" stroke-linejoin="round"/>
+  <path d="M 140,118 Q 182,62 234,14" fill="none" stroke="#1F4FA8" stroke-width="3"/>
+  <line x1="134" y1="126" x2="142" y2="116" stroke="#6B5A3A" stroke-width="6" stroke-linecap="round"/>
+  <polygon points="110,150 128,122 138,132" fill="#4A5058" stroke="#3A3F46" stroke-width="2" stroke-linejoin="round"/>
+</svg>
+SVG
+for size in 48 128 256; do
+    convert -background none "$out/app_icon.svg" -resize "${size}x${size}" PNG32:"$out/app_icon_$size.png"
+done
+
 echo "pictures written to $out"

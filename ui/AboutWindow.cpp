@@ -92,6 +92,7 @@ void AboutWindow::ShowMain()
     main->raise();
     main->activateWindow();
     hide();
+    emit handedOver();
 }
 
 void AboutWindow::mousePressEvent(QMouseEvent *)

@@ -24,6 +24,10 @@ public:
     QLabel *CopyrightText;
     QTimer ShowTimer;
 
+signals:
+    // The main window is on show.
+    void handedOver();
+
 protected:
     void mousePressEvent(QMouseEvent *) override;
 

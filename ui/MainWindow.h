@@ -43,6 +43,9 @@ public:
     // Takes in a folder: "open" asks with the folder chooser, "drop" takes
     // the first item of a drag.
     void DropAction(const QString &mode, const QMimeData *item);
+    // Takes in a folder as the chooser or a drop gives it: lists its
+    // entries, or says why it cannot.
+    void takeIn(const QString &folder);
     // 0 runs, 1 resets.
     void ButAction(int action);
 
@@ -128,7 +131,6 @@ private:
 
     void DropCanvas_MouseDown();
     void DropCanvas_DropObject(const QMimeData *item);
-    void takeIn(const QString &folder);
 
     void applyPanelState();
     void SortPopup_Change(int index);
