@@ -1,6 +1,6 @@
 #include "bench/Report.h"
 
-#include "platform/NumberFormat.h"
+#include "core/platform/NumberFormat.h"
 
 #include <QFile>
 #include <QRegularExpression>

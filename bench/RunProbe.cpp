@@ -1,7 +1,7 @@
 #include "bench/RunProbe.h"
 
-#include "ui/MainWindow.h"
-#include "views/DirViewList.h"
+#include "gui/main/MainWindow.h"
+#include "gui/widgets/DirViewList.h"
 
 #include <QEvent>
 #include <QEventLoop>

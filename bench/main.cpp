@@ -6,18 +6,18 @@
 //
 //   quillet_bench [size ...]
 
-#include "app/App.h"
-#include "app/MenuBar1.h"
+#include "gui/app/App.h"
+#include "gui/app/MenuBar1.h"
 #include "bench/BareWork.h"
 #include "bench/Fixture.h"
 #include "bench/Peers.h"
 #include "bench/Report.h"
 #include "bench/RunProbe.h"
-#include "job/SourceListModel.h"
-#include "platform/Desktop.h"
-#include "platform/NumberFormat.h"
-#include "ui/MainWindow.h"
-#include "views/DirViewList.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/platform/Desktop.h"
+#include "core/platform/NumberFormat.h"
+#include "gui/main/MainWindow.h"
+#include "gui/widgets/DirViewList.h"
 
 #include <QAction>
 #include <QApplication>

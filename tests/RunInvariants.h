@@ -7,10 +7,10 @@
 
 #include "TestSupport.h"
 
-#include "job/SourceListModel.h"
-#include "platform/NumberFormat.h"
-#include "run/DeleteCondition.h"
-#include "run/NewName.h"
+#include "gui/models/SourceListModel.h"
+#include "core/platform/NumberFormat.h"
+#include "core/run/DeleteCondition.h"
+#include "core/run/NewName.h"
 
 #include <QCryptographicHash>
 #include <QHash>

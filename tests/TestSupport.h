@@ -2,12 +2,12 @@
 
 #include "CoreTestSupport.h"
 
-#include "app/App.h"
-#include "platform/Desktop.h"
-#include "app/MenuBar1.h"
-#include "job/SourceListModel.h"
-#include "ui/MainWindow.h"
-#include "views/DirViewList.h"
+#include "gui/app/App.h"
+#include "gui/platform/Desktop.h"
+#include "gui/app/MenuBar1.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/main/MainWindow.h"
+#include "gui/widgets/DirViewList.h"
 
 #include <QAction>
 

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "app/MenuBar1.h"
+#include "gui/app/MenuBar1.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "TestSupport.h"
 
-#include "app/MenuBar1.h"
-#include "platform/ShiftJis.h"
-#include "ui/ExportWindow.h"
-#include "views/DirViewList.h"
+#include "gui/app/MenuBar1.h"
+#include "core/platform/ShiftJis.h"
+#include "gui/dialogs/ExportWindow.h"
+#include "gui/widgets/DirViewList.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,14 +3,14 @@
 
 #include "TestSupport.h"
 
-#include "app/App.h"
-#include "app/PrefModule.h"
-#include "job/FolderIntake.h"
-#include "platform/DateText.h"
-#include "platform/FileSystem.h"
-#include "platform/OpenFolder.h"
-#include "platform/RenameNoReplace.h"
-#include "ui/PrefWindow.h"
+#include "gui/app/App.h"
+#include "core/prefs/PrefModule.h"
+#include "core/job/FolderIntake.h"
+#include "core/platform/DateText.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/OpenFolder.h"
+#include "core/platform/RenameNoReplace.h"
+#include "gui/dialogs/PrefWindow.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -3,12 +3,12 @@
 
 #include "TestSupport.h"
 
-#include "app/MenuBar1.h"
-#include "job/DropZone.h"
-#include "job/SourceListModel.h"
-#include "ui/AboutWindow.h"
-#include "ui/Look.h"
-#include "ui/MainWindow.h"
+#include "gui/app/MenuBar1.h"
+#include "gui/widgets/DropZone.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/dialogs/AboutWindow.h"
+#include "gui/widgets/Look.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 
 #include "TestSupport.h"
 
-#include "app/MenuBar1.h"
-#include "job/SourceListModel.h"
-#include "ui/MainWindow.h"
-#include "views/DirViewList.h"
-#include "views/SplitterBar.h"
+#include "gui/app/MenuBar1.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/main/MainWindow.h"
+#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/SplitterBar.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 
 #include "TestSupport.h"
 
-#include "job/PanelRules.h"
-#include "ui/Look.h"
-#include "ui/MainWindow.h"
-#include "ui/UpDownArrows.h"
+#include "core/job/PanelRules.h"
+#include "gui/widgets/Look.h"
+#include "gui/main/MainWindow.h"
+#include "gui/widgets/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

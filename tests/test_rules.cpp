@@ -3,13 +3,13 @@
 
 #include "CoreTestSupport.h"
 
-#include "app/PrefPairs.h"
-#include "app/PrefValue.h"
-#include "job/FolderIntake.h"
-#include "job/NameParts.h"
-#include "platform/DateText.h"
-#include "platform/NumberFormat.h"
-#include "ui/ColumnWidths.h"
+#include "core/prefs/PrefPairs.h"
+#include "core/prefs/PrefValue.h"
+#include "core/job/FolderIntake.h"
+#include "core/job/NameParts.h"
+#include "core/platform/DateText.h"
+#include "core/platform/NumberFormat.h"
+#include "core/layout/ColumnWidths.h"
 
 #include <QDateTime>
 

@@ -3,13 +3,13 @@
 
 #include "TestSupport.h"
 
-#include "app/MenuBar1.h"
-#include "job/DropZone.h"
-#include "job/SourceListModel.h"
-#include "run/StepIndicator.h"
-#include "ui/Look.h"
-#include "views/DirTreeModel.h"
-#include "views/DirViewList.h"
+#include "gui/app/MenuBar1.h"
+#include "gui/widgets/DropZone.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/widgets/StepIndicator.h"
+#include "gui/widgets/Look.h"
+#include "gui/models/DirTreeModel.h"
+#include "gui/widgets/DirViewList.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 
 #include "CoreTestSupport.h"
 
-#include "job/FolderIntake.h"
-#include "run/RunEngine.h"
+#include "core/job/FolderIntake.h"
+#include "core/run/RunEngine.h"
 
 using namespace testing;
 

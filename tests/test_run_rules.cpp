@@ -2,9 +2,9 @@
 
 #include "CoreTestSupport.h"
 
-#include "run/DeleteCondition.h"
-#include "run/FolderGrouping.h"
-#include "run/NewName.h"
+#include "core/run/DeleteCondition.h"
+#include "core/run/FolderGrouping.h"
+#include "core/run/NewName.h"
 
 class RunRulesTest : public QObject
 {

@@ -3,14 +3,14 @@
 
 #include "TestSupport.h"
 
-#include "app/MakerSite.h"
-#include "app/MenuBar1.h"
-#include "job/DropZone.h"
-#include "platform/Pictures.h"
-#include "ui/AboutWindow.h"
-#include "ui/Look.h"
-#include "ui/MainWindow.h"
-#include "ui/PrefWindow.h"
+#include "gui/app/MakerSite.h"
+#include "gui/app/MenuBar1.h"
+#include "gui/widgets/DropZone.h"
+#include "gui/platform/Pictures.h"
+#include "gui/dialogs/AboutWindow.h"
+#include "gui/widgets/Look.h"
+#include "gui/main/MainWindow.h"
+#include "gui/dialogs/PrefWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 
-#include "views/DirTreeModel.h"
-#include "views/DirViewList.h"
+#include "gui/models/DirTreeModel.h"
+#include "gui/widgets/DirViewList.h"
 
 #include <QProcess>
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/job/SourceRow.h"
+#include "core/platform/FileSystem.h"
+
+#include <vector>
+
+struct FolderIntake
+{
+    FileResult result;
+    // The folder that was read: a run checks that it still works on it.
+    FileId folder;
+    // Every direct entry, dot-entries included.
+    qsizetype entryCount = 0;
+    // The listed entries (names not beginning with "."), in name order.
+    std::vector<SourceRow> rows;
+};
+
+// The six cells of an entry's row.
+SourceRow sourceRow(const DirEntry &entry, const QString &createdText);
+
+// Reads a folder's direct entries into source rows.
+FolderIntake takeInFolder(const QString &folder);

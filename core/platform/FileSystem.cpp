@@ -1,0 +1,242 @@
+#include "core/platform/FileSystem.h"
+
+#include "core/platform/EntryStat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileResult FileResult::failed(int error)
+{
+    return {false, QString::fromLocal8Bit(std::strerror(error))};
+}
+
+namespace {
+
+bool isDotOrDotDot(const char *name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// Opens a folder for reading its entries; a link the user chose as the
+// folder is followed.
+DIR *openFolder(const QString &folder, FileId *id)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (id && fstat(fd, &st) == 0)
+        *id = fs::fileIdOf(st);
+    DIR *dir = fdopendir(fd);
+    if (!dir)
+        close(fd);
+    return dir;
+}
+
+// Writes all of `bytes`, going on after a short write.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Creates a new file of a name of its own beside `path`, with the mode a
+// new file gets (the umask applies); its name goes to `tempName`.
+int createTemporaryBeside(const QByteArray &path, QByteArray &tempName)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = path.left(slash + 1);
+    const QByteArray name = path.mid(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = folder + '.' + name + ".new-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+namespace fs {
+
+FolderListing listFolder(const QString &folder)
+{
+    FolderListing listing;
+    DIR *dir = openFolder(folder, &listing.folder);
+    if (!dir) {
+        listing.result = FileResult::failed(errno);
+        return listing;
+    }
+    const int dirFd = dirfd(dir);
+    errno = 0;
+    while (dirent *d = readdir(dir)) {
+        const char *name = d->d_name;
+        if (isDotOrDotDot(name))
+            continue;
+        DirEntry entry;
+        entry.name = QFile::decodeName(name);
+        // An entry that vanished between readdir and statx is skipped.
+        if (statEntry(dirFd, name, false, entry))
+            listing.entries.push_back(std::move(entry));
+        errno = 0;
+    }
+    if (errno != 0)
+        listing.result = FileResult::failed(errno);
+    closedir(dir);
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const DirEntry &a, const DirEntry &b) { return a.name < b.name; });
+    return listing;
+}
+
+qsizetype countEntries(const QString &folder)
+{
+    DIR *dir = openFolder(folder, nullptr);
+    if (!dir)
+        return -1;
+    qsizetype count = 0;
+    while (dirent *d = readdir(dir)) {
+        if (!isDotOrDotDot(d->d_name))
+            ++count;
+    }
+    closedir(dir);
+    return count;
+}
+
+FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes)
+{
+    // Non-blocking, so that a pipe in the file's place cannot hold us up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failed(errno);
+    struct stat st;
+    FileResult result;
+    if (fstat(fd, &st) != 0)
+        result = FileResult::failed(errno);
+    else if (!S_ISREG(st.st_mode))
+        result = FileResult::failed(QStringLiteral("not a regular file"));
+    else if (st.st_size > maxBytes)
+        result = FileResult::failed(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    if (!result.ok) {
+        close(fd);
+        return result;
+    }
+    // One byte more than allowed tells a file that grew meanwhile.
+    QByteArray bytes(static_cast<qsizetype>(maxBytes) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    while (total < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = FileResult::failed(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    close(fd);
+    if (result.ok && total > maxBytes)
+        result = FileResult::failed(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    if (result.ok) {
+        bytes.truncate(total);
+        contents = std::move(bytes);
+    }
+    return result;
+}
+
+FileResult writeFileAtomically(const QString &path, const QByteArray &contents)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    QByteArray temp;
+    const int fd = createTemporaryBeside(target, temp);
+    if (fd < 0)
+        return FileResult::failed(errno);
+    // The old file's permissions carry over to the new one.
+    struct stat old;
+    bool ok = stat(target.constData(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, contents) && fdatasync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temp.constData());
+        return FileResult::failed(error);
+    }
+    return FileResult::done();
+}
+
+FileResult makeFolders(const QString &path)
+{
+    const QByteArray target = QFile::encodeName(QDir::cleanPath(path));
+    for (qsizetype i = 1; i <= target.size(); ++i) {
+        if (i < target.size() && target[i] != '/')
+            continue;
+        if (mkdir(target.left(i).constData(), 0777) != 0 && errno != EEXIST)
+            return FileResult::failed(errno);
+    }
+    return isFolder(path) ? FileResult::done() : FileResult::failed(ENOTDIR);
+}
+
+FileResult lookUp(const QString &path)
+{
+    struct stat st;
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileResult::failed(errno);
+    return FileResult::done();
+}
+
+FileResult statPath(const QString &path, DirEntry &entry)
+{
+    if (statEntry(AT_FDCWD, QFile::encodeName(path).constData(), true, entry))
+        return FileResult::done();
+    return FileResult::failed(errno);
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString canonicalPath(const QString &path)
+{
+    char *resolved = realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString canonical = QFile::decodeName(resolved);
+    std::free(resolved);
+    return canonical;
+}
+
+} // namespace fs

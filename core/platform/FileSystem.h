@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/platform/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Which file an entry is, whatever its name: its device and inode.
+struct FileId
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const FileId &) const = default;
+};
+
+// What an entry is in itself: a link is a link, wherever it leads.
+enum class EntryKind : char { File, Folder, Link, Other };
+
+// One direct entry of a folder, as the file system reports it.
+struct DirEntry
+{
+    QString name;
+    // Size and date of what the entry leads to (a link's target, or the
+    // link itself when it dangles).
+    std::int64_t size = 0;
+    // Seconds since the epoch: the earlier of the birth time and the
+    // modification time, or the modification time where the file system
+    // keeps no birth time.
+    std::int64_t created = 0;
+    // Whether it leads to a folder (a link to a folder does).
+    bool isFolder = false;
+    EntryKind kind = EntryKind::File;
+    // The entry itself, and what it leads to (itself unless it is a link).
+    FileId id;
+    FileId target;
+    // When the entry itself was made, in nanoseconds; 0 where the file
+    // system does not say. Tells a new file from an old one whose inode
+    // number it took over.
+    std::int64_t born = 0;
+};
+
+struct FolderListing
+{
+    FileResult result;
+    // The folder that was read.
+    FileId folder;
+    // Every direct entry except "." and "..", in name order.
+    std::vector<DirEntry> entries;
+};
+
+namespace fs {
+
+// Lists the direct entries of a folder with one statx per entry (two for a
+// link). A link is listed under its own name with its target's size and
+// date (its own when it dangles).
+FolderListing listFolder(const QString &folder);
+
+// The number of direct entries of a folder, "." and ".." excepted; -1 when
+// it cannot be read.
+qsizetype countEntries(const QString &folder);
+
+// Reads a regular file of at most `maxBytes`. Anything else (a folder, a
+// pipe, a device, a larger file) is refused without blocking.
+FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes);
+
+// Writes a file through a temporary file beside it that replaces the old
+// one only once every byte is written and synced, so a crash or a full disk
+// never leaves half a file behind.
+FileResult writeFileAtomically(const QString &path, const QByteArray &contents);
+
+// Creates a folder and its missing parents.
+FileResult makeFolders(const QString &path);
+
+bool isFolder(const QString &path);
+
+// Size, date, kind and identity of the entry a path leads to.
+FileResult statPath(const QString &path, DirEntry &entry);
+
+// Whether an entry of that path exists (a dangling link does); when not,
+// the reason.
+FileResult lookUp(const QString &path);
+
+// The path with every link resolved; empty when it leads nowhere.
+QString canonicalPath(const QString &path);
+
+} // namespace fs

@@ -1,0 +1,125 @@
+#include "core/platform/OpenFolder.h"
+
+#include "core/platform/EntryStat.h"
+#include "core/platform/RenameNoReplace.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileResult resultOf(int rc)
+{
+    return rc == 0 ? FileResult::done() : FileResult::failed(errno);
+}
+
+} // namespace
+
+OpenFolder::OpenFolder(int fd) : m_fd(fd)
+{
+    struct stat st;
+    if (m_fd >= 0 && fstat(m_fd, &st) == 0)
+        m_id = fs::fileIdOf(st);
+}
+
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_fd(other.m_fd), m_id(other.m_id)
+{
+    other.m_fd = -1;
+    other.m_id = {};
+}
+
+OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = other.m_fd;
+        m_id = other.m_id;
+        other.m_fd = -1;
+        other.m_id = {};
+    }
+    return *this;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+OpenFolder OpenFolder::open(const QString &path, FileResult &result)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    result = resultOf(fd >= 0 ? 0 : -1);
+    return OpenFolder(fd);
+}
+
+OpenFolder OpenFolder::sub(const QString &name, FileResult &result) const
+{
+    const int fd = openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    result = resultOf(fd >= 0 ? 0 : -1);
+    return OpenFolder(fd);
+}
+
+FileResult OpenFolder::lookUp(const QString &name) const
+{
+    struct stat st;
+    return resultOf(fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW));
+}
+
+FileResult OpenFolder::entry(const QString &name, DirEntry &entry) const
+{
+    return resultOf(fs::statEntry(m_fd, QFile::encodeName(name).constData(), false, entry) ? 0 : -1);
+}
+
+FileResult OpenFolder::identify(const QString &name, DirEntry &entry) const
+{
+    return resultOf(fs::identifyEntry(m_fd, QFile::encodeName(name).constData(), entry) ? 0 : -1);
+}
+
+bool OpenFolder::holds(const QString &name, const OpenFolder &folder) const
+{
+    struct stat st;
+    return folder.isOpen() && fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(st.st_mode) && fs::fileIdOf(st) == folder.id();
+}
+
+bool OpenFolder::isRealFolder(const QString &name) const
+{
+    struct stat st;
+    return fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileResult OpenFolder::remove(const QString &name) const
+{
+    const QByteArray n = QFile::encodeName(name);
+    struct stat st;
+    if (fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return FileResult::failed(errno);
+    return resultOf(unlinkat(m_fd, n.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0));
+}
+
+FileResult OpenFolder::rename(const QString &from, const QString &to) const
+{
+    if (from == to)
+        return lookUp(from);
+    const int error = fs::renameNoReplace(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData());
+    return error == 0 ? FileResult::done() : FileResult::failed(error);
+}
+
+FileResult OpenFolder::moveInto(const QString &name, const OpenFolder &target) const
+{
+    const QByteArray n = QFile::encodeName(name);
+    const int error = fs::renameNoReplace(m_fd, n.constData(), target.m_fd, n.constData());
+    return error == 0 ? FileResult::done() : FileResult::failed(error);
+}
+
+FileResult OpenFolder::makeFolder(const QString &name) const
+{
+    return resultOf(mkdirat(m_fd, QFile::encodeName(name).constData(), 0777));
+}

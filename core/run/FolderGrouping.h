@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/run/ResultRow.h"
+#include "core/run/RunSettings.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The folder a key names: one path component, with the "/" of a date text
+// and any control character turned into "-"; an empty text when the key
+// gives no folder (empty, "." or "..").
+QString folderNameForKey(const QString &key);
+
+// The folder name of a result row when grouping by the first characters of
+// its name, its extension or its date; empty when none.
+QString groupFolder(const ResultRow &row, const RunSettings &s);
+
+// The folders a run creates, in order, and how to find a row's folder.
+struct FolderPlan
+{
+    QStringList names;
+    // Grouping by a key: folder names case-folded, to their place in `names`.
+    QHash<QString, int> byKey;
+    // A fixed count: rows per folder.
+    int perFolder = 0;
+};
+
+// Grouping by a key: every distinct folder name once, ignoring case, at the
+// place and in the letter case of its last occurrence. A fixed count: blocks
+// of that many rows (none when the count is 0 or less), named by blockName.
+FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s);
+
+// The name of block k (0-based) of a fixed count of rows: "a〜b" with the
+// numbers the rename gave its first and last rows (just k + 1 when the count
+// is 1), or, when the entries are numbered per folder, "k+1（N枚）" with N as
+// typed.
+QString blockName(int k, const RunSettings &s);
+
+// The index in the plan's names of row `r`'s folder, or -1 when it has none.
+int folderOfRow(const FolderPlan &plan, const ResultRow &row, int r, const RunSettings &s);

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/job/SourceRow.h"
+#include "core/platform/OpenFolder.h"
+#include "core/run/FolderGrouping.h"
+#include "core/run/ResultRow.h"
+#include "core/run/RunSettings.h"
+#include "core/run/RunSteps.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The steps of a run, in order. A run with no folders to make goes from
+// renaming straight to completion.
+enum class RunStep { Collect = 1, Rename, MakeFolders, MoveIntoFolders, Complete };
+
+// One run, carried out item by item with no window: collecting (and
+// deleting) the listed entries, renaming them, making the group folders,
+// moving the entries into them and, at completion, numbering them again per
+// folder. It keeps the result table, the counters and every failure; the
+// window drives it with its timers and shows what it reports.
+class RunEngine
+{
+public:
+    // `rows` are the listed entries, in list order; they must stay as they
+    // are until the run completes. `folder` is the folder taken in.
+    RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder);
+
+    RunStep step() const { return m_step; }
+    // The item of the step done next, counted from 0.
+    int position() const { return m_position; }
+    // The last item of the step (its count less one).
+    int lastItem() const;
+
+    // Does the next item of the step. The last item also closes the step
+    // (the result table after collecting, the folder plan after renaming)
+    // and moves on to the next one; a step with nothing to do closes at
+    // once. Nothing happens once the run has reached completion.
+    void doItem();
+    // Does items until `budget` has passed or the step has ended, whichever
+    // comes first; at least one.
+    void doItemsFor(std::chrono::nanoseconds budget);
+
+    // Called before each item with the step and the item; none by default.
+    using ItemObserver = std::function<void(RunStep, int)>;
+    void setBeforeItem(ItemObserver observer) { m_beforeItem = std::move(observer); }
+
+    // Completion's own work when entries are numbered per folder: renames
+    // the entries moved into each folder, numbered from the start again.
+    void renamePerFolder();
+
+    const RunSettings &settings() const { return m_settings; }
+    // The entries collected, with the names they have now.
+    const std::vector<ResultRow> &results() const { return m_results; }
+    // The folders of the plan, in order (empty names give no folder).
+    const QStringList &folderNames() const { return m_plan.names; }
+    const std::vector<Failure> &failures() const { return m_failures; }
+    int deletedCount() const { return m_deleted; }
+    int renamedCount() const { return m_renamed; }
+    // Folders there were to move into: made by the run or found in place.
+    int readyFolderCount() const;
+
+    // The source rows whose entries were deleted since the last call.
+    std::vector<int> takeDeletedRows();
+    // Result rows renamed since the last call, as a range; first is -1
+    // when none.
+    std::pair<int, int> takeRenamedRows();
+
+private:
+    void collect();
+    void rename();
+    void makeFolder();
+    void moveIntoFolder();
+    // The result table of the entries found.
+    void closeCollecting();
+    // The folder plan, when folders are to be made.
+    void closeRenaming();
+    // Moves to `next`, at its first item.
+    void advance(RunStep next);
+
+    const std::vector<SourceRow> &m_rows;
+    RunSettings m_settings;
+    OpenFolder m_folder;
+
+    RunStep m_step = RunStep::Collect;
+    int m_position = 0;
+    std::vector<RowState> m_rowStates; // what collecting found for each source row
+    std::vector<ResultRow> m_results;
+    std::vector<Failure> m_failures;
+    int m_deleted = 0;
+    int m_renamed = 0;
+    std::vector<int> m_deletedRows;
+    ItemObserver m_beforeItem;
+    int m_renamedFrom = -1;
+    int m_renamedTo = -1;
+
+    FolderPlan m_plan;
+    std::vector<char> m_folderReady;          // made, or already there as a folder
+    std::vector<std::vector<int>> m_movedInto; // result rows moved into each folder
+    OpenFolder m_moveTarget; // the folder moved into, kept open between items
+    FileResult m_moveTargetOpened;
+    int m_moveTargetIndex = -1;
+};

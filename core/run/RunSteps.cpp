@@ -1,0 +1,85 @@
+#include "core/run/RunSteps.h"
+
+#include "core/platform/DateText.h"
+#include "core/platform/OpenFolder.h"
+#include "core/run/DeleteCondition.h"
+#include "core/run/NewName.h"
+
+namespace {
+
+FileResult replacedSinceIntake()
+{
+    return FileResult::failed(QStringLiteral("読み込んだ後に別の項目に置き換えられています"));
+}
+
+} // namespace
+
+FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const EntryIdentity &listed)
+{
+    DirEntry now;
+    const FileResult found = folder.identify(name, now);
+    if (!found.ok)
+        return found;
+    return identityOf(now) == listed ? FileResult::done() : replacedSinceIntake();
+}
+
+RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
+                    std::vector<Failure> &failures)
+{
+    const QString &name = row[SourceRow::Name];
+    DirEntry now;
+    FileResult found = folder.entry(name, now);
+    if (found.ok && identityOf(now) != row.identity)
+        found = replacedSinceIntake();
+    if (!found.ok) {
+        failures.push_back({name, found.reason});
+        return RowState::Missing;
+    }
+    if (!s.deleteOn || !meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation))
+        return RowState::Present;
+    // The condition met the date listed: the entry must still have it.
+    if (s.deleteField == DeleteField::CreationDate && dateText(now.created) != row[SourceRow::Created]) {
+        failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
+        return RowState::Changed;
+    }
+    const FileResult removed = folder.remove(name);
+    if (removed.ok)
+        return RowState::Deleted;
+    failures.push_back({name, removed.reason});
+    return RowState::DeleteFailed;
+}
+
+std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<RowState> &states)
+{
+    std::vector<ResultRow> results;
+    results.reserve(rows.size());
+    for (size_t i = 0; i < rows.size() && i < states.size(); ++i) {
+        if (states[i] != RowState::Present)
+            continue;
+        const SourceRow &row = rows[i];
+        ResultRow r;
+        r[ResultRow::Name] = row[SourceRow::Name];
+        r[ResultRow::Extension] = row[SourceRow::Extension];
+        r[ResultRow::SizeKey] = row[SourceRow::SizeKey];
+        r[ResultRow::Created] = row[SourceRow::Created];
+        r[ResultRow::OldName] = row[SourceRow::Name];
+        r.identity = row.identity;
+        results.push_back(std::move(r));
+    }
+    return results;
+}
+
+FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder)
+{
+    QString newName = composeNewName(s, row[ResultRow::OldName], number);
+    if (!isOneComponent(newName))
+        return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
+    FileResult renamed = checkListedEntry(folder, row[ResultRow::Name], row.identity);
+    if (renamed.ok)
+        renamed = folder.rename(row[ResultRow::Name], newName);
+    else
+        row.replaced = true;
+    if (renamed.ok)
+        row[ResultRow::Name] = std::move(newName);
+    return renamed;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/job/SourceRow.h"
+#include "core/platform/FileResult.h"
+#include "core/run/ResultRow.h"
+#include "core/run/RunSettings.h"
+
+#include <QString>
+
+#include <vector>
+
+class OpenFolder;
+
+// An entry that the run could not handle, and the reason.
+struct Failure
+{
+    QString name;
+    QString reason;
+};
+
+// What step 1 found for one source row.
+// Missing also stands for an entry that is no longer the one listed;
+// Changed for one whose date changed since the delete condition read it.
+enum class RowState : char { Present, Missing, Changed, Deleted, DeleteFailed };
+
+// Whether the entry `name` in `folder` is still the one listed (the same
+// file, of the same kind); when not, why.
+FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const EntryIdentity &listed);
+
+// Step 1 for one source row: looks its entry up in `folder`, checks that
+// it is still the one listed and, when deletion is on and the row meets
+// the condition, deletes it. A missing or replaced entry and a failed
+// delete are logged; each leaves the entry alone.
+RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
+                    std::vector<Failure> &failures);
+
+// The result table: the rows whose entries step 1 found present, in source
+// order.
+std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<RowState> &states);
+
+// Renames the row's entry, found in `folder` under the name the row
+// records, to its new name without replacing anything, and records the
+// name the entry really has afterwards. An entry that is no longer the one
+// listed is left alone and the row marked replaced.
+FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder);

@@ -1,0 +1,65 @@
+#include "gui/app/MenuBar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+
+namespace {
+
+QAction *item(QMenu *menu, const QString &text, const QString &shortcut, bool enabled,
+              QAction::MenuRole role = QAction::NoRole)
+{
+    QAction *action = menu->addAction(text);
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    action->setEnabled(enabled);
+    action->setMenuRole(role);
+    return action;
+}
+
+// The Edit items act on the focused text field, as the platform's own
+// editing commands do.
+QAction *editItem(QMenu *menu, const QString &text, const QString &shortcut,
+                  std::function<void(QLineEdit *)> command)
+{
+    QAction *action = item(menu, text, shortcut, true);
+    QObject::connect(action, &QAction::triggered, action, [command = std::move(command)] {
+        if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            command(field);
+    });
+    return action;
+}
+
+} // namespace
+
+MenuBar1::MenuBar1(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
+{
+    FileMenu = m_bar->addMenu(QStringLiteral("ファイル"));
+    FileOpen = item(FileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
+    FileStart = item(FileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
+    FileExport = item(FileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
+    UntitledSeparator = FileMenu->addSeparator();
+    FileReset = item(FileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);
+    AppleAbout = item(FileMenu, QStringLiteral("このソフトウエアについて"), {}, true, QAction::AboutRole);
+    FilePref = item(FileMenu, QStringLiteral("初期設定"), {}, true, QAction::PreferencesRole);
+    FileQuit = item(FileMenu, QStringLiteral("終了"), QStringLiteral("Ctrl+Q"), true, QAction::QuitRole);
+
+    EditMenu = m_bar->addMenu(QStringLiteral("編集"));
+    EditUndo = editItem(EditMenu, QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), [](QLineEdit *f) { f->undo(); });
+    UntitledMenu0 = EditMenu->addSeparator();
+    EditCut = editItem(EditMenu, QStringLiteral("カット"), QStringLiteral("Ctrl+X"), [](QLineEdit *f) { f->cut(); });
+    EditCopy = editItem(EditMenu, QStringLiteral("コピー"), QStringLiteral("Ctrl+C"), [](QLineEdit *f) { f->copy(); });
+    EditPaste = editItem(EditMenu, QStringLiteral("ペースト"), QStringLiteral("Ctrl+V"), [](QLineEdit *f) { f->paste(); });
+    EditClear = editItem(EditMenu, QStringLiteral("クリア"), {}, [](QLineEdit *f) {
+        if (f->hasSelectedText())
+            f->del();
+    });
+
+    Help = m_bar->addMenu(QStringLiteral("ヘルプ"));
+    HelpLink = item(Help, QStringLiteral("Pelloranホームページ"), {}, true);
+    HelpGuide = item(Help, QStringLiteral("ユーザーガイド"), {}, true);
+}

@@ -1,0 +1,17 @@
+#include "gui/app/App.h"
+#include "gui/app/CommandLine.h"
+#include "gui/platform/QuitSignals.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    setUpApplication();
+    const QString folder = folderFromCommandLine(application);
+    App app;
+    quitOnSignals([] { QCoreApplication::exit(0); });
+    app.takeInAfterHandOver(folder);
+    app.Event_Open();
+    return application.exec();
+}

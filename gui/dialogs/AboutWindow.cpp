@@ -1,0 +1,103 @@
+#include "gui/dialogs/AboutWindow.h"
+
+#include "gui/app/App.h"
+#include "gui/app/MakerSite.h"
+#include "gui/platform/Desktop.h"
+#include "gui/platform/Pictures.h"
+#include "gui/widgets/Look.h"
+#include "gui/main/MainWindow.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+class IconCanvas : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, picture(QStringLiteral("about_icon"))); }
+};
+
+// The maker's address: blue, cyan under the mouse; a press opens the page.
+class LinkText : public QLabel
+{
+public:
+    LinkText(const QString &text, QWidget *parent) : QLabel(text, parent) { look::setTextColour(this, QColor(0, 0, 255)); }
+
+protected:
+    void enterEvent(QEnterEvent *) override { look::setTextColour(this, QColor(0, 255, 255)); }
+    void leaveEvent(QEvent *) override { look::setTextColour(this, QColor(0, 0, 255)); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        desktop().openUrl(QUrl(maker::homePage));
+        event->accept();
+    }
+};
+
+} // namespace
+
+AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("About Quillet"));
+    setFixedSize(500, 338);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Canvas1 = new IconCanvas(this);
+    Canvas1->setGeometry(179, 22, 143, 174);
+
+    LinkLabel = new LinkText(maker::homePage, this);
+    LinkLabel->setGeometry(160, 214, 180, 20);
+    LinkLabel->setFont(look::font(12));
+    LinkLabel->setAlignment(Qt::AlignCenter);
+
+    CopyrightText = look::label(this, this, QRect(10, 248, 480, 70), QStringLiteral("Quillet"), 12, false,
+                                Qt::AlignHCenter);
+    // The four lines can be taller than the label: kept at its bottom, only
+    // the empty first line gives way, never the descenders of the last.
+    CopyrightText->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+
+    ShowTimer.setSingleShot(true);
+    ShowTimer.setInterval(1500);
+    connect(&ShowTimer, &QTimer::timeout, this, &AboutWindow::ShowMain);
+    ShowTimer.start();
+
+    Event_Open();
+}
+
+void AboutWindow::Event_Open()
+{
+    app()->applyStoredPref();
+}
+
+void AboutWindow::setAboutText(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    CopyrightText->setText(lines);
+}
+
+void AboutWindow::ShowMain()
+{
+    setWindowTitle(app()->SoftName + QStringLiteral("について"));
+    MainWindow *main = app()->mainWindow();
+    main->show();
+    main->raise();
+    main->activateWindow();
+    hide();
+    emit handedOver();
+}
+
+void AboutWindow::mousePressEvent(QMouseEvent *)
+{
+    // The start-up window cannot be dismissed early: only the hand-over ends it.
+    if (app()->hasMainWindow() && app()->mainWindow()->isVisible())
+        hide();
+}

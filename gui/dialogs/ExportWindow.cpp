@@ -1,0 +1,84 @@
+#include "gui/dialogs/ExportWindow.h"
+
+#include "gui/models/SourceListModel.h"
+#include "gui/platform/Desktop.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/ShiftJis.h"
+#include "gui/widgets/Look.h"
+#include "gui/main/MainWindow.h"
+#include "gui/models/DirTreeModel.h"
+#include "gui/widgets/DirViewList.h"
+#include "core/result/ExportText.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+ExportWindow::ExportWindow(MainWindow *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+{
+    setWindowTitle(QStringLiteral("ファイル名書き出し"));
+    setModal(true);
+    setFixedSize(374, 123);
+
+    const QString radios[2] = {QStringLiteral("旧ファイル名"), QStringLiteral("新ファイル名")};
+    const int radioLefts[2] = {75, 190};
+    for (int i = 0; i < 2; ++i) {
+        expRadio[i] = new QRadioButton(radios[i], this);
+        expRadio[i]->setGeometry(radioLefts[i], 30, 110, 20);
+        expRadio[i]->setFont(look::font(12, true));
+    }
+    expRadio[0]->setChecked(true);
+
+    const QString buttons[2] = {QStringLiteral("キャンセル"), QStringLiteral("書き出し")};
+    const int buttonLefts[2] = {182, 274};
+    for (int i = 0; i < 2; ++i) {
+        ClosedButton[i] = new QPushButton(buttons[i], this);
+        ClosedButton[i]->setGeometry(buttonLefts[i], 83, 80, 20);
+        ClosedButton[i]->setFont(look::font(12));
+        ClosedButton[i]->setAutoDefault(false);
+        ClosedButton[i]->setDefault(false);
+        connect(ClosedButton[i], &QPushButton::clicked, this, [this, i] { ClosedButton_Action(i); });
+    }
+}
+
+void ExportWindow::prepare()
+{
+    expRadio[0]->setChecked(true);
+    expRadio[0]->setEnabled(m_owner->beforeRows()->rowCount() > 0);
+    expRadio[1]->setEnabled(m_owner->AfterList->rows()->rowCount() > 0);
+}
+
+void ExportWindow::ClosedButton_Action(int index)
+{
+    if (index == 1) {
+        const bool newList = expRadio[1]->isChecked();
+        const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString file = desktopFolder
+            + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
+        QByteArray bytes;
+        if (newList) {
+            bytes = toShiftJis(newListText(m_owner->AfterList->shownRows()));
+        } else {
+            QStringList names;
+            for (const SourceRow &row : m_owner->beforeRows()->rows())
+                names << row[SourceRow::Name];
+            bytes = oldListText(names).toUtf8();
+        }
+        FileResult written = fs::makeFolders(desktopFolder);
+        if (written.ok)
+            written = fs::writeFileAtomically(file, bytes);
+        if (!written.ok) {
+            desktop().beep();
+            desktop().caution(this, QStringLiteral("ファイル名を書き出せませんでした。"),
+                              file + QLatin1Char('\n') + written.reason, QString());
+        }
+    }
+    hide();
+}
+
+void ExportWindow::showEvent(QShowEvent *)
+{
+    if (QWidget *owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
+}

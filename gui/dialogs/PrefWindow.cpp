@@ -1,0 +1,79 @@
+#include "gui/dialogs/PrefWindow.h"
+
+#include "gui/app/App.h"
+#include "core/prefs/PrefValue.h"
+#include "gui/widgets/Look.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+PrefWindow::PrefWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("初期設定"));
+    setModal(true);
+    setFixedSize(300, 160);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    const QString captions[3] = {QStringLiteral("ダイアログ表示："), QStringLiteral("完了後："),
+                                 QStringLiteral("処理速度：")};
+    const int labelTops[3] = {21, 48, 76};
+    for (int i = 0; i < 3; ++i)
+        tLabel[i] = look::label(this, this, QRect(34, labelTops[i], 110, 20), captions[i], 12, true, Qt::AlignRight);
+
+    const QString checks[2] = {QStringLiteral("常に表示"), QStringLiteral("フォルダを開く")};
+    const int checkTops[2] = {20, 47};
+    for (int i = 0; i < 2; ++i) {
+        PrefCheck[i] = new QCheckBox(checks[i], this);
+        PrefCheck[i]->setGeometry(144, checkTops[i], 120, 20);
+        PrefCheck[i]->setFont(look::font(12, true));
+    }
+
+    PrefPopup = new QComboBox(this);
+    PrefPopup->addItems({QStringLiteral("低速"), QStringLiteral("標準"), QStringLiteral("高速")});
+    PrefPopup->setGeometry(144, 75, 106, 20);
+
+    const QString buttons[2] = {QStringLiteral("キャンセル"), QStringLiteral("閉じる")};
+    const int buttonLefts[2] = {72, 180};
+    for (int i = 0; i < 2; ++i) {
+        PrefButton[i] = new QPushButton(buttons[i], this);
+        PrefButton[i]->setGeometry(buttonLefts[i], 120, 100, 20);
+        PrefButton[i]->setFont(look::font(12));
+        PrefButton[i]->setAutoDefault(false);
+        PrefButton[i]->setDefault(false);
+        connect(PrefButton[i], &QPushButton::clicked, this, [this, i] { PrefButton_Action(i); });
+    }
+}
+
+void PrefWindow::showEvent(QShowEvent *)
+{
+    Event_Open();
+}
+
+void PrefWindow::Event_Open()
+{
+    App *a = app();
+    PrefCheck[0]->setChecked(a->PrefState[0]);
+    PrefCheck[1]->setChecked(a->PrefState[1]);
+    PrefPopup->setCurrentIndex(PrefValue::knownSpeed(a->TimerSpeed));
+}
+
+void PrefWindow::PrefButton_Action(int index)
+{
+    if (index == 1) {
+        App *a = app();
+        PrefValue v;
+        v.showDialogs = PrefCheck[0]->isChecked();
+        v.openFolder = PrefCheck[1]->isChecked();
+        v.timerSpeed = PrefPopup->currentIndex();
+        a->PrefState[0] = v.showDialogs;
+        a->PrefState[1] = v.openFolder;
+        a->TimerSpeed = v.timerSpeed;
+        a->prefModule().SetPrefString(PrefValue::name, v.format());
+    }
+    hide();
+}

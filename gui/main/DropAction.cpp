@@ -1,0 +1,85 @@
+// Folder intake: the drop zone's handlers and DropAction.
+
+#include "gui/main/MainWindow.h"
+
+#include "gui/app/MenuBar1.h"
+#include "gui/widgets/DropZone.h"
+#include "core/job/FolderIntake.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/platform/Desktop.h"
+#include "core/platform/NumberFormat.h"
+#include "gui/widgets/Look.h"
+#include "gui/models/DirTreeModel.h"
+#include "gui/widgets/DirViewList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+bool MainWindow::runInProgress() const
+{
+    return !DropCanvas->isEnabled();
+}
+
+void MainWindow::DropCanvas_MouseDown()
+{
+    DropAction(QStringLiteral("open"), nullptr);
+}
+
+void MainWindow::DropCanvas_DropObject(const QMimeData *item)
+{
+    DropAction(QStringLiteral("drop"), item);
+}
+
+void MainWindow::DropAction(const QString &mode, const QMimeData *item)
+{
+    const QString folder = mode == QLatin1String("open") ? desktop().chooseFolder(this) : DropZone::draggedFolder(item);
+    if (folder.isEmpty())
+        return;
+    takeIn(folder);
+}
+
+void MainWindow::takeIn(const QString &folder)
+{
+    FolderIntake intake = takeInFolder(folder);
+    if (!intake.result.ok) {
+        desktop().beep();
+        desktop().caution(this, QStringLiteral("フォルダを読み込めませんでした。"),
+                          folder + QLatin1Char('\n') + intake.result.reason, QString());
+        return;
+    }
+    f = folder;
+    path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    TotalText[0]->setText(QStringLiteral("フォルダパス：") + path);
+
+    if (intake.entryCount > 0) {
+        m_takenInFolder = intake.folder;
+        m_menu->FileExport->setEnabled(true);
+        AfterList->clearRows();
+        m_beforeRows->setRows(std::move(intake.rows));
+        TotalText[1]->setText(QStringLiteral("変更前ファイル数：") + countText(m_beforeRows->rowCount()));
+        ReNameButton[0]->setEnabled(true);
+        m_menu->FileStart->setEnabled(true);
+        const bool hasRows = m_beforeRows->rowCount() > 0;
+        m_menu->FileReset->setEnabled(hasRows);
+        for (QLabel *label : {cText[12], cText[13], TotalText[0]})
+            look::setTextColour(label, hasRows ? look::black : look::grey);
+        for (QComboBox *p : SortPopup)
+            p->setEnabled(hasRows);
+    } else {
+        // The list on show came from another folder than the path now
+        // shown: no run may act on either.
+        ReNameButton[0]->setEnabled(false);
+        m_menu->FileStart->setEnabled(false);
+    }
+
+    // A disabled field takes no focus and shows no selection.
+    if (NameField[0]->isEnabled()) {
+        NameField[0]->setFocus();
+        NameField[0]->selectAll();
+    }
+    DropCanvas->setDropStatus(1);
+}
+

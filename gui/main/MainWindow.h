@@ -1,0 +1,170 @@
+#pragma once
+
+#include "core/platform/OpenFolder.h"
+#include "core/run/FolderGrouping.h"
+#include "core/run/RunEngine.h"
+#include "core/run/RunSettings.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class DirViewList;
+class MenuBar1;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QTreeView;
+class SourceListModel;
+class SpinningWheel;
+class SplitterBar;
+class StepIndicator;
+class DropZone;
+class UpDownArrows;
+
+// The main window: it holds the one job, its lists, its settings panel and
+// the run's controls.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(MenuBar1 *menuBar);
+
+    // Takes in a folder: "open" asks with the folder chooser, "drop" takes
+    // the first item of a drag.
+    void DropAction(const QString &mode, const QMimeData *item);
+    // Takes in a folder as the chooser or a drop gives it: lists its
+    // entries, or says why it cannot.
+    void takeIn(const QString &folder);
+    // 0 runs, 1 resets.
+    void ButAction(int action);
+
+    // Applies the rule of a settings control ("MenuCheck" or "MenuPopup"
+    // and its index), then the folder-count rule.
+    void MenuPopChange(int index, const QString &array);
+    // "u" raises the digit count, "d" lowers it, "t" keeps it; then
+    // refreshes the name preview.
+    void fNameChange(const QString &command);
+    // Sorts the source list by the column and direction the pop-ups select.
+    void SortAction();
+    // 0 locks the window for a run, 1 unlocks it.
+    void Enabled(int state);
+
+    // The settings as the panel shows them; a run reads them once, at its
+    // start.
+    RunSettings readSettings() const;
+
+    // The disabled drop zone is the sign that a run is in progress.
+    bool runInProgress() const;
+    // Holds a run at the item it has reached, while the user is asked
+    // whether to stop it; resumeRun goes on from there.
+    void pauseRun();
+    void resumeRun();
+    // Called before each item of every run with its step and item (to act
+    // between two items); unset by default.
+    RunEngine::ItemObserver beforeRunItem;
+    // The run in progress or the last one; nullptr before the first.
+    const RunEngine *run() const { return m_run.get(); }
+    // The item the run does next in its step.
+    int runPosition() const;
+
+    SourceListModel *beforeRows() const { return m_beforeRows; }
+
+    // Region A: the two lists and the bar between them.
+    QTreeView *BeforeList;
+    SplitterBar *DragCanvas;
+    DirViewList *AfterList;
+    // Region B: display and sort bar.
+    std::array<QGroupBox *, 3> MenuGroup;
+    std::array<QComboBox *, 3> SortPopup;
+    // Region C: drop zone, counters, step indicator, buttons and status.
+    DropZone *DropCanvas;
+    SpinningWheel *StatusWheel;
+    std::array<QLabel *, 5> TotalText;
+    std::array<QFrame *, 8> Sepa;
+    StepIndicator *StepCanvas;
+    std::array<QPushButton *, 2> ReNameButton;
+    QLabel *StatusLabel;
+    QProgressBar *StatusBar;
+    // Region D: the name preview.
+    QLabel *fNameText;
+    // Region E: the settings panel.
+    std::array<QLabel *, 5> tText;
+    std::array<QLabel *, 14> cText;
+    std::array<QCheckBox *, 5> MenuCheck;
+    std::array<QLineEdit *, 6> NameField;
+    std::array<QComboBox *, 5> MenuPopup;
+    UpDownArrows *KetaArrows;
+
+    QTimer Step1Timer;
+    QTimer Step2Timer;
+    QTimer Step3Timer;
+    QTimer Step4Timer;
+    QTimer Step5Timer;
+
+    // The folder taken in (empty when none) and its path ending with "/".
+    QString f;
+    QString path;
+    int mouseClicked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void wireControls();
+    void openControls();
+    void buildLists(QWidget *root);
+    void buildDisplayBar(QWidget *root);
+    void buildRunArea(QWidget *root);
+    void buildSettings(QWidget *root);
+    void setTabOrder();
+
+    void DropCanvas_MouseDown();
+    void DropCanvas_DropObject(const QMimeData *item);
+
+    void applyPanelState();
+    void SortPopup_Change(int index);
+    void DragCanvas_MouseDown(int x);
+    void DragCanvas_MouseDrag(int x);
+
+    OpenFolder openTakenInFolder();
+    void startRun();
+    void resetJob();
+    std::array<QTimer *, 5> stepTimers();
+    QTimer &timerOf(RunStep step);
+    // One tick of the step timer on: one item of the run.
+    void runTick();
+    QString statusOf(RunStep step) const;
+    // Shows what the step that just ended did and hands over to the timer
+    // of the step the run is at now.
+    void closeStep(RunStep step);
+    void renamePerFolder();
+    void complete();
+    // Shows a step's progress and status, at most every 50 ms; `flush`
+    // writes what is pending at the end of a step.
+    void showProgress(int percent, const QString &status);
+    void flushProgress();
+
+    MenuBar1 *m_menu;
+    SourceListModel *m_beforeRows;
+    FileId m_takenInFolder; // the folder whose entries the source list shows
+
+    // The run in progress, or the last one: its result table stays on show
+    // until the tree replaces it.
+    std::unique_ptr<RunEngine> m_run;
+    bool m_asFastAsPossible = false; // each tick does items for about 8 ms
+    QTimer *m_pausedStep = nullptr; // the step timer that pauseRun stopped
+    QElapsedTimer m_shownAt;
+    int m_pendingPercent = -1;
+    QString m_pendingStatus;
+};

@@ -1,0 +1,373 @@
+// Starting, locking, stepping, completing and resetting a run.
+
+#include "gui/main/MainWindow.h"
+
+#include "gui/app/App.h"
+#include "gui/app/MenuBar1.h"
+#include "core/prefs/PrefValue.h"
+#include "gui/widgets/DropZone.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/platform/Desktop.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/NumberFormat.h"
+#include "core/platform/OpenFolder.h"
+#include "core/run/NewName.h"
+#include "gui/widgets/StepIndicator.h"
+#include "gui/widgets/Look.h"
+#include "gui/widgets/SpinningWheel.h"
+#include "gui/models/DirTreeModel.h"
+#include "gui/widgets/DirViewList.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int periodFor(int timerSpeed)
+{
+    switch (timerSpeed) {
+    case SlowSpeed:
+        return 200;
+    case StandardSpeed:
+        return 100;
+    default:
+        // As fast as the timer goes.
+        return 0;
+    }
+}
+
+int percent(int done, int last)
+{
+    return last > 0 ? static_cast<int>(std::floor(static_cast<double>(done) / last * 100.0)) : 100;
+}
+
+} // namespace
+
+void MainWindow::ButAction(int action)
+{
+    if (action == 0)
+        startRun();
+    else if (action == 1)
+        resetJob();
+}
+
+RunSettings MainWindow::readSettings() const
+{
+    RunSettings s;
+    s.replaceBase = MenuCheck[0]->isChecked();
+    s.newBase = NameField[0]->text();
+    s.afterNumber = NameField[1]->text();
+    s.numbering = MenuCheck[1]->isChecked();
+    s.position = static_cast<NumberPosition>(MenuPopup[0]->currentIndex());
+    s.start = leadingNumber(NameField[2]->text());
+    s.digits = std::clamp(static_cast<int>(leadingNumber(cText[3]->text())), 1, 5);
+    s.newExtensionOn = NameField[3]->isEnabledTo(MenuGroup[1]);
+    s.newExtension = NameField[3]->text();
+    s.makeFolders = MenuCheck[3]->isChecked();
+    s.grouping = static_cast<Grouping>(MenuPopup[1]->currentIndex());
+    s.count = static_cast<int>(leadingNumber(NameField[4]->text()));
+    s.countAsTyped = NameField[4]->text();
+    s.order = static_cast<FolderOrder>(MenuPopup[2]->currentIndex());
+    s.deleteOn = MenuCheck[4]->isChecked();
+    s.deleteField = static_cast<DeleteField>(MenuPopup[3]->currentIndex());
+    s.deleteText = NameField[5]->text();
+    s.deleteRelation = static_cast<DeleteRelation>(MenuPopup[4]->currentIndex());
+    return s;
+}
+
+// Opens the folder taken in for a run; when the path no longer leads to
+// that folder, says so and gives a closed folder.
+OpenFolder MainWindow::openTakenInFolder()
+{
+    FileResult opened;
+    OpenFolder folder = OpenFolder::open(path, opened);
+    if (opened.ok && folder.id() == m_takenInFolder)
+        return folder;
+    desktop().beep();
+    desktop().caution(this, QStringLiteral("読み込んだフォルダが見つかりません。"),
+                      path + QLatin1Char('\n')
+                          + (opened.ok ? QStringLiteral("読み込んだ後に別のフォルダに置き換えられています。") : opened.reason)
+                          + QStringLiteral("\nフォルダを読み込み直してください。何も変更していません。"),
+                      QString());
+    return OpenFolder();
+}
+
+void MainWindow::startRun()
+{
+    App *a = app();
+    // The run works on the folder that was taken in, or on none at all.
+    OpenFolder folder = openTakenInFolder();
+    if (!folder.isOpen())
+        return;
+    if (m_beforeRows->rowCount() > 0 && a->PrefState[0]) {
+        desktop().beep();
+        if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
+                               QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
+                               QStringLiteral("実行する")))
+            return;
+    }
+    // The list never shows the table of a run that is gone.
+    if (m_run)
+        AfterList->clearRows();
+    // The run works in the folder it opened, whatever happens to its path.
+    m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), readSettings(), std::move(folder));
+    m_run->setBeforeItem(beforeRunItem);
+    // The counters tell of this run only, not of the one before.
+    TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
+    TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
+    m_pendingPercent = -1;
+    m_pendingStatus.clear();
+
+    const int period = periodFor(a->TimerSpeed);
+    m_asFastAsPossible = period == 0;
+    Enabled(0);
+    for (QTimer *timer : stepTimers())
+        timer->setInterval(period);
+    DropCanvas->setDropStatus(2);
+    look::setTextColour(StatusLabel, QColor(0, 200, 0));
+    StatusBar->setRange(0, 0);
+    StatusBar->show();
+    StatusWheel->show();
+    StepCanvas->setStep(1);
+    m_shownAt.start();
+    Step1Timer.start();
+}
+
+void MainWindow::Enabled(int state)
+{
+    const bool on = state == 1;
+    DropCanvas->setEnabled(on);
+    if (!on)
+        ReNameButton[0]->setEnabled(false);
+    ReNameButton[1]->setEnabled(on);
+    MenuGroup[1]->setEnabled(on);
+    MenuGroup[2]->setEnabled(on);
+    if (!on)
+        m_menu->FileStart->setEnabled(false);
+    for (QAction *item : {m_menu->FileOpen, m_menu->FileReset, m_menu->AppleAbout, m_menu->FilePref,
+                          m_menu->HelpLink, m_menu->HelpGuide})
+        item->setEnabled(on);
+}
+
+void MainWindow::showProgress(int value, const QString &status)
+{
+    m_pendingPercent = value;
+    m_pendingStatus = status;
+    // Repainting the bar on every tick would cost more than the tick's work.
+    if (m_shownAt.elapsed() >= 50)
+        flushProgress();
+}
+
+void MainWindow::flushProgress()
+{
+    m_shownAt.restart();
+    const auto [first, last] = m_run->takeRenamedRows();
+    if (first >= 0)
+        AfterList->rows()->resultsChanged(first, last);
+    if (m_pendingPercent < 0)
+        return;
+    if (StatusBar->maximum() != 100)
+        StatusBar->setRange(0, 100);
+    if (StatusBar->value() != m_pendingPercent)
+        StatusBar->setValue(m_pendingPercent);
+    if (StatusLabel->text() != m_pendingStatus)
+        StatusLabel->setText(m_pendingStatus);
+    m_pendingPercent = -1;
+}
+
+std::array<QTimer *, 5> MainWindow::stepTimers()
+{
+    return {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer};
+}
+
+QTimer &MainWindow::timerOf(RunStep step)
+{
+    return *stepTimers()[static_cast<size_t>(step) - 1];
+}
+
+void MainWindow::pauseRun()
+{
+    for (QTimer *timer : stepTimers()) {
+        if (timer->isActive()) {
+            timer->stop();
+            m_pausedStep = timer;
+        }
+    }
+}
+
+void MainWindow::resumeRun()
+{
+    if (m_pausedStep)
+        m_pausedStep->start();
+    m_pausedStep = nullptr;
+}
+
+int MainWindow::runPosition() const
+{
+    return m_run ? m_run->position() : 0;
+}
+
+void MainWindow::runTick()
+{
+    const RunStep step = m_run->step();
+    if (step == RunStep::Complete) {
+        complete();
+        return;
+    }
+    // As fast as possible: items until about 8 ms have passed, then the
+    // window has its turn; slower speeds do one item per tick.
+    if (m_asFastAsPossible)
+        m_run->doItemsFor(std::chrono::milliseconds(8));
+    else
+        m_run->doItem();
+    m_beforeRows->markDeleted(m_run->takeDeletedRows());
+    if (m_run->step() != step) {
+        closeStep(step);
+        return;
+    }
+    showProgress(percent(m_run->position(), m_run->lastItem()), statusOf(step));
+}
+
+QString MainWindow::statusOf(RunStep step) const
+{
+    switch (step) {
+    case RunStep::Collect:
+        return m_run->settings().deleteOn ? QStringLiteral("ステータス：ファイル情報を収集し、該当ファイルを削除中です...")
+                                          : QStringLiteral("ステータス：ファイル情報を収集しています...");
+    case RunStep::Rename:
+        return QStringLiteral("ステータス：ファイル名を変更しています...");
+    case RunStep::MakeFolders:
+        return QStringLiteral("ステータス：フォルダを作成しています...");
+    case RunStep::MoveIntoFolders:
+        return QStringLiteral("ステータス：ファイルを移動しています...");
+    case RunStep::Complete:
+        break;
+    }
+    return {};
+}
+
+void MainWindow::closeStep(RunStep step)
+{
+    flushProgress();
+    if (step == RunStep::Collect) {
+        ReNameButton[0]->setEnabled(false);
+        // Written only when something was deleted.
+        if (m_run->deletedCount() > 0)
+            TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(m_run->deletedCount()));
+        AfterList->rows()->showResults(&m_run->results());
+    }
+    if (step == RunStep::MoveIntoFolders)
+        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(m_run->readyFolderCount()));
+    const RunStep next = m_run->step();
+    QTimer &to = timerOf(next);
+    to.start();
+    StepCanvas->setStep(static_cast<int>(next));
+    timerOf(step).stop();
+}
+
+void MainWindow::renamePerFolder()
+{
+    StatusLabel->setText(QStringLiteral("ステータス：ファイル名を再変更しています..."));
+    StatusLabel->repaint();
+    m_run->renamePerFolder();
+    const int rows = static_cast<int>(m_run->results().size());
+    if (rows > 0)
+        AfterList->rows()->resultsChanged(0, rows - 1);
+    StatusLabel->setText(QStringLiteral("ステータス：完了"));
+}
+
+void MainWindow::complete()
+{
+    App *a = app();
+    const int rows = static_cast<int>(m_run->results().size());
+    TotalText[2]->setText(QStringLiteral("変更済ファイル数：") + countText(m_run->renamedCount()));
+    desktop().beep();
+    f = fs::lookUp(path).ok ? path : QString();
+    const std::vector<Failure> &failures = m_run->failures();
+    if (!f.isEmpty() && rows > 0) {
+        if (a->PrefState[1])
+            desktop().openUrl(QUrl::fromLocalFile(path));
+        else if (a->PrefState[0] && failures.empty())
+            desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
+                              QStringLiteral("フォルダを開き確認してください。"), QString());
+    }
+    if (!f.isEmpty() && rows > 0 && !a->PrefState[1]) {
+        AfterList->setFocus();
+        AfterList->setCurrentIndex(AfterList->rows()->index(0, 0));
+    }
+    StepCanvas->setStep(0);
+    Step5Timer.stop();
+    DropCanvas->setDropStatus(1);
+    StatusBar->hide();
+    StatusWheel->hide();
+    StatusLabel->setText(QStringLiteral("ステータス：完了"));
+    look::setTextColour(StatusLabel, look::black);
+    Enabled(1);
+    if (m_run->settings().makeFolders && m_run->settings().order == FolderOrder::NumberPerFolder)
+        renamePerFolder();
+    // A failure is never passed over in silence, whatever the preferences say.
+    if (!failures.empty()) {
+        QStringList lines;
+        for (const Failure &failure : failures)
+            lines << failure.name + QStringLiteral("：") + failure.reason;
+        desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
+                          QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
+    }
+    AfterList->scanDir(f);
+}
+
+void MainWindow::resetJob()
+{
+    if (app()->PrefState[0]) {
+        desktop().beep();
+        if (!desktop().confirm(this, QStringLiteral("リセットを実行してもよいですか？"),
+                               QStringLiteral("全リスト及びメニュー設定項目がリセットされます。"),
+                               QStringLiteral("リセットする")))
+            return;
+    }
+    f.clear();
+    StatusLabel->setText(QStringLiteral("ステータス：停止"));
+    look::setTextColour(StatusLabel, look::black);
+    m_beforeRows->clear();
+    AfterList->clearRows();
+    m_run.reset();
+    ReNameButton[0]->setEnabled(false);
+    for (QAction *item : {m_menu->FileExport, m_menu->FileStart, m_menu->FileReset})
+        item->setEnabled(false);
+    for (QComboBox *p : SortPopup) {
+        p->setEnabled(false);
+        p->setCurrentIndex(0);
+    }
+    for (QCheckBox *c : MenuCheck)
+        c->setChecked(false);
+    for (QComboBox *p : MenuPopup)
+        p->setCurrentIndex(0);
+    NameField[0]->setText(QStringLiteral("名称未設定ファイル"));
+    NameField[1]->clear();
+    NameField[2]->setText(QStringLiteral("0"));
+    NameField[3]->clear();
+    NameField[4]->setText(QStringLiteral("5"));
+    NameField[5]->clear();
+    NameField[5]->setEnabled(false);
+    cText[3]->setText(QStringLiteral("1"));
+    for (QLabel *label : {cText[12], cText[13], TotalText[0]})
+        look::setTextColour(label, look::grey);
+    TotalText[0]->setText(QStringLiteral("フォルダパス：-"));
+    TotalText[1]->setText(QStringLiteral("変更前ファイル数：0"));
+    TotalText[2]->setText(QStringLiteral("変更済ファイル数：0"));
+    TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
+    TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
+    fNameChange(QStringLiteral("t"));
+    StepCanvas->setStep(0);
+    DropCanvas->setDropStatus(0);
+}

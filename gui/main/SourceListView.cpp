@@ -1,0 +1,28 @@
+// The source list's display modes and sorting.
+
+#include "gui/main/MainWindow.h"
+
+#include "gui/models/SourceListModel.h"
+#include "gui/widgets/Look.h"
+
+#include <QComboBox>
+#include <QTreeView>
+
+void MainWindow::SortPopup_Change(int index)
+{
+    if (index == 0) {
+        static const QString modes[] = {QStringLiteral("*,0,0,0,0,0"), QStringLiteral("*,100,0,0,0,0"),
+                                        QStringLiteral("*,0,0,0,0,100"), QStringLiteral("*,0,0,100,0,0")};
+        const int mode = SortPopup[0]->currentIndex();
+        if (mode >= 0 && mode < 4)
+            look::setColumnWidths(BeforeList, modes[mode], false);
+        return;
+    }
+    if (m_beforeRows->rowCount() > 0)
+        SortAction();
+}
+
+void MainWindow::SortAction()
+{
+    m_beforeRows->sortBy(SortPopup[1]->currentIndex(), SortPopup[2]->currentIndex() == 1);
+}

@@ -1,0 +1,275 @@
+#include "gui/models/DirTreeModel.h"
+
+#include <QColor>
+#include <QSize>
+
+namespace {
+
+constexpr int columns = ResultRow::ColumnCount;
+
+const QString headings[columns] = {
+    QStringLiteral("新ファイル名"), QStringLiteral("拡張子"),     QStringLiteral("ファイルサイズ"),
+    QStringLiteral("作成日"),       QStringLiteral("旧ファイル名"), QStringLiteral("ファイル数"),
+};
+
+} // namespace
+
+DirTreeModel::DirTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
+
+void DirTreeModel::clear()
+{
+    beginResetModel();
+    m_isTree = false;
+    m_results = nullptr;
+    m_nodes.clear();
+    m_nodes.shrink_to_fit();
+    m_freeNodes.clear();
+    endResetModel();
+}
+
+void DirTreeModel::showResults(const std::vector<ResultRow> *rows)
+{
+    beginResetModel();
+    m_isTree = false;
+    m_nodes.clear();
+    m_freeNodes.clear();
+    m_results = rows;
+    endResetModel();
+}
+
+void DirTreeModel::resultsChanged(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, columns - 1));
+}
+
+void DirTreeModel::setTree(std::vector<TreeNode> nodes)
+{
+    beginResetModel();
+    m_isTree = true;
+    m_results = nullptr;
+    m_nodes = std::move(nodes);
+    m_freeNodes.clear();
+    endResetModel();
+}
+
+void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &keepReading)
+{
+    const TreeNode *n = node(folder);
+    if (!n || !n->entered)
+        return;
+    const int at = static_cast<int>(n - m_nodes.data());
+    if (!m_nodes[at].children.empty()) {
+        beginRemoveRows(folder, 0, static_cast<int>(m_nodes[at].children.size()) - 1);
+        for (int child : m_nodes[at].children)
+            release(child);
+        m_nodes[at].children.clear();
+        endRemoveRows();
+    }
+    const QString name = m_nodes[at].name;
+    m_nodes[at].name = name + QStringLiteral(" (...)");
+    emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+    std::vector<TreeNode> read = readSubtree(m_nodes, at, keepReading);
+    m_nodes[at].name = name;
+    const int added = static_cast<int>(read.front().children.size());
+    if (added > 0) {
+        beginInsertRows(folder, 0, added - 1);
+        graft(at, read);
+        endInsertRows();
+    }
+    emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+}
+
+void DirTreeModel::release(int index)
+{
+    TreeNode &n = m_nodes[static_cast<size_t>(index)];
+    for (int child : n.children)
+        release(child);
+    n = TreeNode();
+    m_freeNodes.push_back(index);
+}
+
+void DirTreeModel::graft(int at, std::vector<TreeNode> &read)
+{
+    // Where each node read goes: a slot freed before, else a new one.
+    std::vector<int> slot(read.size());
+    slot[0] = at;
+    for (size_t i = 1; i < read.size(); ++i) {
+        if (!m_freeNodes.empty()) {
+            slot[i] = m_freeNodes.back();
+            m_freeNodes.pop_back();
+        } else {
+            slot[i] = static_cast<int>(m_nodes.size());
+            m_nodes.emplace_back();
+        }
+    }
+    for (size_t i = 0; i < read.size(); ++i) {
+        for (int &child : read[i].children)
+            child = slot[static_cast<size_t>(child)];
+    }
+    m_nodes[static_cast<size_t>(at)].children = std::move(read.front().children);
+    for (size_t i = 1; i < read.size(); ++i) {
+        TreeNode &moved = read[i];
+        moved.parent = slot[static_cast<size_t>(moved.parent)];
+        m_nodes[static_cast<size_t>(slot[i])] = std::move(moved);
+    }
+}
+
+QString DirTreeModel::pathOf(const QModelIndex &index) const
+{
+    const TreeNode *n = node(index);
+    if (!n)
+        return {};
+    if (n->folder)
+        return n->path;
+    return n->parent < 0 ? QString() : m_nodes[static_cast<size_t>(n->parent)].path + QLatin1Char('/') + n->name;
+}
+
+bool DirTreeModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    const TreeNode *p = node(parent);
+    if (!p || row < 0 || count <= 0 || row + count > static_cast<int>(p->children.size()))
+        return false;
+    const int at = static_cast<int>(p - m_nodes.data());
+    beginRemoveRows(parent, row, row + count - 1);
+    auto &children = m_nodes[at].children;
+    children.erase(children.begin() + row, children.begin() + row + count);
+    for (size_t i = static_cast<size_t>(row); i < children.size(); ++i)
+        m_nodes[static_cast<size_t>(children[i])].row = static_cast<int>(i);
+    endRemoveRows();
+    return true;
+}
+
+bool DirTreeModel::isFolder(const QModelIndex &index) const
+{
+    const TreeNode *n = node(index);
+    return n && n->folder;
+}
+
+void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
+{
+    m_folderIcon = folder;
+    m_documentIcon = document;
+}
+
+int DirTreeModel::resultCount() const
+{
+    return m_results ? static_cast<int>(m_results->size()) : 0;
+}
+
+const TreeNode *DirTreeModel::node(const QModelIndex &index) const
+{
+    if (!m_isTree || !index.isValid())
+        return nullptr;
+    return &m_nodes[static_cast<size_t>(index.internalId())];
+}
+
+QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= columns)
+        return {};
+    if (!m_isTree) {
+        if (parent.isValid() || row >= resultCount())
+            return {};
+        return createIndex(row, column, quintptr(row));
+    }
+    if (!parent.isValid()) {
+        // The tree has one top-level row, its root.
+        return row == 0 && !m_nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
+    }
+    const TreeNode *p = node(parent);
+    if (!p || row >= static_cast<int>(p->children.size()))
+        return {};
+    return createIndex(row, column, quintptr(p->children[static_cast<size_t>(row)]));
+}
+
+QModelIndex DirTreeModel::parent(const QModelIndex &child) const
+{
+    const TreeNode *n = node(child);
+    if (!n || n->parent < 0)
+        return {};
+    const TreeNode &p = m_nodes[static_cast<size_t>(n->parent)];
+    return createIndex(p.row, 0, quintptr(n->parent));
+}
+
+int DirTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    if (!m_isTree)
+        return parent.isValid() ? 0 : resultCount();
+    if (!parent.isValid())
+        return m_nodes.empty() ? 0 : 1;
+    const TreeNode *p = node(parent);
+    return p ? static_cast<int>(p->children.size()) : 0;
+}
+
+int DirTreeModel::columnCount(const QModelIndex &) const
+{
+    return columns;
+}
+
+bool DirTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return rowCount() > 0;
+    const TreeNode *p = node(parent);
+    return p && p->entered && parent.column() == 0;
+}
+
+QVariant DirTreeModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (column == ResultRow::FileCount ? Qt::AlignRight : Qt::AlignLeft));
+    if (role == Qt::SizeHintRole)
+        return QSize(0, 18);
+    if (!m_isTree) {
+        if (role == Qt::DisplayRole)
+            return (*m_results)[static_cast<size_t>(index.row())][column];
+        return {};
+    }
+    const TreeNode &n = *node(index);
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case ResultRow::Name:
+            return n.name;
+        case ResultRow::Extension:
+            return n.sizeText;
+        case ResultRow::FileCount:
+            return n.countText;
+        default:
+            return {};
+        }
+    }
+    // A plain file given as the root gets no picture.
+    if (role == Qt::DecorationRole && column == 0 && (n.folder || n.parent >= 0)) {
+        const QPixmap &icon = n.folder ? m_folderIcon : m_documentIcon;
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
+}
+
+QVariant DirTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headings[section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (section == ResultRow::FileCount ? Qt::AlignRight : Qt::AlignLeft));
+    return {};
+}
+
+Qt::ItemFlags DirTreeModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TreeNode *n = node(index);
+    if (!n || !n->entered)
+        f |= Qt::ItemNeverHasChildren;
+    return f;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/run/ResultRow.h"
+#include "core/result/FolderTree.h"
+
+#include <QAbstractItemModel>
+#include <QPixmap>
+
+#include <vector>
+
+// The rows of the result list: during a run the flat result table, after
+// it the tree of the folder.
+class DirTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit DirTreeModel(QObject *parent = nullptr);
+
+    void clear();
+
+    // Shows a run's result table, which the run owns and keeps until the
+    // list shows something else.
+    void showResults(const std::vector<ResultRow> *rows);
+    // Rows first to last of the result table changed their names.
+    void resultsChanged(int first, int last);
+
+    // The tree; it replaces the result table.
+    void setTree(std::vector<TreeNode> nodes);
+    const std::vector<TreeNode> &tree() const { return m_nodes; }
+    bool isTree() const { return m_isTree; }
+    // Reads a folder row's children again from the disk; its name shows
+    // " (...)" while it is read. The rows it had make room for the new ones.
+    void rereadFolder(const QModelIndex &folder, const KeepReading &keepReading);
+    // The path of a tree row's entry.
+    QString pathOf(const QModelIndex &index) const;
+    bool removeRows(int row, int count, const QModelIndex &parent) override;
+    // Whether a row is a folder of the tree.
+    bool isFolder(const QModelIndex &index) const;
+
+    void setIcons(const QPixmap &folder, const QPixmap &document);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    const TreeNode *node(const QModelIndex &index) const;
+    int resultCount() const;
+    // Frees the node and everything below it for reuse.
+    void release(int index);
+    // Puts a folder read again (node 0 of `read`) in place of node `at`.
+    void graft(int at, std::vector<TreeNode> &read);
+
+    bool m_isTree = false;
+    const std::vector<ResultRow> *m_results = nullptr;
+    std::vector<TreeNode> m_nodes;
+    std::vector<int> m_freeNodes; // slots of rows removed by a read again
+    QPixmap m_folderIcon;
+    QPixmap m_documentIcon;
+};

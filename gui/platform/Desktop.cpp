@@ -1,0 +1,62 @@
+#include "gui/platform/Desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+class SystemDesktop final : public Desktop
+{
+public:
+    bool confirm(QWidget *parent, const QString &message, const QString &explanation,
+                 const QString &actionText) override
+    {
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, parent);
+        box.setInformativeText(explanation);
+        QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::AcceptRole);
+        QPushButton *action = box.addButton(actionText, QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        // Escape must never start what the dialog asks about.
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == action;
+    }
+
+    void caution(QWidget *parent, const QString &message, const QString &explanation,
+                 const QString &details) override
+    {
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, parent);
+        box.setInformativeText(explanation);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
+        box.exec();
+    }
+
+    QString chooseFolder(QWidget *parent) override
+    {
+        return QFileDialog::getExistingDirectory(parent, QStringLiteral("フォルダを選択"));
+    }
+
+    void beep() override { QApplication::beep(); }
+
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+Desktop *g_replacement = nullptr;
+
+} // namespace
+
+Desktop &desktop()
+{
+    static SystemDesktop system;
+    return g_replacement ? *g_replacement : system;
+}
+
+void setDesktop(Desktop *replacement)
+{
+    g_replacement = replacement;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/result/ExportText.h"
+#include "core/result/FolderTree.h"
+
+#include <QElapsedTimer>
+#include <QTreeView>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class DirTreeModel;
+
+// The result list: the run's working table, then the tree of the folder,
+// every folder expanded, with icons, striped rows and type-to-select.
+class DirViewList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit DirViewList(QWidget *parent = nullptr);
+    // Stops a read still going on and waits for it.
+    ~DirViewList() override;
+
+    DirTreeModel *rows() const { return m_model; }
+
+    // Reads the folder (or file) at `path` as a tree on a thread of its own,
+    // so the window goes on answering, and shows it fully expanded once read.
+    // An empty path changes nothing.
+    void scanDir(const QString &path);
+    // Whether a tree is being read.
+    bool isReading() const { return m_reading; }
+    // Empties the list; a tree still being read stops and is never shown.
+    void clearRows();
+
+    bool displayFinderIcons = true;
+
+    // Every row on show, top to bottom, with whether it is an open folder.
+    std::vector<ShownRow> shownRows() const;
+
+    // Asked, with the row's path, when Backspace or Delete is pressed on a
+    // selected row; true removes the row from the list (not from the disk).
+    // Unset, it answers false.
+    std::function<bool(const QString &)> shouldRemoveItem;
+
+signals:
+    // A tree that scanDir read is on show.
+    void treeShown();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void Event_ExpandRow(const QModelIndex &index);
+    void showTree(std::vector<TreeNode> nodes);
+    // Tells a read still going on to stop.
+    void stopReading();
+
+    DirTreeModel *m_model;
+    QString lastKeyPressed;
+    QElapsedTimer lastKeyPressedAt;
+    QElapsedTimer lastTicks;
+    bool m_reading = false;
+    quint64 m_generation = 0; // which scanDir or clearRows came last
+    std::shared_ptr<std::atomic<bool>> m_stopReading;
+};

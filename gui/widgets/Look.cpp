@@ -1,0 +1,134 @@
+#include "gui/widgets/Look.h"
+
+#include "core/layout/ColumnWidths.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// Gives the "*" column of a list whose columns the user may resize the width
+// the other columns leave, as Stretch would, yet keeps its divider draggable
+// (Qt never lets the user drag a Stretch column). The column follows every
+// change of the list's width; what the user drags is kept on top of that.
+class RemainingWidth : public QObject
+{
+public:
+    static inline const QString name = QStringLiteral("remainingWidth");
+
+    RemainingWidth(QTreeView *view, int column) : QObject(view->header()), m_view(view), m_column(column)
+    {
+        setObjectName(name);
+        view->viewport()->installEventFilter(this);
+        connect(view->header(), &QHeaderView::sectionResized, this, [this] {
+            if (!m_adjusting)
+                m_userChange = m_view->header()->sectionSize(m_column) - remainingWidth();
+        });
+        fill();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fill();
+        return false;
+    }
+
+private:
+    int remainingWidth() const
+    {
+        const QHeaderView *header = m_view->header();
+        int others = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (i != m_column && !header->isSectionHidden(i))
+                others += header->sectionSize(i);
+        }
+        return m_view->viewport()->width() - others;
+    }
+
+    void fill()
+    {
+        QHeaderView *header = m_view->header();
+        m_adjusting = true;
+        header->resizeSection(m_column, std::max(header->minimumSectionSize(), remainingWidth() + m_userChange));
+        m_adjusting = false;
+    }
+
+    QTreeView *m_view;
+    int m_column;
+    int m_userChange = 0; // pixels the user dragged the column wider (or narrower)
+    bool m_adjusting = false;
+};
+
+} // namespace
+
+namespace look {
+
+QFont font(int points, bool bold)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+void place(QWidget *control, QWidget *root, const QRect &rect)
+{
+    QWidget *parent = control->parentWidget();
+    const QPoint offset = (parent && parent != root) ? parent->mapTo(root, QPoint(0, 0)) : QPoint();
+    control->setGeometry(rect.translated(-offset));
+}
+
+QLabel *label(QWidget *parent, QWidget *root, const QRect &rect, const QString &text, int points,
+              bool bold, Qt::Alignment alignment, const QColor &colour)
+{
+    auto *l = new QLabel(text, parent);
+    place(l, root, rect);
+    l->setFont(font(points, bold));
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    setTextColour(l, colour);
+    return l;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, colour);
+        p.setColor(group, QPalette::ButtonText, colour);
+    }
+    widget->setPalette(p);
+}
+
+QColor textColour(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable)
+{
+    QHeaderView *header = view->header();
+    const auto widths = parseColumnWidths(spec);
+    int remaining = -1;
+    for (int i = 0; i < header->count() && i < static_cast<int>(widths.size()); ++i) {
+        const auto &w = widths[i];
+        header->setSectionHidden(i, w && *w == 0);
+        if (!w) {
+            remaining = i;
+            header->setSectionResizeMode(i, userResizable ? QHeaderView::Interactive : QHeaderView::Stretch);
+        } else if (*w > 0) {
+            header->setSectionResizeMode(i, userResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+            header->resizeSection(i, *w);
+        }
+    }
+    if (userResizable && remaining >= 0
+        && !header->findChild<QObject *>(RemainingWidth::name, Qt::FindDirectChildrenOnly))
+        new RemainingWidth(view, remaining);
+}
+
+} // namespace look
