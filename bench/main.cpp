@@ -7,7 +7,7 @@
 //   quillet_bench [size ...]
 
 #include "gui/app/App.h"
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "bench/BareWork.h"
 #include "bench/Fixture.h"
 #include "bench/Peers.h"
@@ -114,7 +114,7 @@ void setUpPanel(MainWindow *w, bool grouping)
 
 MainWindow *startQuillet(App *app)
 {
-    app->Event_Open();
+    app->start();
     QElapsedTimer clock;
     clock.start();
     while (!(app->hasMainWindow() && app->mainWindow()->isVisible()) && clock.elapsed() < 10000)
@@ -155,9 +155,9 @@ int main(int argc, char **argv)
         say(QStringLiteral("the main window never came"));
         return 1;
     }
-    app->PrefState[0] = false;
-    app->PrefState[1] = false;
-    app->TimerSpeed = 2;
+    app->showDialogs = false;
+    app->openFolderAfterRun = false;
+    app->runSpeed = FastSpeed;
     bench::RunProbe probe(w);
 
     QTemporaryDir work;
@@ -180,7 +180,7 @@ int main(int argc, char **argv)
         w->ButAction(1);
         desktop.folder = a;
         const double intake = timed([&] {
-            app->menuBar().FileOpen->trigger();
+            app->menuBar().openAction->trigger();
             w->repaint();
         });
         check(w->beforeRows()->rowCount() == n, QStringLiteral("intake missed entries"));
@@ -250,7 +250,7 @@ int main(int argc, char **argv)
         const QString b = freshFolder(root, QStringLiteral("quillet-b"), n);
         w->ButAction(1);
         desktop.folder = b;
-        app->menuBar().FileOpen->trigger();
+        app->menuBar().openAction->trigger();
         setUpPanel(w, true);
         const bench::RunFigures runB = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
@@ -295,6 +295,6 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "Machine: " << bench::machineText(work.path()) << "\n\n" << report.table();
     out.flush();
-    app->Event_Close();
+    app->saveOnQuit();
     return failures == 0 ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 
 #include "gui/app/App.h"
 #include "gui/platform/Desktop.h"
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -47,7 +47,7 @@ inline bool scanAndWait(DirViewList &list, const QString &path)
 inline MainWindow *startQuillet(App *&app)
 {
     app = new App;
-    app->Event_Open();
+    app->start();
     if (!QTest::qWaitFor([app] { return app->hasMainWindow() && app->mainWindow()->isVisible(); }, 3000))
         return nullptr;
     MainWindow *w = app->mainWindow();
@@ -109,9 +109,9 @@ inline MainWindow *startForRuns(App *&app, FakeDesktop &desktop)
     setDesktop(&desktop);
     MainWindow *w = startQuillet(app);
     if (w) {
-        app->TimerSpeed = 2;
-        app->PrefState[0] = false;
-        app->PrefState[1] = false;
+        app->runSpeed = FastSpeed;
+        app->showDialogs = false;
+        app->openFolderAfterRun = false;
     }
     return w;
 }
@@ -121,7 +121,7 @@ inline MainWindow *startForRuns(App *&app, FakeDesktop &desktop)
 inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
 {
     desktop.chosenFolder = folder;
-    app->menuBar().FileOpen->trigger();
+    app->menuBar().openAction->trigger();
 }
 
 } // namespace testing

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 
 #include <QAction>
 #include <QLabel>
@@ -193,7 +193,7 @@ private slots:
         setDesktop(&desktop);
         App *quillet = new App;
         quillet->takeInAfterHandOver(folder);
-        quillet->Event_Open();
+        quillet->start();
         QVERIFY(!quillet->hasMainWindow());
         QTRY_VERIFY_WITH_TIMEOUT(quillet->hasMainWindow() && quillet->mainWindow()->isVisible(), 3000);
         MainWindow *w = quillet->mainWindow();
@@ -201,7 +201,7 @@ private slots:
         const QString pathText = w->TotalText[0]->text();
         QCOMPARE(names, (QStringList{"a.jpg", "b.jpg", "sub"}));
         QCOMPARE(pathText, QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
-        QVERIFY(quillet->menuBar().FileStart->isEnabled());
+        QVERIFY(quillet->menuBar().runAction->isEnabled());
         QCOMPARE(desktop.choosers, 0);
 
         takeIn(quillet, desktop, folder);

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "core/platform/ShiftJis.h"
 #include "gui/dialogs/ExportWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -30,7 +30,7 @@ class ExportTest : public QObject
 
     ExportWindow *openExport()
     {
-        m_app->menuBar().FileExport->trigger();
+        m_app->menuBar().exportAction->trigger();
         return m_app->exportWindow();
     }
 
@@ -57,7 +57,7 @@ private slots:
     void bothListsEmptyWriteAnEmptyOldList()
     {
         QVERIFY(!QFileInfo::exists(desktopFolder())); // made when missing
-        QVERIFY(!m_app->menuBar().FileExport->isEnabled());
+        QVERIFY(!m_app->menuBar().exportAction->isEnabled());
         const QString dots = m_root.filePath(QStringLiteral("dots"));
         makeFolder(dots, {{".DS_Store", "x"}});
         takeIn(dots);

@@ -473,7 +473,7 @@ private slots:
         QFETCH(int, speed);
         QFETCH(int, step);
         prepare();
-        m_app->TimerSpeed = speed;
+        m_app->runSpeed = speed;
         bool waited = false;
         m_desktop.answers = {false};
         m_desktop.whileAsked = [&] {
@@ -489,10 +489,10 @@ private slots:
         // A quit comes between two ticks; at the fastest speed a tick does
         // the whole of so small a step, so it comes before the step.
         QTimer &stepTimer = step == 1 ? w->Step1Timer : w->Step2Timer;
-        TickFault fault(stepTimer, speed == 2 ? 0 : 2, [this] { m_app->menuBar().FileQuit->trigger(); });
+        TickFault fault(stepTimer, speed == 2 ? 0 : 2, [this] { m_app->menuBar().quitAction->trigger(); });
         QCOMPARE(runAndCheck(), qint64(-1));
         m_desktop.whileAsked = nullptr;
-        m_app->TimerSpeed = 2;
+        m_app->runSpeed = FastSpeed;
         QVERIFY(waited);
         QCOMPARE(listing(m_source),
                  (QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
@@ -506,9 +506,9 @@ private slots:
         bool quitAsked = false;
         m_desktop.answers = {true};
         // One item a tick, so that the quit comes in the middle of a step.
-        m_app->TimerSpeed = 1;
+        m_app->runSpeed = StandardSpeed;
         TickFault fault(w->Step2Timer, 3, [&] {
-            m_app->menuBar().FileQuit->trigger();
+            m_app->menuBar().quitAction->trigger();
             // The program ends after this tick: no more ticks.
             for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
                 t->stop();

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "gui/app/App.h"
-#include "core/prefs/PrefModule.h"
+#include "core/prefs/PreferencesFile.h"
 #include "core/job/FolderIntake.h"
 #include "core/platform/DateText.h"
 #include "core/platform/FileSystem.h"
@@ -114,23 +114,23 @@ private slots:
     void firstLaunchCreatesAnEmptyFile()
     {
         QDir(configFolder()).removeRecursively();
-        PrefModule prefs;
-        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
+        PreferencesFile prefs;
+        QVERIFY(prefs.load(QStringLiteral(".quillet_prefs")).ok);
         QVERIFY(QFile::exists(prefPath()));
         QCOMPARE(readFile(prefPath()), QByteArray());
-        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
-        QVERIFY(prefs.WritePrefsFile().ok);
+        QCOMPARE(prefs.value(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
+        QVERIFY(prefs.save().ok);
         QCOMPARE(readFile(prefPath()), QByteArray());
     }
 
     void otherPairsSurviveInTheirOrder()
     {
         writeFile(prefPath(), "window\r\n10,20\r\nPREF\r\n1,0,2\r\nlast\r\n");
-        PrefModule prefs;
-        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
-        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QString()), QStringLiteral("1,0,2"));
-        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("0,1,1"));
-        QVERIFY(prefs.WritePrefsFile().ok);
+        PreferencesFile prefs;
+        QVERIFY(prefs.load(QStringLiteral(".quillet_prefs")).ok);
+        QCOMPARE(prefs.value(QStringLiteral("pref"), QString()), QStringLiteral("1,0,2"));
+        prefs.setValue(QStringLiteral("pref"), QStringLiteral("0,1,1"));
+        QVERIFY(prefs.save().ok);
         QCOMPARE(readFile(prefPath()), QByteArray("window\n10,20\nPREF\n0,1,1\nlast\n\n"));
         // No temporary file is left beside it.
         QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("quillet")),
@@ -156,11 +156,11 @@ private slots:
     {
         QFETCH(QByteArray, others);
         writeFile(prefPath(), others);
-        PrefModule prefs;
-        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
-        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
-        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,0,2"));
-        QVERIFY(prefs.WritePrefsFile().ok);
+        PreferencesFile prefs;
+        QVERIFY(prefs.load(QStringLiteral(".quillet_prefs")).ok);
+        QCOMPARE(prefs.value(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
+        prefs.setValue(QStringLiteral("pref"), QStringLiteral("1,0,2"));
+        QVERIFY(prefs.save().ok);
         QCOMPARE(readFile(prefPath()), others + "pref\n1,0,2\n");
     }
 
@@ -174,8 +174,8 @@ private slots:
             else
                 writeFile(prefPath(), contents);
             App app;
-            app.Event_Open();
-            app.Event_Close();
+            app.start();
+            app.saveOnQuit();
             QVERIFY(QFileInfo(prefPath()).isFile());
             if (!contents.isEmpty())
                 QCOMPARE(readFile(prefPath()), QByteArrayLiteral("\0\xff\x01junk\n\npref\n\x80\n"));
@@ -197,23 +197,23 @@ private slots:
         QFETCH(QByteArray, written);
         writeFile(prefPath(), stored);
         App app;
-        app.Event_Open();
-        QCOMPARE(app.TimerSpeed, 1);
+        app.start();
+        QCOMPARE(app.runSpeed, 1);
         PrefWindow *pref = app.prefWindow();
         pref->show();
         QCOMPARE(pref->PrefPopup->currentText(), QStringLiteral("標準"));
         QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
-        app.Event_Close();
+        app.saveOnQuit();
         QCOMPARE(readFile(prefPath()), written);
     }
 
     void aFolderInPlaceOfTheFileIsLeftAlone()
     {
         QVERIFY(QDir().mkpath(prefPath() + QStringLiteral("/keep")));
-        PrefModule prefs;
-        QVERIFY(!prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
-        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,1"));
-        QVERIFY(!prefs.WritePrefsFile().ok);
+        PreferencesFile prefs;
+        QVERIFY(!prefs.load(QStringLiteral(".quillet_prefs")).ok);
+        prefs.setValue(QStringLiteral("pref"), QStringLiteral("1,1,1"));
+        QVERIFY(!prefs.save().ok);
         QVERIFY(QFileInfo(prefPath() + QStringLiteral("/keep")).isDir());
     }
 
@@ -242,11 +242,11 @@ private slots:
                 large += "a name of some length\nand its value, also of some length\n";
             writeFile(prefPath(), large);
         }
-        PrefModule prefs;
+        PreferencesFile prefs;
         std::atomic<bool> returned = false;
         FileResult loaded;
         std::thread reader([&] {
-            loaded = prefs.InitPrefFile(QStringLiteral(".quillet_prefs"));
+            loaded = prefs.load(QStringLiteral(".quillet_prefs"));
             returned = true;
         });
         const bool inTime = QTest::qWaitFor([&] { return returned.load(); }, 5000);
@@ -259,9 +259,9 @@ private slots:
         reader.join();
         QVERIFY(inTime);
         QVERIFY(!loaded.ok);
-        QCOMPARE(prefs.GetPrefString(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
-        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,1"));
-        QVERIFY(!prefs.WritePrefsFile().ok);
+        QCOMPARE(prefs.value(QStringLiteral("pref"), QStringLiteral("0,0,1")), QStringLiteral("0,0,1"));
+        prefs.setValue(QStringLiteral("pref"), QStringLiteral("1,1,1"));
+        QVERIFY(!prefs.save().ok);
         const QFileInfo kept(prefPath());
         if (kind == QLatin1String("pipe")) {
             struct stat st;
@@ -282,11 +282,11 @@ private slots:
         if (!disk.isMounted())
             QSKIP("mounting a small file system takes root");
         writeFile(prefPath(), "other\nkept\npref\n0,0,1\n");
-        PrefModule prefs;
-        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
-        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,2"));
+        PreferencesFile prefs;
+        QVERIFY(prefs.load(QStringLiteral(".quillet_prefs")).ok);
+        prefs.setValue(QStringLiteral("pref"), QStringLiteral("1,1,2"));
         disk.fill();
-        QVERIFY(!prefs.WritePrefsFile().ok);
+        QVERIFY(!prefs.save().ok);
         QCOMPARE(readFile(prefPath()), QByteArray("other\nkept\npref\n0,0,1\n"));
         QCOMPARE(listing(configFolder()), (QStringList{".filler", ".quillet_prefs"}));
     }
@@ -318,9 +318,9 @@ private slots:
             QSKIP("root reads every file");
         writeFile(prefPath(), "secret\nvalue\n");
         QFile::setPermissions(prefPath(), QFileDevice::WriteOwner);
-        PrefModule prefs;
-        QVERIFY(!prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
-        QVERIFY(!prefs.WritePrefsFile().ok);
+        PreferencesFile prefs;
+        QVERIFY(!prefs.load(QStringLiteral(".quillet_prefs")).ok);
+        QVERIFY(!prefs.save().ok);
         QFile::setPermissions(prefPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readFile(prefPath()), QByteArray("secret\nvalue\n"));
     }
@@ -417,10 +417,10 @@ private slots:
         const QString second = configFolder() + QStringLiteral("/second-name");
         QVERIFY(QFile::remove(second) || !QFile::exists(second));
         QCOMPARE(link(QFile::encodeName(prefPath()).constData(), QFile::encodeName(second).constData()), 0);
-        PrefModule prefs;
-        QVERIFY(prefs.InitPrefFile(QStringLiteral(".quillet_prefs")).ok);
-        prefs.SetPrefString(QStringLiteral("pref"), QStringLiteral("1,1,2"));
-        QVERIFY(prefs.WritePrefsFile().ok);
+        PreferencesFile prefs;
+        QVERIFY(prefs.load(QStringLiteral(".quillet_prefs")).ok);
+        prefs.setValue(QStringLiteral("pref"), QStringLiteral("1,1,2"));
+        QVERIFY(prefs.save().ok);
         QCOMPARE(readFile(prefPath()), QByteArray("pref\n1,1,2\n"));
         QCOMPARE(readFile(second), QByteArray("pref\n0,0,1\n"));
         QFile::remove(second);

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/dialogs/AboutWindow.h"
@@ -49,12 +49,12 @@ class IntakeWindowTest : public QObject
     {
         QStringList s = names();
         s << w->TotalText[0]->text() << w->TotalText[1]->text() << w->path
-          << QString::number(w->ReNameButton[0]->isEnabled()) << QString::number(menu().FileStart->isEnabled())
-          << QString::number(menu().FileReset->isEnabled()) << QString::number(w->SortPopup[0]->isEnabled())
+          << QString::number(w->ReNameButton[0]->isEnabled()) << QString::number(menu().runAction->isEnabled())
+          << QString::number(menu().resetAction->isEnabled()) << QString::number(w->SortPopup[0]->isEnabled())
           << look::textColour(w->cText[12]).name();
         return s;
     }
-    MenuBar1 &menu() const { return m_app->menuBar(); }
+    MenuBar &menu() const { return m_app->menuBar(); }
 
 private slots:
     void initTestCase()
@@ -97,9 +97,9 @@ private slots:
         for (QComboBox *p : w->SortPopup)
             QVERIFY(p->isEnabled());
         QVERIFY(w->ReNameButton[0]->isEnabled());
-        QVERIFY(menu().FileStart->isEnabled());
-        QVERIFY(menu().FileExport->isEnabled());
-        QVERIFY(menu().FileReset->isEnabled());
+        QVERIFY(menu().runAction->isEnabled());
+        QVERIFY(menu().exportAction->isEnabled());
+        QVERIFY(menu().resetAction->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w->NameField[0]);
         QCOMPARE(w->NameField[0]->selectedText(), w->NameField[0]->text());
         QCOMPARE(w->DropCanvas->dropStatus(), 1);
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
         QVERIFY(!w->ReNameButton[0]->isEnabled());
-        QVERIFY(!menu().FileStart->isEnabled());
+        QVERIFY(!menu().runAction->isEnabled());
         after[3] = before[3]; // the path label
         after[5] = before[5]; // path
         after[6] = before[6]; // the run button
@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(w->beforeRows()->rowCount(), 0);
         QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数："));
         QVERIFY(w->ReNameButton[0]->isEnabled());
-        QVERIFY(menu().FileStart->isEnabled());
-        QVERIFY(!menu().FileReset->isEnabled());
+        QVERIFY(menu().runAction->isEnabled());
+        QVERIFY(!menu().resetAction->isEnabled());
         for (QComboBox *p : w->SortPopup)
             QVERIFY(!p->isEnabled());
         for (QLabel *label : {w->cText[12], w->cText[13], w->TotalText[0]})

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -59,7 +59,7 @@ private slots:
         writeFile(m_dir.filePath(QStringLiteral("c.dat")), "ccccc");
         writeFile(m_dir.filePath(QStringLiteral("small.bin")), QByteArray(2048, 's'));
         m_desktop.chosenFolder = m_dir.path();
-        m_app->menuBar().FileOpen->trigger();
+        m_app->menuBar().openAction->trigger();
         QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
     }
 
@@ -234,7 +234,7 @@ private slots:
             QVERIFY(file.setFileTime(QDateTime(day, QTime(12, 0)), QFileDevice::FileModificationTime));
         }
         m_desktop.chosenFolder = dir.path();
-        m_app->menuBar().FileOpen->trigger();
+        m_app->menuBar().openAction->trigger();
         w->SortPopup[1]->setCurrentIndex(3);
         w->SortPopup[2]->setCurrentIndex(0);
         QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));

@@ -159,7 +159,7 @@ class RandomRunsTest : public QObject
         const QString source = makeCase(random, parent.path(), seed);
         w->ButAction(1);
         m_desktop.cautions.clear();
-        m_app->PrefState[0] = random.chance(30);
+        m_app->showDialogs = random.chance(30);
         m_desktop.answers = {true};
         takeIn(m_app, m_desktop, source);
         setUpPanel(random);

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/widgets/StepIndicator.h"
@@ -32,7 +32,7 @@ class RunTest : public QObject
     QTemporaryDir m_root;
     int m_folders = 0;
 
-    MenuBar1 &menu() const { return m_app->menuBar(); }
+    MenuBar &menu() const { return m_app->menuBar(); }
 
     // A new folder holding the given entries.
     QString folderWith(const QMap<QString, QByteArray> &entries)
@@ -64,13 +64,13 @@ private slots:
 
     void init()
     {
-        m_app->PrefState[0] = false;
-        m_app->PrefState[1] = false;
-        m_app->TimerSpeed = 2;
+        m_app->showDialogs = false;
+        m_app->openFolderAfterRun = false;
+        m_app->runSpeed = FastSpeed;
         m_desktop.cautions.clear();
         m_desktop.confirmations.clear();
         m_desktop.opened.clear();
-        m_app->PrefState[0] = false;
+        m_app->showDialogs = false;
         w->ButAction(1);
     }
 
@@ -98,10 +98,10 @@ private slots:
         QVERIFY(m_desktop.cautions.isEmpty());
         // A new run needs a new intake; everything else is open again.
         QVERIFY(!w->ReNameButton[0]->isEnabled());
-        QVERIFY(!menu().FileStart->isEnabled());
+        QVERIFY(!menu().runAction->isEnabled());
         QVERIFY(w->ReNameButton[1]->isEnabled());
-        for (QAction *a : {menu().FileOpen, menu().FileReset, menu().FileExport, menu().AppleAbout, menu().FilePref,
-                           menu().HelpLink, menu().HelpGuide})
+        for (QAction *a : {menu().openAction, menu().resetAction, menu().exportAction, menu().aboutAction, menu().preferencesAction,
+                           menu().homePageAction, menu().userGuideAction})
             QVERIFY(a->isEnabled());
         // The result list now shows the folder as a tree.
         QCOMPARE(treeNames(), (QStringList{QFileInfo(folder).fileName(), "photo001.jpg", "photo002.png", "photo003.jpg"}));
@@ -186,7 +186,7 @@ private slots:
         takeIn(folder);
         w->MenuCheck[2]->click();
         w->NameField[3]->setText(QStringLiteral("txt"));
-        m_app->PrefState[0] = true;
+        m_app->showDialogs = true;
         m_desktop.answers = {true};
         QVERIFY(run());
 
@@ -241,10 +241,10 @@ private slots:
     {
         const QString dots = folderWith({{".DS_Store", "x"}});
         takeIn(dots);
-        m_app->TimerSpeed = 0;
+        m_app->runSpeed = SlowSpeed;
         QVERIFY(run());
         QCOMPARE(w->Step5Timer.interval(), 200);
-        m_app->TimerSpeed = 2;
+        m_app->runSpeed = FastSpeed;
         QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
 
@@ -265,18 +265,18 @@ private slots:
     {
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}});
         takeIn(folder);
-        m_app->TimerSpeed = 1;
+        m_app->runSpeed = StandardSpeed;
         w->ButAction(0);
         QVERIFY(!w->DropCanvas->isEnabled());
         QVERIFY(!w->ReNameButton[0]->isEnabled());
         QVERIFY(!w->ReNameButton[1]->isEnabled());
         QVERIFY(!w->MenuGroup[1]->isEnabled());
         QVERIFY(!w->MenuGroup[2]->isEnabled());
-        for (QAction *a : {menu().FileOpen, menu().FileStart, menu().FileReset, menu().AppleAbout, menu().FilePref,
-                           menu().HelpLink, menu().HelpGuide})
+        for (QAction *a : {menu().openAction, menu().runAction, menu().resetAction, menu().aboutAction, menu().preferencesAction,
+                           menu().homePageAction, menu().userGuideAction})
             QVERIFY(!a->isEnabled());
-        QVERIFY(menu().FileExport->isEnabled());
-        QVERIFY(menu().FileQuit->isEnabled());
+        QVERIFY(menu().exportAction->isEnabled());
+        QVERIFY(menu().quitAction->isEnabled());
         QCOMPARE(look::textColour(w->StatusLabel), QColor(0, 200, 0));
         QVERIFY(w->StatusBar->isVisible());
         QCOMPARE(w->StatusBar->maximum(), 0);
@@ -296,7 +296,7 @@ private slots:
     {
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}});
         takeIn(folder);
-        m_app->TimerSpeed = 1;
+        m_app->runSpeed = StandardSpeed;
         QStringList seen;
         QTimer watch;
         watch.setInterval(5);
@@ -320,7 +320,7 @@ private slots:
         takeIn(folder);
         w->MenuCheck[2]->click();
         w->NameField[3]->setText(QStringLiteral("md"));
-        m_app->PrefState[0] = true;
+        m_app->showDialogs = true;
         m_desktop.answers = {false};
         w->ButAction(0);
         QCOMPARE(m_desktop.confirmations.size(), 1);
@@ -338,7 +338,7 @@ private slots:
 
         // Opening the folder wins over the dialog.
         takeIn(folder);
-        m_app->PrefState[1] = true;
+        m_app->openFolderAfterRun = true;
         m_desktop.answers = {true};
         m_desktop.cautions.clear();
         QVERIFY(run());
@@ -543,7 +543,7 @@ private slots:
         QCOMPARE(w->fNameText->text(), QStringLiteral("ファイル名.xxx"));
         QCOMPARE(look::textColour(w->cText[12]), look::grey);
         QCOMPARE(w->DropCanvas->dropStatus(), 0);
-        QVERIFY(!menu().FileExport->isEnabled() && !menu().FileStart->isEnabled() && !menu().FileReset->isEnabled());
+        QVERIFY(!menu().exportAction->isEnabled() && !menu().runAction->isEnabled() && !menu().resetAction->isEnabled());
     }
 };
 

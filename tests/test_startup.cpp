@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "gui/app/MakerSite.h"
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/platform/Pictures.h"
 #include "gui/dialogs/AboutWindow.h"
@@ -38,7 +38,7 @@ class StartupTest : public QObject
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/.quillet_prefs");
     }
-    MenuBar1 &menu() { return m_app->menuBar(); }
+    MenuBar &menu() { return m_app->menuBar(); }
     MainWindow *main() { return m_app->mainWindow(); }
 
 private slots:
@@ -47,7 +47,7 @@ private slots:
         setDesktop(&m_desktop);
         QFile::remove(prefPath());
         m_app = new App;
-        m_app->Event_Open();
+        m_app->start();
     }
 
     void startupWindowHandsOverAfterOneAndAHalfSeconds()
@@ -60,9 +60,9 @@ private slots:
                  QStringLiteral("\n\nQuillet ") + QApplication::applicationVersion());
         // First launch: an empty file, and the fallback "0,0,1" applied.
         QVERIFY(QFile::exists(prefPath()));
-        QCOMPARE(m_app->PrefState[0], false);
-        QCOMPARE(m_app->PrefState[1], false);
-        QCOMPARE(m_app->TimerSpeed, 1);
+        QCOMPARE(m_app->showDialogs, false);
+        QCOMPARE(m_app->openFolderAfterRun, false);
+        QCOMPARE(m_app->runSpeed, 1);
 
         // A click cannot dismiss the start-up window early.
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
@@ -106,20 +106,20 @@ private slots:
             bool enabled;
         };
         const Item items[] = {
-            {menu().FileOpen, "フォルダを選択", "Ctrl+O", true},
-            {menu().FileStart, "変更仕分処理", "Ctrl+S", false},
-            {menu().FileExport, "ファイル名を書き出す", "Ctrl+E", false},
-            {menu().FileReset, "リセット", "Ctrl+D", false},
-            {menu().AppleAbout, "このソフトウエアについて", "", true},
-            {menu().FilePref, "初期設定", "", true},
-            {menu().FileQuit, "終了", "Ctrl+Q", true},
+            {menu().openAction, "フォルダを選択", "Ctrl+O", true},
+            {menu().runAction, "変更仕分処理", "Ctrl+S", false},
+            {menu().exportAction, "ファイル名を書き出す", "Ctrl+E", false},
+            {menu().resetAction, "リセット", "Ctrl+D", false},
+            {menu().aboutAction, "このソフトウエアについて", "", true},
+            {menu().preferencesAction, "初期設定", "", true},
+            {menu().quitAction, "終了", "Ctrl+Q", true},
             {menu().EditUndo, "取り消し", "Ctrl+Z", true},
             {menu().EditCut, "カット", "Ctrl+X", true},
             {menu().EditCopy, "コピー", "Ctrl+C", true},
             {menu().EditPaste, "ペースト", "Ctrl+V", true},
             {menu().EditClear, "クリア", "", true},
-            {menu().HelpLink, "Pelloranホームページ", "", true},
-            {menu().HelpGuide, "ユーザーガイド", "", true},
+            {menu().homePageAction, "Pelloranホームページ", "", true},
+            {menu().userGuideAction, "ユーザーガイド", "", true},
         };
         for (const Item &item : items) {
             QCOMPARE(item.action->text(), item.text);
@@ -185,7 +185,7 @@ private slots:
     void aboutBoxFromTheMenu()
     {
         AboutWindow *about = m_app->aboutWindow();
-        menu().AppleAbout->trigger();
+        menu().aboutAction->trigger();
         QVERIFY(about->isVisible());
         QVERIFY(main()->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("Quilletについて"));
@@ -233,14 +233,14 @@ private slots:
     void helpOpensTheMakersPages()
     {
         m_desktop.opened.clear();
-        menu().HelpLink->trigger();
-        menu().HelpGuide->trigger();
+        menu().homePageAction->trigger();
+        menu().userGuideAction->trigger();
         QCOMPARE(m_desktop.opened, (QList<QUrl>{QUrl(maker::homePage), QUrl(maker::homePage + "userguide.html")}));
     }
 
     void preferencesDialog()
     {
-        menu().FilePref->trigger();
+        menu().preferencesAction->trigger();
         PrefWindow *pref = m_app->prefWindow();
         QVERIFY(pref->isVisible());
         QCOMPARE(pref->windowTitle(), QStringLiteral("初期設定"));
@@ -255,19 +255,19 @@ private slots:
         pref->PrefPopup->setCurrentIndex(2);
         QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
         QVERIFY(!pref->isVisible());
-        QCOMPARE(m_app->PrefState[0], true);
-        QCOMPARE(m_app->PrefState[1], true);
-        QCOMPARE(m_app->TimerSpeed, 2);
-        QCOMPARE(m_app->prefModule().GetPrefString("pref", ""), QStringLiteral("1,1,2"));
+        QCOMPARE(m_app->showDialogs, true);
+        QCOMPARE(m_app->openFolderAfterRun, true);
+        QCOMPARE(m_app->runSpeed, 2);
+        QCOMPARE(m_app->preferencesFile().value("pref", ""), QStringLiteral("1,1,2"));
 
         // Changes abandoned with "キャンセル" do not come back at the next showing.
-        menu().FilePref->trigger();
+        menu().preferencesAction->trigger();
         pref->PrefCheck[0]->setChecked(false);
         pref->PrefPopup->setCurrentIndex(0);
         QTest::mouseClick(pref->PrefButton[0], Qt::LeftButton);
-        QCOMPARE(m_app->PrefState[0], true);
-        QCOMPARE(m_app->TimerSpeed, 2);
-        menu().FilePref->trigger();
+        QCOMPARE(m_app->showDialogs, true);
+        QCOMPARE(m_app->runSpeed, 2);
+        menu().preferencesAction->trigger();
         QVERIFY(pref->PrefCheck[0]->isChecked());
         QCOMPARE(pref->PrefPopup->currentIndex(), 2);
         QTest::mouseClick(pref->PrefButton[0], Qt::LeftButton);
@@ -280,10 +280,10 @@ private slots:
         m_desktop.answers = {false, true};
         m_desktop.beeps = 0;
         bool stillRunning = false;
-        QTimer::singleShot(0, m_app, [this] { menu().FileQuit->trigger(); });
+        QTimer::singleShot(0, m_app, [this] { menu().quitAction->trigger(); });
         QTimer::singleShot(100, m_app, [&] {
             stillRunning = true;
-            menu().FileQuit->trigger();
+            menu().quitAction->trigger();
         });
         QTimer::singleShot(5000, m_app, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);

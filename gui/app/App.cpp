@@ -1,7 +1,7 @@
 #include "gui/app/App.h"
 
 #include "gui/app/MakerSite.h"
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "core/prefs/PrefValue.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
@@ -50,22 +50,22 @@ void setUpApplication()
     }
 }
 
-App::App() : m_menuBar(new MenuBar1(this))
+App::App() : m_menuBar(new MenuBar(this))
 {
     g_app = this;
-    const auto bind = [this](QAction *action, bool (App::*handler)()) {
+    const auto bind = [this](QAction *action, void (App::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
-    bind(m_menuBar->FileOpen, &App::_FileOpen_Action);
-    bind(m_menuBar->FileStart, &App::_FileStart_Action);
-    bind(m_menuBar->FileReset, &App::_FileReset_Action);
-    bind(m_menuBar->FileExport, &App::_FileExport_Action);
-    bind(m_menuBar->FilePref, &App::_FilePref_Action);
-    bind(m_menuBar->AppleAbout, &App::_AppleAbout_Action);
-    bind(m_menuBar->HelpLink, &App::_HelpLink_Action);
-    bind(m_menuBar->HelpGuide, &App::_HelpGuide_Action);
-    bind(m_menuBar->FileQuit, &App::_FileQuit_Action);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    bind(m_menuBar->openAction, &App::chooseFolder);
+    bind(m_menuBar->runAction, &App::runJob);
+    bind(m_menuBar->resetAction, &App::resetJob);
+    bind(m_menuBar->exportAction, &App::showExport);
+    bind(m_menuBar->preferencesAction, &App::showPreferences);
+    bind(m_menuBar->aboutAction, &App::showAboutBox);
+    bind(m_menuBar->homePageAction, &App::openHomePage);
+    bind(m_menuBar->userGuideAction, &App::openUserGuide);
+    bind(m_menuBar->quitAction, &App::quit);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::saveOnQuit);
 }
 
 App::~App()
@@ -108,39 +108,39 @@ ExportWindow *App::exportWindow()
     return m_export;
 }
 
-void App::Event_Open()
+void App::start()
 {
-    SoftName = QStringLiteral("Quillet");
-    const FileResult loaded = m_prefs.InitPrefFile(QStringLiteral(".quillet_prefs"));
+    productName = QStringLiteral("Quillet");
+    const FileResult loaded = m_prefs.load(QStringLiteral(".quillet_prefs"));
     if (!loaded.ok)
         qWarning("Quillet: preferences not read from %s: %s", qPrintable(m_prefs.filePath()),
                  qPrintable(loaded.reason));
-    ShowAbout();
+    showAboutBox();
 }
 
-void App::Event_Close()
+void App::saveOnQuit()
 {
     if (m_closed)
         return;
     m_closed = true;
-    const FileResult written = m_prefs.WritePrefsFile();
+    const FileResult written = m_prefs.save();
     if (!written.ok)
         qWarning("Quillet: preferences not written to %s: %s", qPrintable(m_prefs.filePath()),
                  qPrintable(written.reason));
 }
 
-void App::applyStoredPref()
+void App::applyStoredPreferences()
 {
-    const PrefValue v = PrefValue::parse(m_prefs.GetPrefString(PrefValue::name, PrefValue::fallback));
-    PrefState[0] = v.showDialogs;
-    PrefState[1] = v.openFolder;
-    TimerSpeed = v.timerSpeed;
+    const PrefValue v = PrefValue::parse(m_prefs.value(PrefValue::name, PrefValue::fallback));
+    showDialogs = v.showDialogs;
+    openFolderAfterRun = v.openFolder;
+    runSpeed = v.timerSpeed;
 }
 
-void App::ShowAbout()
+void App::showAboutBox()
 {
     AboutWindow *about = aboutWindow();
-    about->setAboutText(QStringLiteral("\r\r") + SoftName + QLatin1Char(' ') + QApplication::applicationVersion()
+    about->setAboutText(QStringLiteral("\r\r") + productName + QLatin1Char(' ') + QApplication::applicationVersion()
                         + QStringLiteral("\rCopyright © 2026 Pelloran. All rights reserved."));
     about->show();
     about->raise();
@@ -162,60 +162,48 @@ void App::mainWindowShown()
     qCInfo(startUpLog).noquote() << "folder taken in:" << main->f << "entries:" << main->beforeRows()->rowCount();
 }
 
-bool App::_FileOpen_Action()
+void App::chooseFolder()
 {
     mainWindow()->DropAction(QStringLiteral("open"), nullptr);
-    return true;
 }
 
-bool App::_FileStart_Action()
+void App::runJob()
 {
     mainWindow()->ButAction(0);
-    return true;
 }
 
-bool App::_FileReset_Action()
+void App::resetJob()
 {
     mainWindow()->ButAction(1);
-    return true;
 }
 
-bool App::_FileExport_Action()
+void App::showExport()
 {
     ExportWindow *w = exportWindow();
     w->prepare();
     w->show();
     w->raise();
-    return true;
 }
 
-bool App::_FilePref_Action()
+void App::showPreferences()
 {
     PrefWindow *w = prefWindow();
     w->show();
     w->raise();
-    return true;
 }
 
-bool App::_AppleAbout_Action()
-{
-    ShowAbout();
-    return true;
-}
 
-bool App::_HelpLink_Action()
+void App::openHomePage()
 {
     desktop().openUrl(QUrl(maker::homePage));
-    return true;
 }
 
-bool App::_HelpGuide_Action()
+void App::openUserGuide()
 {
     desktop().openUrl(QUrl(maker::userGuide));
-    return true;
 }
 
-bool App::_FileQuit_Action()
+void App::quit()
 {
     const bool running = m_main && m_main->runInProgress();
     if (running) {
@@ -227,11 +215,10 @@ bool App::_FileQuit_Action()
                                             QStringLiteral("終了する"));
         if (!quit) {
             m_main->resumeRun();
-            return true;
+            return;
         }
     }
     // exit, not quit: quit would first ask every window to close, and the
     // main window answers a close by asking this command again.
     QCoreApplication::exit(0);
-    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/prefs/PrefModule.h"
+#include "core/prefs/PreferencesFile.h"
+#include "core/prefs/PrefValue.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +11,7 @@
 class AboutWindow;
 class ExportWindow;
 class MainWindow;
-class MenuBar1;
+class MenuBar;
 class PrefWindow;
 
 // The application object: lives as long as the program, owns the menu bar
@@ -22,14 +23,16 @@ public:
     App();
     ~App() override;
 
-    QString SoftName;
-    // Show dialogs; open the folder after a run.
-    bool PrefState[2] = {false, false};
-    // 0 slow, 1 standard, 2 fast.
-    int TimerSpeed = 0;
+    QString productName;
+    // Confirmations and the completion message are shown.
+    bool showDialogs = false;
+    // The folder is opened in the file manager after a run.
+    bool openFolderAfterRun = false;
+    // How fast a run goes: SlowSpeed, StandardSpeed or FastSpeed.
+    int runSpeed = SlowSpeed;
 
-    PrefModule &prefModule() { return m_prefs; }
-    MenuBar1 &menuBar() { return *m_menuBar; }
+    PreferencesFile &preferencesFile() { return m_prefs; }
+    MenuBar &menuBar() { return *m_menuBar; }
 
     // The windows, each created on its first use.
     MainWindow *mainWindow();
@@ -40,29 +43,30 @@ public:
 
     // Sets the product name, loads the preferences and shows the start-up
     // window.
-    void Event_Open();
+    void start();
     // Writes the preferences; runs once, whatever ended the program.
-    void Event_Close();
-    // Applies the stored "pref" value to PrefState and TimerSpeed.
-    void applyStoredPref();
-    void ShowAbout();
+    void saveOnQuit();
+    // Applies the stored "pref" value to the three settings above.
+    void applyStoredPreferences();
+    void showAboutBox();
     // Takes `folder` in as the folder chooser's answer once the start-up
     // window has handed over to the main window; an empty text takes none.
     void takeInAfterHandOver(const QString &folder);
 
-    bool _FileOpen_Action();
-    bool _FileStart_Action();
-    bool _FileReset_Action();
-    bool _FileExport_Action();
-    bool _FilePref_Action();
-    bool _AppleAbout_Action();
-    bool _HelpLink_Action();
-    bool _HelpGuide_Action();
-    bool _FileQuit_Action();
+    // The menu commands.
+    void chooseFolder();
+    void runJob();
+    void resetJob();
+    void showExport();
+    void showPreferences();
+    void openHomePage();
+    void openUserGuide();
+    // Quits, asking first while a run is in progress.
+    void quit();
 
 private:
-    PrefModule m_prefs;
-    MenuBar1 *m_menuBar;
+    PreferencesFile m_prefs;
+    MenuBar *m_menuBar;
     // Every window has one owner: these three are ours; the export dialog
     // is a child of the main window, which deletes it.
     std::unique_ptr<MainWindow> m_main;

@@ -12,6 +12,6 @@ int main(int argc, char *argv[])
     App app;
     quitOnSignals([] { QCoreApplication::exit(0); });
     app.takeInAfterHandOver(folder);
-    app.Event_Open();
+    app.start();
     return application.exec();
 }

@@ -69,12 +69,12 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
     connect(&ShowTimer, &QTimer::timeout, this, &AboutWindow::ShowMain);
     ShowTimer.start();
 
-    Event_Open();
+    start();
 }
 
-void AboutWindow::Event_Open()
+void AboutWindow::start()
 {
-    app()->applyStoredPref();
+    app()->applyStoredPreferences();
 }
 
 void AboutWindow::setAboutText(const QString &text)
@@ -86,7 +86,7 @@ void AboutWindow::setAboutText(const QString &text)
 
 void AboutWindow::ShowMain()
 {
-    setWindowTitle(app()->SoftName + QStringLiteral("について"));
+    setWindowTitle(app()->productName + QStringLiteral("について"));
     MainWindow *main = app()->mainWindow();
     main->show();
     main->raise();

@@ -32,5 +32,5 @@ protected:
     void mousePressEvent(QMouseEvent *) override;
 
 private:
-    void Event_Open();
+    void start();
 };

@@ -51,15 +51,15 @@ PrefWindow::PrefWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
 
 void PrefWindow::showEvent(QShowEvent *)
 {
-    Event_Open();
+    start();
 }
 
-void PrefWindow::Event_Open()
+void PrefWindow::start()
 {
     App *a = app();
-    PrefCheck[0]->setChecked(a->PrefState[0]);
-    PrefCheck[1]->setChecked(a->PrefState[1]);
-    PrefPopup->setCurrentIndex(PrefValue::knownSpeed(a->TimerSpeed));
+    PrefCheck[0]->setChecked(a->showDialogs);
+    PrefCheck[1]->setChecked(a->openFolderAfterRun);
+    PrefPopup->setCurrentIndex(PrefValue::knownSpeed(a->runSpeed));
 }
 
 void PrefWindow::PrefButton_Action(int index)
@@ -70,10 +70,10 @@ void PrefWindow::PrefButton_Action(int index)
         v.showDialogs = PrefCheck[0]->isChecked();
         v.openFolder = PrefCheck[1]->isChecked();
         v.timerSpeed = PrefPopup->currentIndex();
-        a->PrefState[0] = v.showDialogs;
-        a->PrefState[1] = v.openFolder;
-        a->TimerSpeed = v.timerSpeed;
-        a->prefModule().SetPrefString(PrefValue::name, v.format());
+        a->showDialogs = v.showDialogs;
+        a->openFolderAfterRun = v.openFolder;
+        a->runSpeed = v.timerSpeed;
+        a->preferencesFile().setValue(PrefValue::name, v.format());
     }
     hide();
 }

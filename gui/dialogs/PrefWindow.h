@@ -33,5 +33,5 @@ protected:
 private:
     // Fills the controls from the current preferences, at every showing, so
     // that changes abandoned with "キャンセル" do not come back.
-    void Event_Open();
+    void start();
 };

@@ -2,7 +2,7 @@
 
 #include "gui/main/MainWindow.h"
 
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "core/job/FolderIntake.h"
 #include "gui/models/SourceListModel.h"
@@ -56,14 +56,14 @@ void MainWindow::takeIn(const QString &folder)
 
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;
-        m_menu->FileExport->setEnabled(true);
+        m_menu->exportAction->setEnabled(true);
         AfterList->clearRows();
         m_beforeRows->setRows(std::move(intake.rows));
         TotalText[1]->setText(QStringLiteral("変更前ファイル数：") + countText(m_beforeRows->rowCount()));
         ReNameButton[0]->setEnabled(true);
-        m_menu->FileStart->setEnabled(true);
+        m_menu->runAction->setEnabled(true);
         const bool hasRows = m_beforeRows->rowCount() > 0;
-        m_menu->FileReset->setEnabled(hasRows);
+        m_menu->resetAction->setEnabled(hasRows);
         for (QLabel *label : {cText[12], cText[13], TotalText[0]})
             look::setTextColour(label, hasRows ? look::black : look::grey);
         for (QComboBox *p : SortPopup)
@@ -72,7 +72,7 @@ void MainWindow::takeIn(const QString &folder)
         // The list on show came from another folder than the path now
         // shown: no run may act on either.
         ReNameButton[0]->setEnabled(false);
-        m_menu->FileStart->setEnabled(false);
+        m_menu->runAction->setEnabled(false);
     }
 
     // A disabled field takes no focus and shows no selection.

@@ -1,7 +1,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "gui/app/App.h"
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "core/job/FolderIntake.h"
 #include "gui/widgets/RowColourDelegate.h"
@@ -107,7 +107,7 @@ void setUpList(QTreeView *list, const QString &widths, bool userResizable)
 
 } // namespace
 
-MainWindow::MainWindow(MenuBar1 *menuBar)
+MainWindow::MainWindow(MenuBar *menuBar)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_menu(menuBar),
       m_beforeRows(new SourceListModel(this))
 {
@@ -319,5 +319,5 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The window has no close box; a close asked by the desktop is a quit.
     event->ignore();
-    app()->_FileQuit_Action();
+    app()->quit();
 }

@@ -14,7 +14,7 @@
 #include <memory>
 
 class DirViewList;
-class MenuBar1;
+class MenuBar;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -38,7 +38,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(MenuBar1 *menuBar);
+    explicit MainWindow(MenuBar *menuBar);
 
     // Takes in a folder: "open" asks with the folder chooser, "drop" takes
     // the first item of a drag.
@@ -155,7 +155,7 @@ private:
     void showProgress(int percent, const QString &status);
     void flushProgress();
 
-    MenuBar1 *m_menu;
+    MenuBar *m_menu;
     SourceListModel *m_beforeRows;
     FileId m_takenInFolder; // the folder whose entries the source list shows
 

@@ -3,7 +3,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "gui/app/App.h"
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 #include "core/prefs/PrefValue.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/models/SourceListModel.h"
@@ -109,7 +109,7 @@ void MainWindow::startRun()
     OpenFolder folder = openTakenInFolder();
     if (!folder.isOpen())
         return;
-    if (m_beforeRows->rowCount() > 0 && a->PrefState[0]) {
+    if (m_beforeRows->rowCount() > 0 && a->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
                                QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
@@ -128,7 +128,7 @@ void MainWindow::startRun()
     m_pendingPercent = -1;
     m_pendingStatus.clear();
 
-    const int period = periodFor(a->TimerSpeed);
+    const int period = periodFor(a->runSpeed);
     m_asFastAsPossible = period == 0;
     Enabled(0);
     for (QTimer *timer : stepTimers())
@@ -153,9 +153,9 @@ void MainWindow::Enabled(int state)
     MenuGroup[1]->setEnabled(on);
     MenuGroup[2]->setEnabled(on);
     if (!on)
-        m_menu->FileStart->setEnabled(false);
-    for (QAction *item : {m_menu->FileOpen, m_menu->FileReset, m_menu->AppleAbout, m_menu->FilePref,
-                          m_menu->HelpLink, m_menu->HelpGuide})
+        m_menu->runAction->setEnabled(false);
+    for (QAction *item : {m_menu->openAction, m_menu->resetAction, m_menu->aboutAction, m_menu->preferencesAction,
+                          m_menu->homePageAction, m_menu->userGuideAction})
         item->setEnabled(on);
 }
 
@@ -295,13 +295,13 @@ void MainWindow::complete()
     f = fs::lookUp(path).ok ? path : QString();
     const std::vector<Failure> &failures = m_run->failures();
     if (!f.isEmpty() && rows > 0) {
-        if (a->PrefState[1])
+        if (a->openFolderAfterRun)
             desktop().openUrl(QUrl::fromLocalFile(path));
-        else if (a->PrefState[0] && failures.empty())
+        else if (a->showDialogs && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
-    if (!f.isEmpty() && rows > 0 && !a->PrefState[1]) {
+    if (!f.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
         AfterList->setFocus();
         AfterList->setCurrentIndex(AfterList->rows()->index(0, 0));
     }
@@ -328,7 +328,7 @@ void MainWindow::complete()
 
 void MainWindow::resetJob()
 {
-    if (app()->PrefState[0]) {
+    if (app()->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("リセットを実行してもよいですか？"),
                                QStringLiteral("全リスト及びメニュー設定項目がリセットされます。"),
@@ -342,7 +342,7 @@ void MainWindow::resetJob()
     AfterList->clearRows();
     m_run.reset();
     ReNameButton[0]->setEnabled(false);
-    for (QAction *item : {m_menu->FileExport, m_menu->FileStart, m_menu->FileReset})
+    for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})
         item->setEnabled(false);
     for (QComboBox *p : SortPopup) {
         p->setEnabled(false);

@@ -1,4 +1,4 @@
-#include "gui/app/MenuBar1.h"
+#include "gui/app/MenuBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,17 +36,17 @@ QAction *editItem(QMenu *menu, const QString &text, const QString &shortcut,
 
 } // namespace
 
-MenuBar1::MenuBar1(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
+MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
 {
     FileMenu = m_bar->addMenu(QStringLiteral("ファイル"));
-    FileOpen = item(FileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
-    FileStart = item(FileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
-    FileExport = item(FileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
+    openAction = item(FileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
+    runAction = item(FileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
+    exportAction = item(FileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
     UntitledSeparator = FileMenu->addSeparator();
-    FileReset = item(FileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);
-    AppleAbout = item(FileMenu, QStringLiteral("このソフトウエアについて"), {}, true, QAction::AboutRole);
-    FilePref = item(FileMenu, QStringLiteral("初期設定"), {}, true, QAction::PreferencesRole);
-    FileQuit = item(FileMenu, QStringLiteral("終了"), QStringLiteral("Ctrl+Q"), true, QAction::QuitRole);
+    resetAction = item(FileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);
+    aboutAction = item(FileMenu, QStringLiteral("このソフトウエアについて"), {}, true, QAction::AboutRole);
+    preferencesAction = item(FileMenu, QStringLiteral("初期設定"), {}, true, QAction::PreferencesRole);
+    quitAction = item(FileMenu, QStringLiteral("終了"), QStringLiteral("Ctrl+Q"), true, QAction::QuitRole);
 
     EditMenu = m_bar->addMenu(QStringLiteral("編集"));
     EditUndo = editItem(EditMenu, QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), [](QLineEdit *f) { f->undo(); });
@@ -60,6 +60,6 @@ MenuBar1::MenuBar1(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
     });
 
     Help = m_bar->addMenu(QStringLiteral("ヘルプ"));
-    HelpLink = item(Help, QStringLiteral("Pelloranホームページ"), {}, true);
-    HelpGuide = item(Help, QStringLiteral("ユーザーガイド"), {}, true);
+    homePageAction = item(Help, QStringLiteral("Pelloranホームページ"), {}, true);
+    userGuideAction = item(Help, QStringLiteral("ユーザーガイド"), {}, true);
 }

@@ -1,11 +1,11 @@
-#include "core/prefs/PrefModule.h"
+#include "core/prefs/PreferencesFile.h"
 
 #include "core/platform/FileSystem.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
-FileResult PrefModule::InitPrefFile(const QString &fileName)
+FileResult PreferencesFile::load(const QString &fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     m_prefFile = folder + QLatin1Char('/') + fileName;
@@ -31,7 +31,7 @@ FileResult PrefModule::InitPrefFile(const QString &fileName)
     return FileResult::done();
 }
 
-FileResult PrefModule::WritePrefsFile() const
+FileResult PreferencesFile::save() const
 {
     if (m_prefFile.isEmpty())
         return FileResult::failed(QStringLiteral("no preferences file"));
@@ -43,12 +43,12 @@ FileResult PrefModule::WritePrefsFile() const
     return fs::writeFileAtomically(m_prefFile, m_pairs.serialize());
 }
 
-QString PrefModule::GetPrefString(const QString &name, const QString &fallback) const
+QString PreferencesFile::value(const QString &name, const QString &fallback) const
 {
     return m_pairs.value(name, fallback);
 }
 
-void PrefModule::SetPrefString(const QString &name, const QString &value)
+void PreferencesFile::setValue(const QString &name, const QString &value)
 {
     m_pairs.setValue(name, value);
 }

@@ -7,18 +7,18 @@
 
 // The preferences file in the user's preferences folder: read once when the
 // program opens, written once when it closes.
-class PrefModule
+class PreferencesFile
 {
 public:
     // Loads the file of that name from the preferences folder (creating the
     // folder and an empty file when missing). An unreadable file loads as
     // empty; its failure is returned.
-    FileResult InitPrefFile(const QString &fileName);
+    FileResult load(const QString &fileName);
     // Writes every pair back, through a temporary file.
-    FileResult WritePrefsFile() const;
+    FileResult save() const;
 
-    QString GetPrefString(const QString &name, const QString &fallback) const;
-    void SetPrefString(const QString &name, const QString &value);
+    QString value(const QString &name, const QString &fallback) const;
+    void setValue(const QString &name, const QString &value);
 
     const QString &filePath() const { return m_prefFile; }
 

@@ -8,24 +8,24 @@ class QMenuBar;
 
 // The one menu bar, its three menus and every item, found by name. Items are
 // switched on and off only through their enabled state.
-class MenuBar1 : public QObject
+class MenuBar : public QObject
 {
     Q_OBJECT
 public:
-    explicit MenuBar1(QObject *parent = nullptr);
+    explicit MenuBar(QObject *parent = nullptr);
 
     // The bar, handed to the main window that shows it.
     QMenuBar *bar() const { return m_bar; }
 
     QMenu *FileMenu;
-    QAction *FileOpen;
-    QAction *FileStart;
-    QAction *FileExport;
+    QAction *openAction;
+    QAction *runAction;
+    QAction *exportAction;
     QAction *UntitledSeparator;
-    QAction *FileReset;
-    QAction *AppleAbout;
-    QAction *FilePref;
-    QAction *FileQuit;
+    QAction *resetAction;
+    QAction *aboutAction;
+    QAction *preferencesAction;
+    QAction *quitAction;
 
     QMenu *EditMenu;
     QAction *EditUndo;
@@ -36,8 +36,8 @@ public:
     QAction *EditClear;
 
     QMenu *Help;
-    QAction *HelpLink;
-    QAction *HelpGuide;
+    QAction *homePageAction;
+    QAction *userGuideAction;
 
 private:
     QMenuBar *m_bar;
