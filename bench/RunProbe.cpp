@@ -86,7 +86,7 @@ RunFigures RunProbe::run()
     m_clock.start();
     m_lastTurn = 0;
     m_watchdog.start();
-    m_window->ButAction(0);
+    m_window->startRun();
     if (m_window->runInProgress())
         loop.exec();
     waitForTree(m_window->AfterList);

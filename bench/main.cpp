@@ -103,7 +103,7 @@ void setUpPanel(MainWindow *w, bool grouping)
     w->NameField[0]->setText(QStringLiteral("photo"));
     w->NameField[2]->setText(QStringLiteral("1"));
     for (int i = 0; i < 4; ++i)
-        w->fNameChange(QStringLiteral("u"));
+        w->refreshPreview(DigitChange::More);
     w->MenuCheck[2]->click();
     w->NameField[3]->setText(QStringLiteral("jpeg"));
     if (grouping) {
@@ -177,7 +177,7 @@ int main(int argc, char **argv)
         const QString a = freshFolder(root, QStringLiteral("quillet-a"), n);
         bench::bareListing(a.toStdString());
         const double bareList = timed([&] { bench::bareListing(a.toStdString()); });
-        w->ButAction(1);
+        w->resetJob();
         desktop.folder = a;
         const double intake = timed([&] {
             app->menuBar().openAction->trigger();
@@ -248,7 +248,7 @@ int main(int argc, char **argv)
 
         // Run (b): the same, sorted into a folder per extension.
         const QString b = freshFolder(root, QStringLiteral("quillet-b"), n);
-        w->ButAction(1);
+        w->resetJob();
         desktop.folder = b;
         app->menuBar().openAction->trigger();
         setUpPanel(w, true);
@@ -286,7 +286,7 @@ int main(int argc, char **argv)
         report.set(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                    QStringLiteral("–"), column, bench::ratioText(tree, bareTree));
 
-        w->ButAction(1);
+        w->resetJob();
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("≤ 150 MB"),
                    column, QString::number(peakResidentMb(), 'f', 0) + QStringLiteral(" MB"));
         QDir(root).removeRecursively();

@@ -31,7 +31,7 @@ inline QStringList sourceNames(MainWindow *w)
 // Runs and waits for the window to unlock and the tree to show.
 inline bool runToEnd(MainWindow *w)
 {
-    w->ButAction(0);
+    w->startRun();
     return QTest::qWaitFor([w] { return !w->runInProgress() && !w->AfterList->isReading(); }, 20000);
 }
 

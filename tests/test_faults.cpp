@@ -131,7 +131,7 @@ class FaultsTest : public QObject
         makeFolder(m_parent.filePath(QStringLiteral("case%1/sentinel").arg(m_cases)), {{"keep.txt", "sentinel"}});
         for (int i = 1; i <= 6; ++i)
             writeFile(path(QStringLiteral("f%1.jpg").arg(i)), QStringLiteral("MARK:f%1;").arg(i).toUtf8());
-        w->ButAction(1);
+        w->resetJob();
         m_desktop.cautions.clear();
         takeIn(m_app, m_desktop, m_source);
         w->MenuCheck[0]->click();
@@ -342,7 +342,7 @@ private slots:
         const QStringList originalBefore = contentsOf(original);
 
         m_desktop.cautions.clear();
-        w->ButAction(0);
+        w->startRun();
         QVERIFY(!w->runInProgress());
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("読み込んだフォルダが見つかりません。"));
@@ -514,7 +514,7 @@ private slots:
                 t->stop();
             quitAsked = true;
         });
-        w->ButAction(0);
+        w->startRun();
         QVERIFY(QTest::qWaitFor([&] { return quitAsked; }, 10000));
         QCOMPARE(m_desktop.confirmations.last().action, QStringLiteral("終了する"));
         delete m_app;

@@ -198,13 +198,13 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("hello"));
         const QStringList before = snapshot();
-        w->DropAction(QStringLiteral("drop"), &text);
+        w->takeDrop(&text);
         QCOMPARE(snapshot(), before);
 
         // Only the first item of a multi-item drag counts.
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
-        w->DropAction(QStringLiteral("drop"), &mime);
+        w->takeDrop(&mime);
         QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
     }

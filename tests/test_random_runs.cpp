@@ -144,7 +144,7 @@ class RandomRunsTest : public QObject
         w->NameField[4]->setText(random.pick(counts));
         w->NameField[5]->setText(random.pick(deleteTexts));
         for (int i = random.below(6); i > 0; --i)
-            w->fNameChange(QStringLiteral("u"));
+            w->refreshPreview(DigitChange::More);
         const QSignalBlocker column(w->SortPopup[1]), order(w->SortPopup[2]);
         w->SortPopup[1]->setCurrentIndex(random.below(4));
         w->SortPopup[2]->setCurrentIndex(random.below(2));
@@ -157,7 +157,7 @@ class RandomRunsTest : public QObject
         Random random(seed);
         QTemporaryDir parent;
         const QString source = makeCase(random, parent.path(), seed);
-        w->ButAction(1);
+        w->resetJob();
         m_desktop.cautions.clear();
         m_app->showDialogs = random.chance(30);
         m_desktop.answers = {true};

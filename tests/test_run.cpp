@@ -71,7 +71,7 @@ private slots:
         m_desktop.confirmations.clear();
         m_desktop.opened.clear();
         m_app->showDialogs = false;
-        w->ButAction(1);
+        w->resetJob();
     }
 
     void newBaseNameWithNumbers()
@@ -81,8 +81,8 @@ private slots:
         w->MenuCheck[0]->click();
         w->NameField[0]->setText(QStringLiteral("photo"));
         w->NameField[2]->setText(QStringLiteral("1"));
-        w->fNameChange(QStringLiteral("u"));
-        w->fNameChange(QStringLiteral("u"));
+        w->refreshPreview(DigitChange::More);
+        w->refreshPreview(DigitChange::More);
         QVERIFY(run());
 
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
@@ -112,7 +112,7 @@ private slots:
         const QString folder = folderWith({{"img.jpg", "1"}, {"raw/", ""}});
         takeIn(folder);
         w->MenuCheck[1]->click();
-        w->fNameChange(QStringLiteral("u"));
+        w->refreshPreview(DigitChange::More);
         QCOMPARE(w->fNameText->text(), QStringLiteral("00 ファイル名.xxx"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"00img.jpg", "01raw"}));
@@ -266,7 +266,7 @@ private slots:
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}});
         takeIn(folder);
         m_app->runSpeed = StandardSpeed;
-        w->ButAction(0);
+        w->startRun();
         QVERIFY(!w->DropCanvas->isEnabled());
         QVERIFY(!w->ReNameButton[0]->isEnabled());
         QVERIFY(!w->ReNameButton[1]->isEnabled());
@@ -322,7 +322,7 @@ private slots:
         w->NameField[3]->setText(QStringLiteral("md"));
         m_app->showDialogs = true;
         m_desktop.answers = {false};
-        w->ButAction(0);
+        w->startRun();
         QCOMPARE(m_desktop.confirmations.size(), 1);
         QCOMPARE(m_desktop.confirmations[0].message, QStringLiteral("変更仕分処理を実行してもよいですか？"));
         QCOMPARE(m_desktop.confirmations[0].action, QStringLiteral("実行する"));
@@ -347,7 +347,7 @@ private slots:
 
         // The reset asks too, and "キャンセル" keeps everything.
         m_desktop.answers = {false};
-        w->ButAction(1);
+        w->resetJob();
         QCOMPARE(m_desktop.confirmations.last().message, QStringLiteral("リセットを実行してもよいですか？"));
         QCOMPARE(m_desktop.confirmations.last().action, QStringLiteral("リセットする"));
         QCOMPARE(w->beforeRows()->rowCount(), 1);
@@ -375,8 +375,8 @@ private slots:
         takeIn(folder);
         w->MenuCheck[0]->click();
         w->NameField[0]->setText(QStringLiteral("IMG"));
-        w->fNameChange(QStringLiteral("u"));
-        w->fNameChange(QStringLiteral("u"));
+        w->refreshPreview(DigitChange::More);
+        w->refreshPreview(DigitChange::More);
         w->MenuCheck[3]->click();
         w->NameField[4]->setText(QStringLiteral("3"));
         QVERIFY(run());
@@ -523,7 +523,7 @@ private slots:
         w->MenuCheck[4]->click();
         w->NameField[5]->setText(QStringLiteral("zzz"));
         QVERIFY(run());
-        w->ButAction(1);
+        w->resetJob();
 
         QCOMPARE(w->beforeRows()->rowCount(), 0);
         QCOMPARE(w->AfterList->rows()->rowCount(), 0);

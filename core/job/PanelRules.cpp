@@ -25,12 +25,16 @@ QString countUnit(Grouping grouping, const QString &shown)
     return shown;
 }
 
-int stepDigits(int digits, const QString &command)
+int stepDigits(int digits, DigitChange change)
 {
-    if (command == QLatin1String("d"))
+    switch (change) {
+    case DigitChange::Fewer:
         return digits > 1 ? digits - 1 : 1;
-    if (command == QLatin1String("u"))
+    case DigitChange::More:
         return digits < 5 ? digits + 1 : 5;
+    case DigitChange::Same:
+        break;
+    }
     return digits;
 }
 

@@ -39,9 +39,9 @@ PanelState panelState(const PanelSettings &s);
 // name, sheets for a given count; the other groupings keep what was shown.
 QString countUnit(Grouping grouping, const QString &shown);
 
-// The digit count after an arrow: "u" one more, "d" one less, anything
-// else unchanged; always within 1 to 5.
-int stepDigits(int digits, const QString &command);
+// The digit count after an arrow (or none), always within 1 to 5.
+enum class DigitChange { Fewer, Same, More };
+int stepDigits(int digits, DigitChange change);
 
 struct PreviewInput
 {

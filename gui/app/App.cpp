@@ -164,17 +164,17 @@ void App::mainWindowShown()
 
 void App::chooseFolder()
 {
-    mainWindow()->DropAction(QStringLiteral("open"), nullptr);
+    mainWindow()->chooseFolder();
 }
 
 void App::runJob()
 {
-    mainWindow()->ButAction(0);
+    mainWindow()->startRun();
 }
 
 void App::resetJob()
 {
-    mainWindow()->ButAction(1);
+    mainWindow()->resetJob();
 }
 
 void App::showExport()

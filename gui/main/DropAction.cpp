@@ -1,4 +1,5 @@
-// Folder intake: the drop zone's handlers and DropAction.
+// Folder intake: the folder chooser, drops on the drop zone, and taking a
+// folder in.
 
 #include "gui/main/MainWindow.h"
 
@@ -23,22 +24,18 @@ bool MainWindow::runInProgress() const
     return !DropCanvas->isEnabled();
 }
 
-void MainWindow::DropCanvas_MouseDown()
+void MainWindow::chooseFolder()
 {
-    DropAction(QStringLiteral("open"), nullptr);
+    const QString folder = desktop().chooseFolder(this);
+    if (!folder.isEmpty())
+        takeIn(folder);
 }
 
-void MainWindow::DropCanvas_DropObject(const QMimeData *item)
+void MainWindow::takeDrop(const QMimeData *item)
 {
-    DropAction(QStringLiteral("drop"), item);
-}
-
-void MainWindow::DropAction(const QString &mode, const QMimeData *item)
-{
-    const QString folder = mode == QLatin1String("open") ? desktop().chooseFolder(this) : DropZone::draggedFolder(item);
-    if (folder.isEmpty())
-        return;
-    takeIn(folder);
+    const QString folder = DropZone::draggedFolder(item);
+    if (!folder.isEmpty())
+        takeIn(folder);
 }
 
 void MainWindow::takeIn(const QString &folder)

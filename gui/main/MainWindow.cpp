@@ -174,8 +174,8 @@ void MainWindow::buildRunArea(QWidget *root)
 {
     DropCanvas = new DropZone(root);
     DropCanvas->setGeometry(745, 20, 150, 150);
-    connect(DropCanvas, &DropZone::mouseDown, this, &MainWindow::DropCanvas_MouseDown);
-    connect(DropCanvas, &DropZone::dropObject, this, &MainWindow::DropCanvas_DropObject);
+    connect(DropCanvas, &DropZone::mouseDown, this, &MainWindow::chooseFolder);
+    connect(DropCanvas, &DropZone::dropObject, this, &MainWindow::takeDrop);
 
     StatusWheel = new SpinningWheel(DropCanvas);
     look::place(StatusWheel, root, QRect(812, 98, 16, 16));
@@ -198,7 +198,7 @@ void MainWindow::buildRunArea(QWidget *root)
     for (int i = 0; i < 2; ++i) {
         ReNameButton[i] = control<QPushButton>(root, root, QRect(buttonLefts[i], 150, 110, 22), 12, true);
         ReNameButton[i]->setText(buttons[i]);
-        connect(ReNameButton[i], &QPushButton::clicked, this, [this, i] { ButAction(i); });
+        connect(ReNameButton[i], &QPushButton::clicked, this, [this, i] { i == 0 ? startRun() : resetJob(); });
     }
     ReNameButton[0]->setEnabled(false);
 
@@ -282,14 +282,14 @@ void MainWindow::buildSettings(QWidget *root)
 void MainWindow::wireControls()
 {
     for (int i = 0; i < 5; ++i) {
-        connect(MenuCheck[i], &QCheckBox::toggled, this, [this, i] { MenuPopChange(i, QStringLiteral("MenuCheck")); });
+        connect(MenuCheck[i], &QCheckBox::toggled, this, [this, i] { settingCheckChanged(i); });
         connect(MenuPopup[i], &QComboBox::currentIndexChanged, this,
-                [this, i] { MenuPopChange(i, QStringLiteral("MenuPopup")); });
+                [this, i] { settingPopupChanged(i); });
     }
     for (QLineEdit *field : NameField)
-        connect(field, &QLineEdit::textChanged, this, [this] { fNameChange(QStringLiteral("t")); });
-    connect(KetaArrows, &UpDownArrows::up, this, [this] { fNameChange(QStringLiteral("u")); });
-    connect(KetaArrows, &UpDownArrows::down, this, [this] { fNameChange(QStringLiteral("d")); });
+        connect(field, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+    connect(KetaArrows, &UpDownArrows::up, this, [this] { refreshPreview(DigitChange::More); });
+    connect(KetaArrows, &UpDownArrows::down, this, [this] { refreshPreview(DigitChange::Fewer); });
     for (int i = 0; i < 3; ++i)
         connect(SortPopup[i], &QComboBox::currentIndexChanged, this, [this, i] { SortPopup_Change(i); });
     connect(DragCanvas, &SplitterBar::mouseDown, this, &MainWindow::DragCanvas_MouseDown);
@@ -301,10 +301,10 @@ void MainWindow::wireControls()
 void MainWindow::openControls()
 {
     for (int i = 0; i < 5; ++i)
-        MenuPopChange(i, QStringLiteral("MenuCheck"));
+        settingCheckChanged(i);
     for (int i = 0; i < 5; ++i)
-        MenuPopChange(i, QStringLiteral("MenuPopup"));
-    fNameChange(QStringLiteral("t"));
+        settingPopupChanged(i);
+    refreshPreview();
 }
 
 void MainWindow::setTabOrder()

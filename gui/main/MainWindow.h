@@ -2,6 +2,7 @@
 
 #include "core/platform/OpenFolder.h"
 #include "core/run/FolderGrouping.h"
+#include "core/job/PanelRules.h"
 #include "core/run/RunEngine.h"
 #include "core/run/RunSettings.h"
 
@@ -40,25 +41,29 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(MenuBar *menuBar);
 
-    // Takes in a folder: "open" asks with the folder chooser, "drop" takes
-    // the first item of a drag.
-    void DropAction(const QString &mode, const QMimeData *item);
+    // Takes in the folder the user chooses with the folder chooser.
+    void chooseFolder();
+    // Takes in the folder of a drag's first item.
+    void takeDrop(const QMimeData *item);
     // Takes in a folder as the chooser or a drop gives it: lists its
     // entries, or says why it cannot.
     void takeIn(const QString &folder);
-    // 0 runs, 1 resets.
-    void ButAction(int action);
+    // Runs the job, after a confirmation when the preferences ask for one.
+    void startRun();
+    // Empties the job and sets the panel back, after a confirmation when
+    // the preferences ask for one.
+    void resetJob();
 
-    // Applies the rule of a settings control ("MenuCheck" or "MenuPopup"
-    // and its index), then the folder-count rule.
-    void MenuPopChange(int index, const QString &array);
-    // "u" raises the digit count, "d" lowers it, "t" keeps it; then
-    // refreshes the name preview.
-    void fNameChange(const QString &command);
+    // Applies the rule of the panel's check box or pop-up `index`, then the
+    // folder-count rule.
+    void settingCheckChanged(int index);
+    void settingPopupChanged(int index);
+    // Changes the digit count (or not), then refreshes the name preview.
+    void refreshPreview(DigitChange change = DigitChange::Same);
     // Sorts the source list by the column and direction the pop-ups select.
     void SortAction();
-    // 0 locks the window for a run, 1 unlocks it.
-    void Enabled(int state);
+    // Locks the window while a run works, or unlocks it.
+    void setLocked(bool locked);
 
     // The settings as the panel shows them; a run reads them once, at its
     // start.
@@ -129,17 +134,14 @@ private:
     void buildSettings(QWidget *root);
     void setTabOrder();
 
-    void DropCanvas_MouseDown();
-    void DropCanvas_DropObject(const QMimeData *item);
 
     void applyPanelState();
+    void applyFolderCountRule();
     void SortPopup_Change(int index);
     void DragCanvas_MouseDown(int x);
     void DragCanvas_MouseDrag(int x);
 
     OpenFolder openTakenInFolder();
-    void startRun();
-    void resetJob();
     std::array<QTimer *, 5> stepTimers();
     QTimer &timerOf(RunStep step);
     // One tick of the step timer on: one item of the run.

@@ -53,14 +53,6 @@ int percent(int done, int last)
 
 } // namespace
 
-void MainWindow::ButAction(int action)
-{
-    if (action == 0)
-        startRun();
-    else if (action == 1)
-        resetJob();
-}
-
 RunSettings MainWindow::readSettings() const
 {
     RunSettings s;
@@ -130,7 +122,7 @@ void MainWindow::startRun()
 
     const int period = periodFor(a->runSpeed);
     m_asFastAsPossible = period == 0;
-    Enabled(0);
+    setLocked(true);
     for (QTimer *timer : stepTimers())
         timer->setInterval(period);
     DropCanvas->setDropStatus(2);
@@ -143,9 +135,9 @@ void MainWindow::startRun()
     Step1Timer.start();
 }
 
-void MainWindow::Enabled(int state)
+void MainWindow::setLocked(bool locked)
 {
-    const bool on = state == 1;
+    const bool on = !locked;
     DropCanvas->setEnabled(on);
     if (!on)
         ReNameButton[0]->setEnabled(false);
@@ -312,7 +304,7 @@ void MainWindow::complete()
     StatusWheel->hide();
     StatusLabel->setText(QStringLiteral("ステータス：完了"));
     look::setTextColour(StatusLabel, look::black);
-    Enabled(1);
+    setLocked(false);
     if (m_run->settings().makeFolders && m_run->settings().order == FolderOrder::NumberPerFolder)
         renamePerFolder();
     // A failure is never passed over in silence, whatever the preferences say.
@@ -367,7 +359,7 @@ void MainWindow::resetJob()
     TotalText[2]->setText(QStringLiteral("変更済ファイル数：0"));
     TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
     TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
-    fNameChange(QStringLiteral("t"));
+    refreshPreview();
     StepCanvas->setStep(0);
     DropCanvas->setDropStatus(0);
 }

@@ -45,36 +45,42 @@ void MainWindow::applyPanelState()
     enable(p.deleteControls, {MenuPopup[3], NameField[5], MenuPopup[4]}, {cText[10], cText[11]});
 }
 
-void MainWindow::MenuPopChange(int index, const QString &array)
+void MainWindow::settingCheckChanged(int index)
 {
-    if (array == QLatin1String("MenuCheck")) {
-        const bool on = MenuCheck[index]->isChecked();
-        // Renaming switches numbering with it; setting the box runs its rule.
-        if (index == 0)
-            MenuCheck[1]->setChecked(on);
-        applyPanelState();
-        if (on && index == 0)
-            NameField[0]->setFocus();
-        if (on && index == 2)
-            NameField[3]->setFocus();
-        if (index <= 2)
-            fNameChange(QStringLiteral("t"));
-    } else if (array == QLatin1String("MenuPopup")) {
-        if (index == 0)
-            fNameChange(QStringLiteral("t"));
-        if (index == 1)
-            cText[8]->setText(countUnit(static_cast<Grouping>(MenuPopup[1]->currentIndex()), cText[8]->text()));
-    }
+    const bool on = MenuCheck[index]->isChecked();
+    // Renaming switches numbering with it; setting the box runs its rule.
+    if (index == 0)
+        MenuCheck[1]->setChecked(on);
+    applyPanelState();
+    if (on && index == 0)
+        NameField[0]->setFocus();
+    if (on && index == 2)
+        NameField[3]->setFocus();
+    if (index <= 2)
+        refreshPreview();
+    applyFolderCountRule();
+}
 
-    // The folder-count rule, after every change of the panel.
+void MainWindow::settingPopupChanged(int index)
+{
+    if (index == 0)
+        refreshPreview();
+    if (index == 1)
+        cText[8]->setText(countUnit(static_cast<Grouping>(MenuPopup[1]->currentIndex()), cText[8]->text()));
+    applyFolderCountRule();
+}
+
+// After every change of the panel.
+void MainWindow::applyFolderCountRule()
+{
     applyPanelState();
     if (NameField[4]->isEnabled())
         NameField[4]->setFocus();
 }
 
-void MainWindow::fNameChange(const QString &command)
+void MainWindow::refreshPreview(DigitChange change)
 {
-    const int digits = stepDigits(static_cast<int>(leadingNumber(cText[3]->text())), command);
+    const int digits = stepDigits(static_cast<int>(leadingNumber(cText[3]->text())), change);
     PreviewInput in;
     in.replaceBase = MenuCheck[0]->isChecked();
     in.newBase = NameField[0]->text();
