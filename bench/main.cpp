@@ -18,6 +18,7 @@
 #include "core/platform/NumberFormat.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
+#include "tests/PanelPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,8 @@
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
+
+using testing::panel;
 
 namespace {
 
@@ -99,16 +102,16 @@ QString freshFolder(const QString &root, const QString &name, int count)
 // "jpeg"; with `grouping` also folders by extension.
 void setUpPanel(MainWindow *w, bool grouping)
 {
-    w->MenuCheck[0]->click();
-    w->NameField[0]->setText(QStringLiteral("photo"));
-    w->NameField[2]->setText(QStringLiteral("1"));
+    panel(w).newBaseCheck()->click();
+    panel(w).newBaseField()->setText(QStringLiteral("photo"));
+    panel(w).startField()->setText(QStringLiteral("1"));
     for (int i = 0; i < 4; ++i)
-        w->refreshPreview(DigitChange::More);
-    w->MenuCheck[2]->click();
-    w->NameField[3]->setText(QStringLiteral("jpeg"));
+        panel(w).moreDigits();
+    panel(w).newExtensionCheck()->click();
+    panel(w).extensionField()->setText(QStringLiteral("jpeg"));
     if (grouping) {
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1);
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
     }
 }
 

@@ -155,7 +155,7 @@ struct Plan
 inline Plan planOf(MainWindow *w)
 {
     Plan plan;
-    plan.settings = w->readSettings();
+    plan.settings = w->settingsPanel().settings();
     const RunSettings &s = plan.settings;
     std::int64_t number = s.start;
     for (const SourceRow &row : w->beforeRows()->rows()) {

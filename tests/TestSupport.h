@@ -7,14 +7,21 @@
 #include "gui/app/MenuBar.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
+#include "tests/PanelPage.h"
 #include "gui/widgets/DirViewList.h"
 
 #include <QAction>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QUrl>
 
+#include <array>
 #include <functional>
 
 namespace testing {

@@ -134,9 +134,9 @@ class FaultsTest : public QObject
         w->resetJob();
         m_desktop.cautions.clear();
         takeIn(m_app, m_desktop, m_source);
-        w->MenuCheck[0]->click();
-        w->NameField[0]->setText(base);
-        w->NameField[2]->setText(QStringLiteral("1"));
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(base);
+        panel(w).startField()->setText(QStringLiteral("1"));
         snapshot();
     }
 
@@ -199,9 +199,9 @@ class FaultsTest : public QObject
 
     void deleteEveryJpg()
     {
-        w->MenuCheck[4]->click();
-        w->NameField[5]->setText(QStringLiteral("jpg"));
-        w->MenuPopup[3]->setCurrentIndex(1);
+        panel(w).deleteCheck()->click();
+        panel(w).deleteTextField()->setText(QStringLiteral("jpg"));
+        panel(w).deleteFieldPopup()->setCurrentIndex(1);
     }
 
     QStringList failedNames() const
@@ -303,8 +303,8 @@ private slots:
     void aGroupFolderSwappedForALinkIsNeverFollowed()
     {
         prepare();
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1); // a folder per extension: "jpg"
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension: "jpg"
         snapshot();
         const QString sentinel = QFileInfo(m_source).path() + QStringLiteral("/sentinel");
         ItemFault fault(w, RunStep::MoveIntoFolders, 2, [&] {
@@ -372,12 +372,12 @@ private slots:
         QFETCH(QString, name);
         prepare();
         if (deleting) {
-            w->MenuCheck[4]->click();
-            w->MenuPopup[3]->setCurrentIndex(2); // the date
-            w->NameField[5]->setText(w->beforeRows()->row(0)[SourceRow::Created]);
+            panel(w).deleteCheck()->click();
+            panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
+            panel(w).deleteTextField()->setText(w->beforeRows()->row(0)[SourceRow::Created]);
         }
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1); // a folder per extension
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
         const auto replace = [this, name] {
             // Written beside it first, so it gets an inode of its own.
             writeFile(path(QStringLiteral("new.tmp")), "MARK:new;");
@@ -409,8 +409,8 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             writeFile(path(QStringLiteral("g%1.png").arg(i)), QStringLiteral("MARK:g%1;").arg(i).toUtf8());
         takeIn(m_app, m_desktop, m_source);
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1); // "jpg" and "png"
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1); // "jpg" and "png"
         snapshot();
         const QString sentinel = QFileInfo(m_source).path() + QStringLiteral("/sentinel");
         ItemFault fault(w, RunStep::MoveIntoFolders, 0, [&] {
@@ -431,9 +431,9 @@ private slots:
     void anEntryWhoseDateChangedIsNotDeletedByTheOldDate()
     {
         prepare();
-        w->MenuCheck[4]->click();
-        w->MenuPopup[3]->setCurrentIndex(2); // the date
-        w->NameField[5]->setText(w->beforeRows()->row(0)[SourceRow::Created]);
+        panel(w).deleteCheck()->click();
+        panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
+        panel(w).deleteTextField()->setText(w->beforeRows()->row(0)[SourceRow::Created]);
         // Made, as far as the date tells, in 2001.
         const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};
         QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path(QStringLiteral("f3.jpg"))).constData(), times, 0), 0);
@@ -448,8 +448,8 @@ private slots:
     void aGroupFolderMovedOutReceivesNoMore()
     {
         prepare();
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1); // "jpg"
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1); // "jpg"
         const QString outside = QFileInfo(m_source).path() + QStringLiteral("/moved-out");
         ItemFault fault(w, RunStep::MoveIntoFolders, 2, [&] { QVERIFY(QDir().rename(path(QStringLiteral("jpg")), outside)); });
         QVERIFY(runToEnd(w));
@@ -530,9 +530,9 @@ private slots:
         QVERIFY(w);
         m_desktop.cautions.clear();
         takeIn(m_app, m_desktop, m_source);
-        w->MenuCheck[0]->click();
-        w->NameField[0]->setText(QStringLiteral("photo"));
-        w->NameField[2]->setText(QStringLiteral("1"));
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("photo"));
+        panel(w).startField()->setText(QStringLiteral("1"));
         snapshot();
         runAndCheck();
         QCOMPARE(listing(m_source).size(), 6);

@@ -51,7 +51,7 @@ class IntakeWindowTest : public QObject
         s << w->TotalText[0]->text() << w->TotalText[1]->text() << w->path
           << QString::number(w->ReNameButton[0]->isEnabled()) << QString::number(menu().runAction->isEnabled())
           << QString::number(menu().resetAction->isEnabled()) << QString::number(w->SortPopup[0]->isEnabled())
-          << look::textColour(w->cText[12]).name();
+          << look::textColour(w->displayLabel).name();
         return s;
     }
     MenuBar &menu() const { return m_app->menuBar(); }
@@ -80,8 +80,8 @@ private slots:
                                            {".DS_Store", "junk"},
                                            {"raw/inside.jpg", "not listed"}});
         // Intake hands the focus to the new-name field (enabled with renaming).
-        w->MenuCheck[0]->setChecked(true);
-        w->NameField[1]->setFocus();
+        panel(w).newBaseCheck()->setChecked(true);
+        panel(w).afterNumberField()->setFocus();
         open(folder);
 
         QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(w->f, folder);
         QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：3"));
-        for (QLabel *label : {w->cText[12], w->cText[13], w->TotalText[0]})
+        for (QLabel *label : {w->displayLabel, w->sortLabel, w->TotalText[0]})
             QCOMPARE(look::textColour(label), look::black);
         for (QComboBox *p : w->SortPopup)
             QVERIFY(p->isEnabled());
@@ -100,8 +100,8 @@ private slots:
         QVERIFY(menu().runAction->isEnabled());
         QVERIFY(menu().exportAction->isEnabled());
         QVERIFY(menu().resetAction->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w->NameField[0]);
-        QCOMPARE(w->NameField[0]->selectedText(), w->NameField[0]->text());
+        QCOMPARE(QApplication::focusWidget(), panel(w).newBaseField());
+        QCOMPARE(panel(w).newBaseField()->selectedText(), panel(w).newBaseField()->text());
         QCOMPARE(w->DropCanvas->dropStatus(), 1);
         // Only the name column shows; extension and date right-aligned.
         QVERIFY(!w->BeforeList->isColumnHidden(0));
@@ -126,7 +126,7 @@ private slots:
         const QStringList before = snapshot();
         QVERIFY(w->ReNameButton[0]->isEnabled());
         const QString folder = makeFolder(QStringLiteral("empty"), {});
-        w->NameField[1]->setFocus();
+        panel(w).afterNumberField()->setFocus();
         w->DropCanvas->setDropStatus(0);
         open(folder);
         QStringList after = snapshot();
@@ -139,7 +139,7 @@ private slots:
         after[6] = before[6]; // the run button
         after[7] = before[7]; // the run command
         QCOMPARE(after, before);
-        QCOMPARE(QApplication::focusWidget(), w->NameField[0]);
+        QCOMPARE(QApplication::focusWidget(), panel(w).newBaseField());
         QCOMPARE(w->DropCanvas->dropStatus(), 1);
     }
 
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!menu().resetAction->isEnabled());
         for (QComboBox *p : w->SortPopup)
             QVERIFY(!p->isEnabled());
-        for (QLabel *label : {w->cText[12], w->cText[13], w->TotalText[0]})
+        for (QLabel *label : {w->displayLabel, w->sortLabel, w->TotalText[0]})
             QCOMPARE(look::textColour(label), look::grey);
     }
 

@@ -21,9 +21,10 @@ namespace {
 struct Step
 {
     const char *action;
-    // Enabled: NameField[0..5] MenuCheck[0..4] MenuPopup[0..4] KetaArrows.
+    // Enabled, in the panel's reading order: the six text fields, the five
+    // check boxes, the five pop-ups, the digit arrows.
     const char *enabled;
-    // Colour of cText[0..11]: b black, g grey.
+    // Colour of the labels beside the controls: b black, g grey.
     const char *labels;
     // The focused field, or -1 when any.
     int focus;
@@ -87,16 +88,16 @@ class PanelTest : public QObject
         const QStringList words = action.split(QLatin1Char(' '));
         const QString verb = words[0];
         if (verb == QLatin1String("check") || verb == QLatin1String("uncheck")) {
-            QCheckBox *box = w->MenuCheck[words[1].toInt()];
+            QCheckBox *box = panel(w).checks()[words[1].toInt()];
             QVERIFY(box->isEnabled());
             QCOMPARE(box->isChecked(), verb == QLatin1String("uncheck"));
             box->click();
         } else if (verb == QLatin1String("choose")) {
-            QComboBox *popup = w->MenuPopup[words[1].toInt()];
+            QComboBox *popup = panel(w).popups()[words[1].toInt()];
             QVERIFY(popup->isEnabled());
             popup->setCurrentIndex(words[2].toInt());
         } else if (verb == QLatin1String("type")) {
-            QLineEdit *field = w->NameField[words[1].toInt()];
+            QLineEdit *field = panel(w).fields()[words[1].toInt()];
             QVERIFY(field->isEnabled());
             field->setFocus();
             field->selectAll();
@@ -104,8 +105,8 @@ class PanelTest : public QObject
                 field->end(false);
             QTest::keyClicks(field, words[2]);
         } else if (verb == QLatin1String("up") || verb == QLatin1String("down")) {
-            const auto arrows = w->KetaArrows->findChildren<QToolButton *>();
-            QVERIFY(w->KetaArrows->isEnabled());
+            const auto arrows = panel(w).digitArrows()->findChildren<QToolButton *>();
+            QVERIFY(panel(w).digitArrows()->isEnabled());
             arrows[verb == QLatin1String("up") ? 0 : 1]->click();
         }
     }
@@ -113,16 +114,16 @@ class PanelTest : public QObject
     QString enabledState() const
     {
         QString s;
-        for (QLineEdit *f : w->NameField)
+        for (QLineEdit *f : panel(w).fields())
             s += f->isEnabled() ? '1' : '0';
         s += ' ';
-        for (QCheckBox *c : w->MenuCheck)
+        for (QCheckBox *c : panel(w).checks())
             s += c->isEnabled() ? '1' : '0';
         s += ' ';
-        for (QComboBox *p : w->MenuPopup)
+        for (QComboBox *p : panel(w).popups())
             s += p->isEnabled() ? '1' : '0';
         s += ' ';
-        s += w->KetaArrows->isEnabled() ? '1' : '0';
+        s += panel(w).digitArrows()->isEnabled() ? '1' : '0';
         return s;
     }
 
@@ -130,7 +131,7 @@ class PanelTest : public QObject
     {
         QString s;
         for (int i = 0; i < 12; ++i)
-            s += look::textColour(w->cText[i]) == look::black ? 'b' : look::textColour(w->cText[i]) == look::grey ? 'g' : '?';
+            s += look::textColour(panel(w).ruleLabels()[i]) == look::black ? 'b' : look::textColour(panel(w).ruleLabels()[i]) == look::grey ? 'g' : '?';
         return s;
     }
 
@@ -151,17 +152,17 @@ private slots:
             QVERIFY2(labelColours() == QLatin1String(step.labels),
                      qPrintable(action + QStringLiteral(": labels ") + labelColours()));
             if (step.focus >= 0)
-                QVERIFY2(QApplication::focusWidget() == w->NameField[step.focus], qPrintable(action + ": focus"));
-            QCOMPARE(w->cText[8]->text(), QString::fromUtf8(step.unit));
-            QCOMPARE(w->fNameText->text(), QString::fromUtf8(step.preview));
+                QVERIFY2(QApplication::focusWidget() == panel(w).fields()[step.focus], qPrintable(action + ": focus"));
+            QCOMPARE(panel(w).countUnitLabel()->text(), QString::fromUtf8(step.unit));
+            QCOMPARE(panel(w).preview()->text(), QString::fromUtf8(step.preview));
         }
         // Switching folders off keeps the grouping, disabled.
-        QCOMPARE(w->MenuPopup[1]->currentIndex(), 3);
+        QCOMPARE(panel(w).groupingPopup()->currentIndex(), 3);
         // Renaming locks numbering on; switching it off switches numbering off.
-        w->MenuCheck[0]->click();
-        QVERIFY(w->MenuCheck[1]->isChecked());
-        w->MenuCheck[0]->click();
-        QVERIFY(!w->MenuCheck[1]->isChecked());
+        panel(w).newBaseCheck()->click();
+        QVERIFY(panel(w).numberingCheck()->isChecked());
+        panel(w).newBaseCheck()->click();
+        QVERIFY(!panel(w).numberingCheck()->isChecked());
     }
 
     // A character is counted as the user sees it, never cut in half: a
@@ -182,11 +183,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
-        w->MenuCheck[1]->setChecked(true);
-        w->MenuCheck[3]->setChecked(true);
-        w->MenuPopup[1]->setCurrentIndex(0);
+        panel(w).numberingCheck()->setChecked(true);
+        panel(w).makeFoldersCheck()->setChecked(true);
+        panel(w).groupingPopup()->setCurrentIndex(0);
         for (int i : {2, 4}) {
-            QLineEdit *field = w->NameField[i];
+            QLineEdit *field = panel(w).fields()[i];
             field->setFocus();
             field->selectAll();
             field->del();
@@ -198,8 +199,8 @@ private slots:
 
     void otherFieldsTakeLongTexts()
     {
-        QLineEdit *name = w->NameField[5];
-        w->MenuCheck[4]->setChecked(true);
+        QLineEdit *name = panel(w).deleteTextField();
+        panel(w).deleteCheck()->setChecked(true);
         name->setFocus();
         name->clear();
         QTest::keyClicks(name, QStringLiteral("a long condition text"));

@@ -132,19 +132,19 @@ class RandomRunsTest : public QObject
         // then collide more often.
         const int odds[] = {35, 35, 60, 50, 40};
         for (int i = 0; i < 5; ++i)
-            if (random.chance(odds[i]) && w->MenuCheck[i]->isEnabled())
-                w->MenuCheck[i]->click();
-        for (QComboBox *popup : w->MenuPopup)
+            if (random.chance(odds[i]) && panel(w).checks()[i]->isEnabled())
+                panel(w).checks()[i]->click();
+        for (QComboBox *popup : panel(w).popups())
             if (popup->isEnabled())
                 popup->setCurrentIndex(random.below(popup->count()));
-        w->NameField[0]->setText(random.pick(baseNames));
-        w->NameField[1]->setText(random.pick(afterTexts));
-        w->NameField[2]->setText(random.pick(starts));
-        w->NameField[3]->setText(random.pick(extensions));
-        w->NameField[4]->setText(random.pick(counts));
-        w->NameField[5]->setText(random.pick(deleteTexts));
+        panel(w).newBaseField()->setText(random.pick(baseNames));
+        panel(w).afterNumberField()->setText(random.pick(afterTexts));
+        panel(w).startField()->setText(random.pick(starts));
+        panel(w).extensionField()->setText(random.pick(extensions));
+        panel(w).folderCountField()->setText(random.pick(counts));
+        panel(w).deleteTextField()->setText(random.pick(deleteTexts));
         for (int i = random.below(6); i > 0; --i)
-            w->refreshPreview(DigitChange::More);
+            panel(w).moreDigits();
         const QSignalBlocker column(w->SortPopup[1]), order(w->SortPopup[2]);
         w->SortPopup[1]->setCurrentIndex(random.below(4));
         w->SortPopup[2]->setCurrentIndex(random.below(2));

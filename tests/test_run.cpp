@@ -78,11 +78,11 @@ private slots:
     {
         const QString folder = folderWith({{"a.jpg", "A"}, {"b.png", "B"}, {"c.jpg", "C"}});
         takeIn(folder);
-        w->MenuCheck[0]->click();
-        w->NameField[0]->setText(QStringLiteral("photo"));
-        w->NameField[2]->setText(QStringLiteral("1"));
-        w->refreshPreview(DigitChange::More);
-        w->refreshPreview(DigitChange::More);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("photo"));
+        panel(w).startField()->setText(QStringLiteral("1"));
+        panel(w).moreDigits();
+        panel(w).moreDigits();
         QVERIFY(run());
 
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
@@ -111,15 +111,15 @@ private slots:
     {
         const QString folder = folderWith({{"img.jpg", "1"}, {"raw/", ""}});
         takeIn(folder);
-        w->MenuCheck[1]->click();
-        w->refreshPreview(DigitChange::More);
-        QCOMPARE(w->fNameText->text(), QStringLiteral("00 ファイル名.xxx"));
+        panel(w).numberingCheck()->click();
+        panel(w).moreDigits();
+        QCOMPARE(panel(w).preview()->text(), QStringLiteral("00 ファイル名.xxx"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"00img.jpg", "01raw"}));
 
         takeIn(folder);
-        w->MenuPopup[0]->setCurrentIndex(1);
-        QCOMPARE(w->fNameText->text(), QStringLiteral("ファイル名 00.xxx"));
+        panel(w).positionPopup()->setCurrentIndex(1);
+        QCOMPARE(panel(w).preview()->text(), QStringLiteral("ファイル名 00.xxx"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"00img00.jpg", "01raw01"}));
     }
@@ -141,8 +141,8 @@ private slots:
         const QString folder = folderWith({{"img.jpg", "1"}, {"IMG.tar.gz", "2"}, {"IMG_1.jpg", "3"}, {"notes.txt", "4"}});
         QVERIFY(QFile::link(outside + QStringLiteral("/target.txt"), folder + QStringLiteral("/img.lnk")));
         takeIn(folder);
-        w->MenuCheck[4]->click();
-        w->NameField[5]->setText(QStringLiteral("IMG"));
+        panel(w).deleteCheck()->click();
+        panel(w).deleteTextField()->setText(QStringLiteral("IMG"));
         QVERIFY(run());
 
         QCOMPARE(listing(folder), (QStringList{"IMG_1.jpg", "notes.txt"}));
@@ -162,10 +162,10 @@ private slots:
     {
         const QString folder = folderWith({{"old/inside.txt", "x"}, {"old.txt", "y"}, {"new.txt", "z"}});
         takeIn(folder);
-        w->MenuCheck[4]->click();
-        w->NameField[5]->setText(QStringLiteral("old"));
-        w->MenuCheck[2]->click();
-        w->NameField[3]->setText(QStringLiteral("bak"));
+        panel(w).deleteCheck()->click();
+        panel(w).deleteTextField()->setText(QStringLiteral("old"));
+        panel(w).newExtensionCheck()->click();
+        panel(w).extensionField()->setText(QStringLiteral("bak"));
         QVERIFY(run());
 
         // The folder could not be deleted (not empty): not renamed either.
@@ -184,8 +184,8 @@ private slots:
     {
         const QString folder = folderWith({{"a.jpg", "JPEG"}, {"a.png", "PNG"}});
         takeIn(folder);
-        w->MenuCheck[2]->click();
-        w->NameField[3]->setText(QStringLiteral("txt"));
+        panel(w).newExtensionCheck()->click();
+        panel(w).extensionField()->setText(QStringLiteral("txt"));
         m_app->showDialogs = true;
         m_desktop.answers = {true};
         QVERIFY(run());
@@ -204,8 +204,8 @@ private slots:
         const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
         const QStringList parent = listing(m_root.path());
         takeIn(folder);
-        w->MenuCheck[0]->click();
-        w->NameField[0]->setText(QStringLiteral("../x"));
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("../x"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(listing(m_root.path()), parent);
@@ -228,8 +228,8 @@ private slots:
         QFETCH(QString, base);
         const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
         takeIn(folder);
-        w->MenuCheck[0]->click();
-        w->NameField[0]->setText(base);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(base);
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(m_desktop.cautions.size(), 1);
@@ -250,9 +250,9 @@ private slots:
 
         const QString all = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(all);
-        w->MenuCheck[4]->click();
-        w->MenuPopup[4]->setCurrentIndex(2); // contains the empty text: everything
-        w->MenuCheck[0]->click();
+        panel(w).deleteCheck()->click();
+        panel(w).deleteRelationPopup()->setCurrentIndex(2); // contains the empty text: everything
+        panel(w).newBaseCheck()->click();
         QVERIFY(run());
         QVERIFY(QFileInfo(all).isDir());
         QCOMPARE(listing(all), QStringList());
@@ -270,8 +270,8 @@ private slots:
         QVERIFY(!w->DropCanvas->isEnabled());
         QVERIFY(!w->ReNameButton[0]->isEnabled());
         QVERIFY(!w->ReNameButton[1]->isEnabled());
-        QVERIFY(!w->MenuGroup[1]->isEnabled());
-        QVERIFY(!w->MenuGroup[2]->isEnabled());
+        QVERIFY(!panel(w).settingsGroup()->isEnabled());
+        QVERIFY(!w->displayGroup->isEnabled());
         for (QAction *a : {menu().openAction, menu().runAction, menu().resetAction, menu().aboutAction, menu().preferencesAction,
                            menu().homePageAction, menu().userGuideAction})
             QVERIFY(!a->isEnabled());
@@ -318,8 +318,8 @@ private slots:
     {
         const QString folder = folderWith({{"a.txt", "1"}});
         takeIn(folder);
-        w->MenuCheck[2]->click();
-        w->NameField[3]->setText(QStringLiteral("md"));
+        panel(w).newExtensionCheck()->click();
+        panel(w).extensionField()->setText(QStringLiteral("md"));
         m_app->showDialogs = true;
         m_desktop.answers = {false};
         w->startRun();
@@ -357,8 +357,8 @@ private slots:
     {
         const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.JPG", "3"}, {"README", "4"}, {"d.jpg", "5"}});
         takeIn(folder);
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1);
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"README", "jpg", "png"}));
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a.jpg", "c.JPG", "d.jpg"}));
@@ -373,12 +373,12 @@ private slots:
         const QString folder = folderWith({{"x1.jpg", "1"}, {"x2.jpg", "2"}, {"IMG/", ""}});
         writeFile(folder + QStringLiteral("/IMG/IMG000.jpg"), "old");
         takeIn(folder);
-        w->MenuCheck[0]->click();
-        w->NameField[0]->setText(QStringLiteral("IMG"));
-        w->refreshPreview(DigitChange::More);
-        w->refreshPreview(DigitChange::More);
-        w->MenuCheck[3]->click();
-        w->NameField[4]->setText(QStringLiteral("3"));
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("IMG"));
+        panel(w).moreDigits();
+        panel(w).moreDigits();
+        panel(w).makeFoldersCheck()->click();
+        panel(w).folderCountField()->setText(QStringLiteral("3"));
         QVERIFY(run());
         // The sub-folder, renamed IMG000, is moved into its group like a file.
         QCOMPARE(listing(folder), QStringList{"IMG"});
@@ -392,8 +392,8 @@ private slots:
     {
         const QString folder = folderWith({{"𠮷田.jpg", "1"}, {"𠮷川.jpg", "2"}, {"吉田.jpg", "3"}});
         takeIn(folder);
-        w->MenuCheck[3]->click();
-        w->NameField[4]->setText(QStringLiteral("1"));
+        panel(w).makeFoldersCheck()->click();
+        panel(w).folderCountField()->setText(QStringLiteral("1"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"吉", "𠮷"}));
         QCOMPARE(listing(folder + QStringLiteral("/𠮷")), (QStringList{"𠮷川.jpg", "𠮷田.jpg"}));
@@ -405,8 +405,8 @@ private slots:
     {
         const QString folder = folderWith({{"a.jpg", "new a"}, {"b.jpg", "new b"}, {"jpg/a.jpg", "old a"}});
         takeIn(folder);
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1);
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/jpg/a.jpg")), QByteArray("old a"));
@@ -421,8 +421,8 @@ private slots:
         const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
         const QString date = w->beforeRows()->row(0)[SourceRow::Created];
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(2);
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(2);
         QVERIFY(run());
         QString expected = date;
         expected.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -434,9 +434,9 @@ private slots:
     {
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}, {"5.txt", ""}});
         takeIn(folder);
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(3);
-        w->NameField[4]->setText(QStringLiteral("2"));
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(3);
+        panel(w).folderCountField()->setText(QStringLiteral("2"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"0〜1", "2〜3", "4〜5"}));
         QCOMPARE(listing(folder + QStringLiteral("/0〜1")), (QStringList{"1.txt", "2.txt"}));
@@ -449,12 +449,12 @@ private slots:
         const QString folder =
             folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}, {"d.jpg", "4"}, {"e.png", "5"}, {"f.tar.gz", "6"}});
         takeIn(folder);
-        w->MenuCheck[1]->click();
-        w->MenuPopup[0]->setCurrentIndex(1);
-        w->NameField[2]->setText(QStringLiteral("1"));
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1);
-        w->MenuPopup[2]->setCurrentIndex(1);
+        panel(w).numberingCheck()->click();
+        panel(w).positionPopup()->setCurrentIndex(1);
+        panel(w).startField()->setText(QStringLiteral("1"));
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
+        panel(w).orderPopup()->setCurrentIndex(1);
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"jpg", "png", "tar"}));
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a1.jpg", "b2.jpg", "d3.jpg"}));
@@ -469,13 +469,13 @@ private slots:
     {
         const QString folder = folderWith({{"README", "1"}, {"LICENSE", "2"}});
         takeIn(folder);
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1);
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"LICENSE", "README"}));
         takeIn(folder);
-        w->MenuPopup[1]->setCurrentIndex(3);
-        w->NameField[4]->setText(QStringLiteral("0"));
+        panel(w).groupingPopup()->setCurrentIndex(3);
+        panel(w).folderCountField()->setText(QStringLiteral("0"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"LICENSE", "README"}));
         QVERIFY(m_desktop.cautions.isEmpty());
@@ -499,8 +499,8 @@ private slots:
         else
             writeFile(folder + QStringLiteral("/jpg"), "a file");
         takeIn(folder);
-        w->MenuCheck[3]->click();
-        w->MenuPopup[1]->setCurrentIndex(1);
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
         QVERIFY(run());
         QCOMPARE(listing(outside), QStringList());
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "jpg"}));
@@ -518,10 +518,10 @@ private slots:
         const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
         w->SortPopup[0]->setCurrentIndex(2);
-        w->MenuCheck[0]->click();
-        w->MenuCheck[3]->click();
-        w->MenuCheck[4]->click();
-        w->NameField[5]->setText(QStringLiteral("zzz"));
+        panel(w).newBaseCheck()->click();
+        panel(w).makeFoldersCheck()->click();
+        panel(w).deleteCheck()->click();
+        panel(w).deleteTextField()->setText(QStringLiteral("zzz"));
         QVERIFY(run());
         w->resetJob();
 
@@ -532,16 +532,16 @@ private slots:
         QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：0"));
         QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：0"));
         QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：停止"));
-        for (QCheckBox *c : w->MenuCheck)
+        for (QCheckBox *c : panel(w).checks())
             QVERIFY(!c->isChecked() && c->isEnabled());
         for (QComboBox *p : w->SortPopup)
             QVERIFY(p->currentIndex() == 0 && !p->isEnabled());
         QVERIFY(w->BeforeList->isColumnHidden(5));
-        QCOMPARE(w->NameField[0]->text(), QStringLiteral("名称未設定ファイル"));
-        QCOMPARE(w->NameField[5]->text(), QString());
-        QVERIFY(!w->NameField[5]->isEnabled());
-        QCOMPARE(w->fNameText->text(), QStringLiteral("ファイル名.xxx"));
-        QCOMPARE(look::textColour(w->cText[12]), look::grey);
+        QCOMPARE(panel(w).newBaseField()->text(), QStringLiteral("名称未設定ファイル"));
+        QCOMPARE(panel(w).deleteTextField()->text(), QString());
+        QVERIFY(!panel(w).deleteTextField()->isEnabled());
+        QCOMPARE(panel(w).preview()->text(), QStringLiteral("ファイル名.xxx"));
+        QCOMPARE(look::textColour(w->displayLabel), look::grey);
         QCOMPARE(w->DropCanvas->dropStatus(), 0);
         QVERIFY(!menu().exportAction->isEnabled() && !menu().runAction->isEnabled() && !menu().resetAction->isEnabled());
     }

@@ -160,26 +160,26 @@ private slots:
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
         QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));
         QCOMPARE(w->DropCanvas->geometry(), QRect(745, 20, 150, 150));
-        QCOMPARE(w->MenuPopup[2]->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
+        QCOMPARE(panel(w).orderPopup()->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
     }
 
     void tabMovesAmongTheTextFieldsOnly()
     {
         MainWindow *w = main();
-        for (QLineEdit *f : w->NameField)
+        for (QLineEdit *f : panel(w).fields())
             f->setEnabled(true);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->NameField[0]->setFocus();
+        panel(w).newBaseField()->setFocus();
         for (int next : {1, 3, 5, 2, 4, 0}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), w->NameField[next]);
+            QCOMPARE(QApplication::focusWidget(), panel(w).fields()[next]);
         }
         // A disabled field is skipped.
-        w->NameField[3]->setEnabled(false);
-        w->NameField[1]->setFocus();
+        panel(w).extensionField()->setEnabled(false);
+        panel(w).afterNumberField()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->NameField[5]);
+        QCOMPARE(QApplication::focusWidget(), panel(w).deleteTextField());
     }
 
     void aboutBoxFromTheMenu()

@@ -3,6 +3,8 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/SettingsPanel.h"
+
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "core/job/FolderIntake.h"
@@ -16,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 bool MainWindow::runInProgress() const
@@ -61,7 +62,7 @@ void MainWindow::takeIn(const QString &folder)
         m_menu->runAction->setEnabled(true);
         const bool hasRows = m_beforeRows->rowCount() > 0;
         m_menu->resetAction->setEnabled(hasRows);
-        for (QLabel *label : {cText[12], cText[13], TotalText[0]})
+        for (QLabel *label : {displayLabel, sortLabel, TotalText[0]})
             look::setTextColour(label, hasRows ? look::black : look::grey);
         for (QComboBox *p : SortPopup)
             p->setEnabled(hasRows);
@@ -72,11 +73,7 @@ void MainWindow::takeIn(const QString &folder)
         m_menu->runAction->setEnabled(false);
     }
 
-    // A disabled field takes no focus and shows no selection.
-    if (NameField[0]->isEnabled()) {
-        NameField[0]->setFocus();
-        NameField[0]->selectAll();
-    }
+    m_settings->focusNewBaseName();
     DropCanvas->setDropStatus(1);
 }
 

@@ -16,12 +16,9 @@
 
 class DirViewList;
 class MenuBar;
-class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -31,7 +28,7 @@ class SpinningWheel;
 class SplitterBar;
 class StepIndicator;
 class DropZone;
-class UpDownArrows;
+class SettingsPanel;
 
 // The main window: it holds the one job, its lists, its settings panel and
 // the run's controls.
@@ -54,20 +51,13 @@ public:
     // the preferences ask for one.
     void resetJob();
 
-    // Applies the rule of the panel's check box or pop-up `index`, then the
-    // folder-count rule.
-    void settingCheckChanged(int index);
-    void settingPopupChanged(int index);
-    // Changes the digit count (or not), then refreshes the name preview.
-    void refreshPreview(DigitChange change = DigitChange::Same);
     // Sorts the source list by the column and direction the pop-ups select.
     void SortAction();
     // Locks the window while a run works, or unlocks it.
     void setLocked(bool locked);
 
-    // The settings as the panel shows them; a run reads them once, at its
-    // start.
-    RunSettings readSettings() const;
+    // The settings panel, which a run reads once, at its start.
+    const SettingsPanel &settingsPanel() const { return *m_settings; }
 
     // The disabled drop zone is the sign that a run is in progress.
     bool runInProgress() const;
@@ -90,26 +80,18 @@ public:
     SplitterBar *DragCanvas;
     DirViewList *AfterList;
     // Region B: display and sort bar.
-    std::array<QGroupBox *, 3> MenuGroup;
+    QGroupBox *displayGroup;
+    QLabel *displayLabel; // "表示："
+    QLabel *sortLabel;    // "ソート："
     std::array<QComboBox *, 3> SortPopup;
     // Region C: drop zone, counters, step indicator, buttons and status.
     DropZone *DropCanvas;
     SpinningWheel *StatusWheel;
     std::array<QLabel *, 5> TotalText;
-    std::array<QFrame *, 8> Sepa;
     StepIndicator *StepCanvas;
     std::array<QPushButton *, 2> ReNameButton;
     QLabel *StatusLabel;
     QProgressBar *StatusBar;
-    // Region D: the name preview.
-    QLabel *fNameText;
-    // Region E: the settings panel.
-    std::array<QLabel *, 5> tText;
-    std::array<QLabel *, 14> cText;
-    std::array<QCheckBox *, 5> MenuCheck;
-    std::array<QLineEdit *, 6> NameField;
-    std::array<QComboBox *, 5> MenuPopup;
-    UpDownArrows *KetaArrows;
 
     QTimer Step1Timer;
     QTimer Step2Timer;
@@ -127,16 +109,11 @@ protected:
 
 private:
     void wireControls();
-    void openControls();
     void buildLists(QWidget *root);
     void buildDisplayBar(QWidget *root);
     void buildRunArea(QWidget *root);
-    void buildSettings(QWidget *root);
-    void setTabOrder();
 
 
-    void applyPanelState();
-    void applyFolderCountRule();
     void SortPopup_Change(int index);
     void DragCanvas_MouseDown(int x);
     void DragCanvas_MouseDrag(int x);
@@ -158,6 +135,7 @@ private:
     void flushProgress();
 
     MenuBar *m_menu;
+    SettingsPanel *m_settings;
     SourceListModel *m_beforeRows;
     FileId m_takenInFolder; // the folder whose entries the source list shows
 

@@ -2,6 +2,8 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/SettingsPanel.h"
+
 #include "gui/app/App.h"
 #include "gui/app/MenuBar.h"
 #include "core/prefs/PrefValue.h"
@@ -19,11 +21,9 @@
 #include "gui/widgets/DirViewList.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
@@ -52,30 +52,6 @@ int percent(int done, int last)
 }
 
 } // namespace
-
-RunSettings MainWindow::readSettings() const
-{
-    RunSettings s;
-    s.replaceBase = MenuCheck[0]->isChecked();
-    s.newBase = NameField[0]->text();
-    s.afterNumber = NameField[1]->text();
-    s.numbering = MenuCheck[1]->isChecked();
-    s.position = static_cast<NumberPosition>(MenuPopup[0]->currentIndex());
-    s.start = leadingNumber(NameField[2]->text());
-    s.digits = std::clamp(static_cast<int>(leadingNumber(cText[3]->text())), 1, 5);
-    s.newExtensionOn = NameField[3]->isEnabledTo(MenuGroup[1]);
-    s.newExtension = NameField[3]->text();
-    s.makeFolders = MenuCheck[3]->isChecked();
-    s.grouping = static_cast<Grouping>(MenuPopup[1]->currentIndex());
-    s.count = static_cast<int>(leadingNumber(NameField[4]->text()));
-    s.countAsTyped = NameField[4]->text();
-    s.order = static_cast<FolderOrder>(MenuPopup[2]->currentIndex());
-    s.deleteOn = MenuCheck[4]->isChecked();
-    s.deleteField = static_cast<DeleteField>(MenuPopup[3]->currentIndex());
-    s.deleteText = NameField[5]->text();
-    s.deleteRelation = static_cast<DeleteRelation>(MenuPopup[4]->currentIndex());
-    return s;
-}
 
 // Opens the folder taken in for a run; when the path no longer leads to
 // that folder, says so and gives a closed folder.
@@ -112,7 +88,7 @@ void MainWindow::startRun()
     if (m_run)
         AfterList->clearRows();
     // The run works in the folder it opened, whatever happens to its path.
-    m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), readSettings(), std::move(folder));
+    m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), m_settings->settings(), std::move(folder));
     m_run->setBeforeItem(beforeRunItem);
     // The counters tell of this run only, not of the one before.
     TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
@@ -142,8 +118,8 @@ void MainWindow::setLocked(bool locked)
     if (!on)
         ReNameButton[0]->setEnabled(false);
     ReNameButton[1]->setEnabled(on);
-    MenuGroup[1]->setEnabled(on);
-    MenuGroup[2]->setEnabled(on);
+    m_settings->setLocked(locked);
+    displayGroup->setEnabled(on);
     if (!on)
         m_menu->runAction->setEnabled(false);
     for (QAction *item : {m_menu->openAction, m_menu->resetAction, m_menu->aboutAction, m_menu->preferencesAction,
@@ -340,26 +316,14 @@ void MainWindow::resetJob()
         p->setEnabled(false);
         p->setCurrentIndex(0);
     }
-    for (QCheckBox *c : MenuCheck)
-        c->setChecked(false);
-    for (QComboBox *p : MenuPopup)
-        p->setCurrentIndex(0);
-    NameField[0]->setText(QStringLiteral("名称未設定ファイル"));
-    NameField[1]->clear();
-    NameField[2]->setText(QStringLiteral("0"));
-    NameField[3]->clear();
-    NameField[4]->setText(QStringLiteral("5"));
-    NameField[5]->clear();
-    NameField[5]->setEnabled(false);
-    cText[3]->setText(QStringLiteral("1"));
-    for (QLabel *label : {cText[12], cText[13], TotalText[0]})
+    m_settings->reset();
+    for (QLabel *label : {displayLabel, sortLabel, TotalText[0]})
         look::setTextColour(label, look::grey);
     TotalText[0]->setText(QStringLiteral("フォルダパス：-"));
     TotalText[1]->setText(QStringLiteral("変更前ファイル数：0"));
     TotalText[2]->setText(QStringLiteral("変更済ファイル数：0"));
     TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
     TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
-    refreshPreview();
     StepCanvas->setStep(0);
     DropCanvas->setDropStatus(0);
 }

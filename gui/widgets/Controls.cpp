@@ -1,0 +1,57 @@
+#include "gui/widgets/Controls.h"
+
+#include "gui/widgets/CharacterLimit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace controls {
+
+QComboBox *popup(QWidget *parent, QWidget *root, const QRect &rect, const QStringList &items, bool enabled)
+{
+    auto *p = control<QComboBox>(parent, root, rect);
+    p->addItems(items);
+    p->setEnabled(enabled);
+    return p;
+}
+
+QCheckBox *checkBox(QWidget *parent, QWidget *root, const QRect &rect, const QString &caption)
+{
+    auto *c = control<QCheckBox>(parent, root, rect, 12, true);
+    c->setText(caption);
+    return c;
+}
+
+QLineEdit *field(QWidget *parent, QWidget *root, const QRect &rect, const QString &text, bool enabled,
+                 qsizetype maxCharacters)
+{
+    auto *f = control<QLineEdit>(parent, root, rect);
+    f->setText(text);
+    f->setEnabled(enabled);
+    f->setFocusPolicy(Qt::StrongFocus);
+    if (maxCharacters > 0)
+        f->setValidator(new CharacterLimit(maxCharacters, f));
+    return f;
+}
+
+QFrame *separator(QWidget *parent, QWidget *root, const QRect &rect)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    look::place(line, root, rect);
+    return line;
+}
+
+QGroupBox *group(QWidget *parent, QWidget *root, const QRect &rect)
+{
+    auto *g = new QGroupBox(parent);
+    look::place(g, root, rect);
+    g->setFont(look::font(10));
+    return g;
+}
+
+} // namespace controls

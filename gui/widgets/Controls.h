@@ -1,0 +1,42 @@
+#pragma once
+
+// The main window's controls, made as its layout tables give them: placed
+// by their rectangle in the window's content area, in its fonts, and out of
+// the keyboard's way unless they take text.
+
+#include "gui/widgets/Look.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QWidget;
+
+namespace controls {
+
+QComboBox *popup(QWidget *parent, QWidget *root, const QRect &rect, const QStringList &items, bool enabled);
+QCheckBox *checkBox(QWidget *parent, QWidget *root, const QRect &rect, const QString &caption);
+// A text field; `maxCharacters` (when above 0) counts characters as the
+// user sees them.
+QLineEdit *field(QWidget *parent, QWidget *root, const QRect &rect, const QString &text, bool enabled,
+                 qsizetype maxCharacters = 0);
+QFrame *separator(QWidget *parent, QWidget *root, const QRect &rect);
+QGroupBox *group(QWidget *parent, QWidget *root, const QRect &rect);
+
+// Any other control of that kind, placed and in the window's font.
+template <typename Control>
+Control *control(QWidget *parent, QWidget *root, const QRect &rect, int points = 12, bool bold = false)
+{
+    auto *c = new Control(parent);
+    look::place(c, root, rect);
+    c->setFont(look::font(points, bold));
+    c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+} // namespace controls

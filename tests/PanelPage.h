@@ -1,0 +1,92 @@
+#pragma once
+
+// The settings panel as tests and the benchmark drive it: through its
+// controls, found by their names, as a user would.
+
+#include "gui/main/MainWindow.h"
+#include "gui/main/SettingsPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <array>
+
+namespace testing {
+
+class PanelPage
+{
+public:
+    explicit PanelPage(MainWindow *w) : m_panel(w->findChild<SettingsPanel *>(QStringLiteral("settingsPanel"))) {}
+
+    QCheckBox *newBaseCheck() const { return find<QCheckBox>("newBaseCheck"); }
+    QCheckBox *numberingCheck() const { return find<QCheckBox>("numberingCheck"); }
+    QCheckBox *newExtensionCheck() const { return find<QCheckBox>("newExtensionCheck"); }
+    QCheckBox *makeFoldersCheck() const { return find<QCheckBox>("makeFoldersCheck"); }
+    QCheckBox *deleteCheck() const { return find<QCheckBox>("deleteCheck"); }
+
+    QLineEdit *newBaseField() const { return find<QLineEdit>("newBaseField"); }
+    QLineEdit *afterNumberField() const { return find<QLineEdit>("afterNumberField"); }
+    QLineEdit *startField() const { return find<QLineEdit>("startField"); }
+    QLineEdit *extensionField() const { return find<QLineEdit>("extensionField"); }
+    QLineEdit *folderCountField() const { return find<QLineEdit>("folderCountField"); }
+    QLineEdit *deleteTextField() const { return find<QLineEdit>("deleteTextField"); }
+
+    QComboBox *positionPopup() const { return find<QComboBox>("positionPopup"); }
+    QComboBox *groupingPopup() const { return find<QComboBox>("groupingPopup"); }
+    QComboBox *orderPopup() const { return find<QComboBox>("orderPopup"); }
+    QComboBox *deleteFieldPopup() const { return find<QComboBox>("deleteFieldPopup"); }
+    QComboBox *deleteRelationPopup() const { return find<QComboBox>("deleteRelationPopup"); }
+
+    QLabel *preview() const { return find<QLabel>("previewLabel"); }
+    QLabel *digitsLabel() const { return find<QLabel>("digitsLabel"); }
+    QLabel *countUnitLabel() const { return find<QLabel>("countUnitLabel"); }
+    QWidget *digitArrows() const { return find<QWidget>("digitArrows"); }
+    // One digit more, with the up arrow as a user clicks it.
+    void moreDigits() const { digitArrows()->findChildren<QToolButton *>().value(0)->click(); }
+    QGroupBox *settingsGroup() const { return find<QGroupBox>("settingsGroup"); }
+
+    // In the panel's reading order.
+    std::array<QCheckBox *, 5> checks() const
+    {
+        return {newBaseCheck(), numberingCheck(), newExtensionCheck(), makeFoldersCheck(), deleteCheck()};
+    }
+    std::array<QLineEdit *, 6> fields() const
+    {
+        return {newBaseField(), afterNumberField(), startField(), extensionField(), folderCountField(), deleteTextField()};
+    }
+    std::array<QComboBox *, 5> popups() const
+    {
+        return {positionPopup(), groupingPopup(), orderPopup(), deleteFieldPopup(), deleteRelationPopup()};
+    }
+    // The labels that turn grey with the controls beside them.
+    std::array<QLabel *, 12> ruleLabels() const
+    {
+        return {find<QLabel>("numberingLabel"),  find<QLabel>("positionLabel"), find<QLabel>("digitsCaption"),
+                digitsLabel(),                   find<QLabel>("startLabel"),    find<QLabel>("startSuffix"),
+                find<QLabel>("extensionDot"),    find<QLabel>("folderNameLabel"), countUnitLabel(),
+                find<QLabel>("orderLabel"),      find<QLabel>("conditionLabel"), find<QLabel>("contentLabel")};
+    }
+
+private:
+    template <typename Control>
+    Control *find(const char *name) const
+    {
+        auto *control = m_panel ? m_panel->findChild<Control *>(QLatin1String(name)) : nullptr;
+        if (!control)
+            qFatal("no control named %s in the settings panel", name);
+        return control;
+    }
+
+    SettingsPanel *m_panel;
+};
+
+inline PanelPage panel(MainWindow *w)
+{
+    return PanelPage(w);
+}
+
+} // namespace testing
