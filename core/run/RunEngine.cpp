@@ -199,6 +199,12 @@ void RunEngine::renamePerFolder()
     }
 }
 
+void RunEngine::releaseResults()
+{
+    std::vector<ResultRow>().swap(m_results);
+    std::vector<RowState>().swap(m_rowStates);
+}
+
 int RunEngine::readyFolderCount() const
 {
     return static_cast<int>(std::count(m_folderReady.begin(), m_folderReady.end(), 1));

@@ -65,6 +65,10 @@ public:
     // Folders there were to move into: made by the run or found in place.
     int readyFolderCount() const;
 
+    // Once the result table is no longer shown: frees it and the row
+    // states; counters, folders and failures stay.
+    void releaseResults();
+
     // The source rows whose entries were deleted since the last call.
     std::vector<int> takeDeletedRows();
     // Result rows renamed since the last call, as a range; first is -1

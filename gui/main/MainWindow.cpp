@@ -72,6 +72,11 @@ MainWindow::MainWindow(MenuBar *menuBar)
 
     for (QTimer *timer : stepTimers())
         connect(timer, &QTimer::timeout, this, &MainWindow::runTick);
+    // The tree has taken the result table's place: the run lets it go.
+    connect(AfterList, &DirViewList::treeShown, this, [this] {
+        if (m_run && m_run->step() == RunStep::Complete)
+            m_run->releaseResults();
+    });
 
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
