@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <vector>
+
 using namespace testing;
 
 namespace {
@@ -21,57 +23,126 @@ namespace {
 struct Step
 {
     const char *action;
-    // Enabled, in the panel's reading order: the six text fields, the five
-    // check boxes, the five pop-ups, the digit arrows.
+    // The controls enabled, in the panel's reading order.
     const char *enabled;
-    // Colour of the labels beside the controls: b black, g grey.
-    const char *labels;
-    // The focused field, or -1 when any.
-    int focus;
+    // The labels beside the controls that are black; the others are grey.
+    const char *blackLabels;
+    // The field with the cursor, or "" when any.
+    const char *focus;
     const char *unit;
     const char *preview;
 };
 
 // One walk through the panel, from the state the window opens in.
 const Step walk[] = {
-    {"open", "000000 11111 00000 0", "bggggggggggg", -1, "文字", "ファイル名.xxx"},
-    {"check 0", "111000 10111 00000 1", "ggbbbbgggggg", 0, "文字", "名称未設定ファイル0.xxx"},
-    {"type 2 7", "111000 10111 00000 1", "ggbbbbgggggg", 2, "文字", "名称未設定ファイル7.xxx"},
-    {"type 1 _a", "111000 10111 00000 1", "ggbbbbgggggg", 1, "文字", "名称未設定ファイル7_a.xxx"},
-    {"up", "111000 10111 00000 1", "ggbbbbgggggg", -1, "文字", "名称未設定ファイル07_a.xxx"},
-    {"uncheck 0", "000000 11111 00000 0", "bggggggggggg", -1, "文字", "ファイル名.xxx"},
-    {"check 1", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "07 ファイル名.xxx"},
-    {"up", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "007 ファイル名.xxx"},
-    {"choose 0 1", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 007.xxx"},
+    {"open",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck",
+     "numberingLabel", "", "文字", "ファイル名.xxx"},
+    {"check newBaseCheck",
+     "newBaseField afterNumberField startField newBaseCheck newExtensionCheck makeFoldersCheck deleteCheck digitArrows",
+     "digitsCaption digitsLabel startLabel startSuffix", "newBaseField", "文字", "名称未設定ファイル0.xxx"},
+    {"type startField 7",
+     "newBaseField afterNumberField startField newBaseCheck newExtensionCheck makeFoldersCheck deleteCheck digitArrows",
+     "digitsCaption digitsLabel startLabel startSuffix", "startField", "文字", "名称未設定ファイル7.xxx"},
+    {"type afterNumberField _a",
+     "newBaseField afterNumberField startField newBaseCheck newExtensionCheck makeFoldersCheck deleteCheck digitArrows",
+     "digitsCaption digitsLabel startLabel startSuffix", "afterNumberField", "文字", "名称未設定ファイル7_a.xxx"},
+    {"up",
+     "newBaseField afterNumberField startField newBaseCheck newExtensionCheck makeFoldersCheck deleteCheck digitArrows",
+     "digitsCaption digitsLabel startLabel startSuffix", "", "文字", "名称未設定ファイル07_a.xxx"},
+    {"uncheck newBaseCheck",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck",
+     "numberingLabel", "", "文字", "ファイル名.xxx"},
+    {"check numberingCheck",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "07 ファイル名.xxx"},
+    {"up",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "007 ファイル名.xxx"},
+    {"choose positionPopup 1",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 007.xxx"},
     // Renaming switched on while numbering is already on: the position no
     // longer applies, so its pop-up is disabled too.
-    {"check 0", "111000 10111 00000 1", "ggbbbbgggggg", 0, "文字", "名称未設定ファイル007_a.xxx"},
-    {"uncheck 0", "000000 11111 00000 0", "bggggggggggg", -1, "文字", "ファイル名.xxx"},
-    {"check 1", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 007.xxx"},
-    {"type 2 12345", "001000 11111 10000 1", "bbbbbbgggggg", 2, "文字", "ファイル名 12345.xxx"},
-    {"down", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 12345.xxx"},
-    {"type 2 4", "001000 11111 10000 1", "bbbbbbgggggg", 2, "文字", "ファイル名 04.xxx"},
-    {"down", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 4.xxx"},
-    {"down", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 4.xxx"},
-    {"up", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 04.xxx"},
-    {"up", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 004.xxx"},
-    {"up", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 0004.xxx"},
-    {"up", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 00004.xxx"},
-    {"up", "001000 11111 10000 1", "bbbbbbgggggg", -1, "文字", "ファイル名 00004.xxx"},
-    {"check 2", "001100 11111 10000 1", "bbbbbbbggggg", 3, "文字", "ファイル名 00004.xxx"},
-    {"type 3 jpg", "001100 11111 10000 1", "bbbbbbbggggg", 3, "文字", "ファイル名 00004.jpg"},
-    {"uncheck 1", "000100 11111 00000 0", "bgggggbggggg", -1, "文字", "ファイル名.jpg"},
-    {"uncheck 2", "000000 11111 00000 0", "bggggggggggg", -1, "文字", "ファイル名.xxx"},
-    {"check 3", "000010 11111 01100 0", "bggggggbbbgg", 4, "文字", "ファイル名.xxx"},
-    {"choose 1 1", "000000 11111 01100 0", "bggggggbgbgg", -1, "文字", "ファイル名.xxx"},
-    {"choose 1 3", "000010 11111 01100 0", "bggggggbbbgg", 4, "枚", "ファイル名.xxx"},
-    {"choose 1 2", "000000 11111 01100 0", "bggggggbgbgg", -1, "枚", "ファイル名.xxx"},
-    {"choose 1 0", "000010 11111 01100 0", "bggggggbbbgg", 4, "文字", "ファイル名.xxx"},
+    {"check newBaseCheck",
+     "newBaseField afterNumberField startField newBaseCheck newExtensionCheck makeFoldersCheck deleteCheck digitArrows",
+     "digitsCaption digitsLabel startLabel startSuffix", "newBaseField", "文字", "名称未設定ファイル007_a.xxx"},
+    {"uncheck newBaseCheck",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck",
+     "numberingLabel", "", "文字", "ファイル名.xxx"},
+    {"check numberingCheck",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 007.xxx"},
+    {"type startField 12345",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "startField", "文字", "ファイル名 12345.xxx"},
+    {"down",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 12345.xxx"},
+    {"type startField 4",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "startField", "文字", "ファイル名 04.xxx"},
+    {"down",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 4.xxx"},
+    {"down",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 4.xxx"},
+    {"up",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 04.xxx"},
+    {"up",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 004.xxx"},
+    {"up",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 0004.xxx"},
+    {"up",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 00004.xxx"},
+    {"up",
+     "startField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix", "", "文字", "ファイル名 00004.xxx"},
+    {"check newExtensionCheck",
+     "startField extensionField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix extensionDot", "extensionField", "文字", "ファイル名 00004.xxx"},
+    {"type extensionField jpg",
+     "startField extensionField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck positionPopup digitArrows",
+     "numberingLabel positionLabel digitsCaption digitsLabel startLabel startSuffix extensionDot", "extensionField", "文字", "ファイル名 00004.jpg"},
+    {"uncheck numberingCheck",
+     "extensionField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck",
+     "numberingLabel extensionDot", "", "文字", "ファイル名.jpg"},
+    {"uncheck newExtensionCheck",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck",
+     "numberingLabel", "", "文字", "ファイル名.xxx"},
+    {"check makeFoldersCheck",
+     "folderCountField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup",
+     "numberingLabel folderNameLabel countUnitLabel orderLabel", "folderCountField", "文字", "ファイル名.xxx"},
+    {"choose groupingPopup 1",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup",
+     "numberingLabel folderNameLabel orderLabel", "", "文字", "ファイル名.xxx"},
+    {"choose groupingPopup 3",
+     "folderCountField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup",
+     "numberingLabel folderNameLabel countUnitLabel orderLabel", "folderCountField", "枚", "ファイル名.xxx"},
+    {"choose groupingPopup 2",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup",
+     "numberingLabel folderNameLabel orderLabel", "", "枚", "ファイル名.xxx"},
+    {"choose groupingPopup 0",
+     "folderCountField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup",
+     "numberingLabel folderNameLabel countUnitLabel orderLabel", "folderCountField", "文字", "ファイル名.xxx"},
     // With folders on, every change of the panel ends in the count field.
-    {"check 4", "000011 11111 01111 0", "bggggggbbbbb", 4, "文字", "ファイル名.xxx"},
-    {"choose 1 3", "000011 11111 01111 0", "bggggggbbbbb", 4, "枚", "ファイル名.xxx"},
-    {"uncheck 3", "000001 11111 00011 0", "bgggggggggbb", -1, "枚", "ファイル名.xxx"},
-    {"uncheck 4", "000000 11111 00000 0", "bggggggggggg", -1, "枚", "ファイル名.xxx"},
+    {"check deleteCheck",
+     "folderCountField deleteTextField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup deleteFieldPopup deleteRelationPopup",
+     "numberingLabel folderNameLabel countUnitLabel orderLabel conditionLabel contentLabel", "folderCountField", "文字", "ファイル名.xxx"},
+    {"choose groupingPopup 3",
+     "folderCountField deleteTextField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck groupingPopup orderPopup deleteFieldPopup deleteRelationPopup",
+     "numberingLabel folderNameLabel countUnitLabel orderLabel conditionLabel contentLabel", "folderCountField", "枚", "ファイル名.xxx"},
+    {"uncheck makeFoldersCheck",
+     "deleteTextField newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck deleteFieldPopup deleteRelationPopup",
+     "numberingLabel conditionLabel contentLabel", "", "枚", "ファイル名.xxx"},
+    {"uncheck deleteCheck",
+     "newBaseCheck numberingCheck newExtensionCheck makeFoldersCheck deleteCheck",
+     "numberingLabel", "", "枚", "ファイル名.xxx"},
 };
 
 } // namespace
@@ -83,21 +154,44 @@ class PanelTest : public QObject
     App *m_app = nullptr;
     MainWindow *w = nullptr;
 
+    // Every control of the panel the walk looks at, in reading order.
+    std::vector<QWidget *> controls() const
+    {
+        const PanelPage page = panel(w);
+        std::vector<QWidget *> all;
+        for (QWidget *c : page.fields())
+            all.push_back(c);
+        for (QWidget *c : page.checks())
+            all.push_back(c);
+        for (QWidget *c : page.popups())
+            all.push_back(c);
+        all.push_back(page.digitArrows());
+        return all;
+    }
+
+    template <typename Control>
+    Control *named(const QString &name) const
+    {
+        auto *control = w->findChild<Control *>(name);
+        [&] { QVERIFY2(control, qPrintable(name)); }();
+        return control;
+    }
+
     void perform(const QString &action)
     {
         const QStringList words = action.split(QLatin1Char(' '));
         const QString verb = words[0];
         if (verb == QLatin1String("check") || verb == QLatin1String("uncheck")) {
-            QCheckBox *box = panel(w).checks()[words[1].toInt()];
+            auto *box = named<QCheckBox>(words[1]);
             QVERIFY(box->isEnabled());
             QCOMPARE(box->isChecked(), verb == QLatin1String("uncheck"));
             box->click();
         } else if (verb == QLatin1String("choose")) {
-            QComboBox *popup = panel(w).popups()[words[1].toInt()];
+            auto *popup = named<QComboBox>(words[1]);
             QVERIFY(popup->isEnabled());
             popup->setCurrentIndex(words[2].toInt());
         } else if (verb == QLatin1String("type")) {
-            QLineEdit *field = panel(w).fields()[words[1].toInt()];
+            auto *field = named<QLineEdit>(words[1]);
             QVERIFY(field->isEnabled());
             field->setFocus();
             field->selectAll();
@@ -111,28 +205,26 @@ class PanelTest : public QObject
         }
     }
 
-    QString enabledState() const
+    QString enabledControls() const
     {
-        QString s;
-        for (QLineEdit *f : panel(w).fields())
-            s += f->isEnabled() ? '1' : '0';
-        s += ' ';
-        for (QCheckBox *c : panel(w).checks())
-            s += c->isEnabled() ? '1' : '0';
-        s += ' ';
-        for (QComboBox *p : panel(w).popups())
-            s += p->isEnabled() ? '1' : '0';
-        s += ' ';
-        s += panel(w).digitArrows()->isEnabled() ? '1' : '0';
-        return s;
+        QStringList names;
+        for (QWidget *c : controls())
+            if (c->isEnabled())
+                names << c->objectName();
+        return names.join(QLatin1Char(' '));
     }
 
-    QString labelColours() const
+    QString blackLabels() const
     {
-        QString s;
-        for (int i = 0; i < 12; ++i)
-            s += look::textColour(panel(w).ruleLabels()[i]) == look::black ? 'b' : look::textColour(panel(w).ruleLabels()[i]) == look::grey ? 'g' : '?';
-        return s;
+        QStringList names;
+        for (QLabel *label : panel(w).ruleLabels()) {
+            const QColor colour = look::textColour(label);
+            if (colour == look::black)
+                names << label->objectName();
+            else if (colour != look::grey)
+                names << label->objectName() + QStringLiteral("?");
+        }
+        return names.join(QLatin1Char(' '));
     }
 
 private slots:
@@ -147,12 +239,13 @@ private slots:
         for (const Step &step : walk) {
             const QString action = QString::fromUtf8(step.action);
             perform(action);
-            QVERIFY2(enabledState() == QLatin1String(step.enabled),
-                     qPrintable(action + QStringLiteral(": enabled ") + enabledState()));
-            QVERIFY2(labelColours() == QLatin1String(step.labels),
-                     qPrintable(action + QStringLiteral(": labels ") + labelColours()));
-            if (step.focus >= 0)
-                QVERIFY2(QApplication::focusWidget() == panel(w).fields()[step.focus], qPrintable(action + ": focus"));
+            QVERIFY2(enabledControls() == QLatin1String(step.enabled),
+                     qPrintable(action + QStringLiteral(": enabled ") + enabledControls()));
+            QVERIFY2(blackLabels() == QLatin1String(step.blackLabels),
+                     qPrintable(action + QStringLiteral(": black labels ") + blackLabels()));
+            if (*step.focus)
+                QVERIFY2(QApplication::focusWidget() == named<QWidget>(QLatin1String(step.focus)),
+                         qPrintable(action + ": focus"));
             QCOMPARE(panel(w).countUnitLabel()->text(), QString::fromUtf8(step.unit));
             QCOMPARE(panel(w).preview()->text(), QString::fromUtf8(step.preview));
         }
