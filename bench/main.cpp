@@ -18,7 +18,7 @@
 #include "core/platform/NumberFormat.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
-#include "tests/PanelPage.h"
+#include "tests/WindowPages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -248,10 +248,10 @@ inline QStringList check(const DiskState &before, const DiskState &after, const 
         return problems;
     if (unreported && failed < 0)
         problem(QStringLiteral("something failed and no dialog said so"));
-    const qint64 deletedShown = counterOf(w->TotalText[4]);
+    const qint64 deletedShown = counterOf(testing::runStatus(w).deletedCount());
     if (deletedShown != vanished)
         problem(QStringLiteral("deleted counter %1, deleted on disk %2").arg(deletedShown).arg(vanished));
-    const qint64 renamedShown = counterOf(w->TotalText[2]);
+    const qint64 renamedShown = counterOf(testing::runStatus(w).renamedCount());
     if (failed < 0 && renamedShown != survivors)
         problem(QStringLiteral("renamed counter %1 with no failure, %2 entries kept").arg(renamedShown).arg(survivors));
     if (renamedShown > survivors)

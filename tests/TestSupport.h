@@ -7,7 +7,7 @@
 #include "gui/app/MenuBar.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
-#include "tests/PanelPage.h"
+#include "tests/WindowPages.h"
 #include "gui/widgets/DirViewList.h"
 
 #include <QAction>

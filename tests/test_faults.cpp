@@ -268,7 +268,7 @@ private slots:
         const qint64 failed = runAndCheck();
         setUnwritable(m_source, false);
         QCOMPARE(failed, 6);
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
         QCOMPARE(listing(m_source).size(), 6);
     }
 
@@ -276,7 +276,7 @@ private slots:
     {
         prepare(QString(300, QLatin1Char('x')));
         QCOMPARE(runAndCheck(), 6);
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数："));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数："));
     }
 
     void namesThatAreNotUtf8StayAsTheyAre()
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(runToEnd(w));
         QCOMPARE(failedNames(), QStringList{QStringLiteral("f3.jpg")});
         QCOMPARE(listing(m_source), QStringList{QStringLiteral("f3.jpg")});
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：5"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：5"));
     }
 
     // A group folder moved out of the folder while entries are being moved

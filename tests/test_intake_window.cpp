@@ -48,8 +48,8 @@ class IntakeWindowTest : public QObject
     QStringList snapshot() const
     {
         QStringList s = names();
-        s << w->TotalText[0]->text() << w->TotalText[1]->text() << w->path
-          << QString::number(w->ReNameButton[0]->isEnabled()) << QString::number(menu().runAction->isEnabled())
+        s << w->folderPathLabel->text() << runStatus(w).listedCount()->text() << w->path
+          << QString::number(runStatus(w).runButton()->isEnabled()) << QString::number(menu().runAction->isEnabled())
           << QString::number(menu().resetAction->isEnabled()) << QString::number(w->SortPopup[0]->isEnabled())
           << look::textColour(w->displayLabel).name();
         return s;
@@ -68,8 +68,8 @@ private slots:
     {
         open(QString());
         QCOMPARE(m_desktop.choosers, 1);
-        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：-"));
-        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
     }
 
     void folderWithFilesAndASubFolder()
@@ -90,19 +90,19 @@ private slots:
         QCOMPARE(a[SourceRow::Size], QStringLiteral("1,234,567 byte"));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
         QCOMPARE(w->f, folder);
-        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
-        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：3"));
-        for (QLabel *label : {w->displayLabel, w->sortLabel, w->TotalText[0]})
+        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
+        for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
             QCOMPARE(look::textColour(label), look::black);
         for (QComboBox *p : w->SortPopup)
             QVERIFY(p->isEnabled());
-        QVERIFY(w->ReNameButton[0]->isEnabled());
+        QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
         QVERIFY(menu().exportAction->isEnabled());
         QVERIFY(menu().resetAction->isEnabled());
         QCOMPARE(QApplication::focusWidget(), panel(w).newBaseField());
         QCOMPARE(panel(w).newBaseField()->selectedText(), panel(w).newBaseField()->text());
-        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
         // Only the name column shows; extension and date right-aligned.
         QVERIFY(!w->BeforeList->isColumnHidden(0));
         for (int c = 1; c < 6; ++c)
@@ -124,15 +124,15 @@ private slots:
     void emptyFolderChangesThePathAndStopsTheRun()
     {
         const QStringList before = snapshot();
-        QVERIFY(w->ReNameButton[0]->isEnabled());
+        QVERIFY(runStatus(w).runButton()->isEnabled());
         const QString folder = makeFolder(QStringLiteral("empty"), {});
         panel(w).afterNumberField()->setFocus();
-        w->DropCanvas->setDropStatus(0);
+        runStatus(w).dropZone()->setDropStatus(0);
         open(folder);
         QStringList after = snapshot();
-        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
-        QVERIFY(!w->ReNameButton[0]->isEnabled());
+        QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(!menu().runAction->isEnabled());
         after[3] = before[3]; // the path label
         after[5] = before[5]; // path
@@ -140,20 +140,20 @@ private slots:
         after[7] = before[7]; // the run command
         QCOMPARE(after, before);
         QCOMPARE(QApplication::focusWidget(), panel(w).newBaseField());
-        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
     }
 
     void folderWithOnlyDotEntries()
     {
         open(makeFolder(QStringLiteral("dots"), {{".DS_Store", "x"}, {".hidden", "y"}}));
         QCOMPARE(w->beforeRows()->rowCount(), 0);
-        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数："));
-        QVERIFY(w->ReNameButton[0]->isEnabled());
+        QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数："));
+        QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
         QVERIFY(!menu().resetAction->isEnabled());
         for (QComboBox *p : w->SortPopup)
             QVERIFY(!p->isEnabled());
-        for (QLabel *label : {w->displayLabel, w->sortLabel, w->TotalText[0]})
+        for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
             QCOMPARE(look::textColour(label), look::grey);
     }
 
@@ -170,7 +170,7 @@ private slots:
     {
         m_desktop.choosers = 0;
         m_desktop.chosenFolder.clear();
-        QTest::mouseClick(w->DropCanvas, Qt::LeftButton, {}, QPoint(75, 75));
+        QTest::mouseClick(runStatus(w).dropZone(), Qt::LeftButton, {}, QPoint(75, 75));
         QCOMPARE(m_desktop.choosers, 1);
     }
 
@@ -182,17 +182,17 @@ private slots:
             QMimeData mime;
             mime.setUrls({QUrl::fromLocalFile(path)});
             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
-            QApplication::sendEvent(w->DropCanvas, &enter);
+            QApplication::sendEvent(runStatus(w).dropZone(), &enter);
             return enter.isAccepted();
         };
-        w->DropCanvas->setDropStatus(0);
+        runStatus(w).dropZone()->setDropStatus(0);
         QVERIFY(!dragEnter(file));
-        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
         QVERIFY(dragEnter(folder));
-        QCOMPARE(w->DropCanvas->dropStatus(), 1);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
         QDragLeaveEvent leave;
-        QApplication::sendEvent(w->DropCanvas, &leave);
-        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QApplication::sendEvent(runStatus(w).dropZone(), &leave);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
 
         // A drop with no file-system entry changes nothing.
         QMimeData text;

@@ -88,18 +88,18 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo002.png")), QByteArray("B"));
         QCOMPARE(w->Step2Timer.interval(), 0); // fast: as fast as the timer goes
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：3"));
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
-        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
-        QCOMPARE(look::textColour(w->StatusLabel), look::black);
-        QCOMPARE(w->StepCanvas->step(), 0);
-        QCOMPARE(w->DropCanvas->dropStatus(), 1);
-        QVERIFY(!w->StatusBar->isVisible());
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：3"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
+        QCOMPARE(look::textColour(runStatus(w).statusLabel()), look::black);
+        QCOMPARE(runStatus(w).stepLamps()->step(), 0);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
+        QVERIFY(!runStatus(w).progressBar()->isVisible());
         QVERIFY(m_desktop.cautions.isEmpty());
         // A new run needs a new intake; everything else is open again.
-        QVERIFY(!w->ReNameButton[0]->isEnabled());
+        QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(!menu().runAction->isEnabled());
-        QVERIFY(w->ReNameButton[1]->isEnabled());
+        QVERIFY(runStatus(w).resetButton()->isEnabled());
         for (QAction *a : {menu().openAction, menu().resetAction, menu().exportAction, menu().aboutAction, menu().preferencesAction,
                            menu().homePageAction, menu().userGuideAction})
             QVERIFY(a->isEnabled());
@@ -147,8 +147,8 @@ private slots:
 
         QCOMPARE(listing(folder), (QStringList{"IMG_1.jpg", "notes.txt"}));
         QCOMPARE(readFile(outside + QStringLiteral("/target.txt")), QByteArray("keep me"));
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：3"));
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：2"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：3"));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：2"));
         // Rows of deleted entries are red.
         SourceListModel *rows = w->beforeRows();
         for (int i = 0; i < rows->rowCount(); ++i) {
@@ -171,11 +171,11 @@ private slots:
         // The folder could not be deleted (not empty): not renamed either.
         QCOMPARE(listing(folder), (QStringList{"new.bak", "old"}));
         QCOMPARE(readFile(folder + QStringLiteral("/old/inside.txt")), QByteArray("x"));
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：1"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：1"));
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
-        QCOMPARE(look::textColour(w->TotalText[0]), look::black);
+        QCOMPARE(look::textColour(w->folderPathLabel), look::black);
         QCOMPARE(w->beforeRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
         QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);
     }
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"a.png", "a.txt"}));
         QCOMPARE(readFile(folder + QStringLiteral("/a.txt")), QByteArray("JPEG"));
         QCOMPARE(readFile(folder + QStringLiteral("/a.png")), QByteArray("PNG"));
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：1"));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：1"));
         // The failure dialog takes the place of the completion dialog.
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：2 件"));
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数："));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数："));
     }
 
     void emptyRunsEndNormally()
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(run());
         QCOMPARE(w->Step5Timer.interval(), 200);
         m_app->runSpeed = FastSpeed;
-        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
 
         const QString all = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(run());
         QVERIFY(QFileInfo(all).isDir());
         QCOMPARE(listing(all), QStringList());
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数："));
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：2"));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数："));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：2"));
         QVERIFY(m_desktop.cautions.isEmpty());
     }
 
@@ -267,9 +267,9 @@ private slots:
         takeIn(folder);
         m_app->runSpeed = StandardSpeed;
         w->startRun();
-        QVERIFY(!w->DropCanvas->isEnabled());
-        QVERIFY(!w->ReNameButton[0]->isEnabled());
-        QVERIFY(!w->ReNameButton[1]->isEnabled());
+        QVERIFY(!runStatus(w).dropZone()->isEnabled());
+        QVERIFY(!runStatus(w).runButton()->isEnabled());
+        QVERIFY(!runStatus(w).resetButton()->isEnabled());
         QVERIFY(!panel(w).settingsGroup()->isEnabled());
         QVERIFY(!w->displayGroup->isEnabled());
         for (QAction *a : {menu().openAction, menu().runAction, menu().resetAction, menu().aboutAction, menu().preferencesAction,
@@ -277,17 +277,17 @@ private slots:
             QVERIFY(!a->isEnabled());
         QVERIFY(menu().exportAction->isEnabled());
         QVERIFY(menu().quitAction->isEnabled());
-        QCOMPARE(look::textColour(w->StatusLabel), QColor(0, 200, 0));
-        QVERIFY(w->StatusBar->isVisible());
-        QCOMPARE(w->StatusBar->maximum(), 0);
-        QCOMPARE(w->StepCanvas->step(), 1);
-        QCOMPARE(w->DropCanvas->dropStatus(), 2);
+        QCOMPARE(look::textColour(runStatus(w).statusLabel()), QColor(0, 200, 0));
+        QVERIFY(runStatus(w).progressBar()->isVisible());
+        QCOMPARE(runStatus(w).progressBar()->maximum(), 0);
+        QCOMPARE(runStatus(w).stepLamps()->step(), 1);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 2);
         QCOMPARE(w->Step1Timer.interval(), 100);
-        QTRY_COMPARE_WITH_TIMEOUT(w->StepCanvas->step(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 2, 3000);
         QVERIFY(!w->Step1Timer.isActive());
         // Without folders the indicator jumps from two lamps to five.
-        QTRY_COMPARE_WITH_TIMEOUT(w->StepCanvas->step(), 5, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(w->DropCanvas->isEnabled(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 5, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(runStatus(w).dropZone()->isEnabled(), 3000);
         for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
             QVERIFY(!t->isActive());
     }
@@ -301,7 +301,7 @@ private slots:
         QTimer watch;
         watch.setInterval(5);
         connect(&watch, &QTimer::timeout, this, [&] {
-            const QString now = QString::number(w->StepCanvas->step()) + QLatin1Char(' ') + w->StatusLabel->text();
+            const QString now = QString::number(runStatus(w).stepLamps()->step()) + QLatin1Char(' ') + runStatus(w).statusLabel()->text();
             if (seen.isEmpty() || seen.last() != now)
                 seen << now;
         });
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(m_desktop.confirmations.size(), 1);
         QCOMPARE(m_desktop.confirmations[0].message, QStringLiteral("変更仕分処理を実行してもよいですか？"));
         QCOMPARE(m_desktop.confirmations[0].action, QStringLiteral("実行する"));
-        QVERIFY(w->DropCanvas->isEnabled());
+        QVERIFY(runStatus(w).dropZone()->isEnabled());
         QCOMPARE(listing(folder), QStringList{"a.txt"});
 
         m_desktop.answers = {true};
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a.jpg", "c.JPG", "d.jpg"}));
         QCOMPARE(listing(folder + QStringLiteral("/png")), QStringList{"b.png"});
         QCOMPARE(w->run()->folderNames(), (QStringList{"png", "jpg"}));
-        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：2"));
+        QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：2"));
         QVERIFY(m_desktop.cautions.isEmpty());
     }
 
@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"0〜1", "2〜3", "4〜5"}));
         QCOMPARE(listing(folder + QStringLiteral("/0〜1")), (QStringList{"1.txt", "2.txt"}));
         QCOMPARE(listing(folder + QStringLiteral("/4〜5")), QStringList{"5.txt"});
-        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：3"));
+        QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：3"));
     }
 
     void numbersRestartInEveryFolder()
@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(listing(folder + QStringLiteral("/tar")), QStringList{"f1.tar.gz"});
         QCOMPARE(readFile(folder + QStringLiteral("/png/e2.png")), QByteArray("5"));
         QVERIFY(m_desktop.cautions.isEmpty());
-        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：完了"));
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
     }
 
     void noFolderNamesEndTheRunNormally()
@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("1"));
         // No folder was made or found: the counter shows no number, as
         // every counter does for nothing.
-        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数："));
+        QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数："));
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
         QVERIFY(m_desktop.cautions[0].details.startsWith(QStringLiteral("jpg：")));
@@ -527,11 +527,11 @@ private slots:
 
         QCOMPARE(w->beforeRows()->rowCount(), 0);
         QCOMPARE(w->AfterList->rows()->rowCount(), 0);
-        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
-        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：0"));
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：0"));
-        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：停止"));
+        QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：0"));
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：停止"));
         for (QCheckBox *c : panel(w).checks())
             QVERIFY(!c->isChecked() && c->isEnabled());
         for (QComboBox *p : w->SortPopup)
@@ -542,7 +542,7 @@ private slots:
         QVERIFY(!panel(w).deleteTextField()->isEnabled());
         QCOMPARE(panel(w).preview()->text(), QStringLiteral("ファイル名.xxx"));
         QCOMPARE(look::textColour(w->displayLabel), look::grey);
-        QCOMPARE(w->DropCanvas->dropStatus(), 0);
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
         QVERIFY(!menu().exportAction->isEnabled() && !menu().runAction->isEnabled() && !menu().resetAction->isEnabled());
     }
 };

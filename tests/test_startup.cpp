@@ -139,18 +139,18 @@ private slots:
     void mainWindowAtStartUp()
     {
         MainWindow *w = main();
-        QCOMPARE(w->TotalText[0]->text(), QStringLiteral("フォルダパス：-"));
-        QCOMPARE(look::textColour(w->TotalText[0]), look::grey);
-        QCOMPARE(w->TotalText[1]->text(), QStringLiteral("変更前ファイル数：0"));
-        QCOMPARE(w->TotalText[2]->text(), QStringLiteral("変更済ファイル数：0"));
-        QCOMPARE(w->TotalText[3]->text(), QStringLiteral("　作成フォルダ数：0"));
-        QCOMPARE(w->TotalText[4]->text(), QStringLiteral("　削除ファイル数：0"));
-        QCOMPARE(w->StatusLabel->text(), QStringLiteral("ステータス：停止"));
-        QVERIFY(!w->StatusBar->isVisible());
-        QVERIFY(!w->DropCanvas->findChild<QWidget *>()->isVisible());
-        QCOMPARE(w->DropCanvas->dropStatus(), 0);
-        QVERIFY(!w->ReNameButton[0]->isEnabled());
-        QVERIFY(w->ReNameButton[1]->isEnabled());
+        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(look::textColour(w->folderPathLabel), look::grey);
+        QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：0"));
+        QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：0"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：停止"));
+        QVERIFY(!runStatus(w).progressBar()->isVisible());
+        QVERIFY(!runStatus(w).dropZone()->findChild<QWidget *>()->isVisible());
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
+        QVERIFY(!runStatus(w).runButton()->isEnabled());
+        QVERIFY(runStatus(w).resetButton()->isEnabled());
         for (QComboBox *p : w->SortPopup)
             QVERIFY(!p->isEnabled());
         for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
@@ -159,7 +159,8 @@ private slots:
         QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
         QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));
-        QCOMPARE(w->DropCanvas->geometry(), QRect(745, 20, 150, 150));
+        QWidget *dropZone = runStatus(w).dropZone();
+        QCOMPARE(QRect(dropZone->mapTo(w->centralWidget(), QPoint(0, 0)), dropZone->size()), QRect(745, 20, 150, 150));
         QCOMPARE(panel(w).orderPopup()->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
     }
 
@@ -276,7 +277,7 @@ private slots:
     // Must stay last: it ends the application's event loop.
     void quitDuringARunAsksFirstAndWritesThePreferences()
     {
-        main()->DropCanvas->setEnabled(false); // what a run does
+        main()->setLocked(true); // what a run does
         m_desktop.answers = {false, true};
         m_desktop.beeps = 0;
         bool stillRunning = false;

@@ -3,6 +3,8 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/RunStatusPane.h"
+
 #include "gui/main/SettingsPanel.h"
 
 #include "gui/app/MenuBar.h"
@@ -22,7 +24,7 @@
 
 bool MainWindow::runInProgress() const
 {
-    return !DropCanvas->isEnabled();
+    return !m_runStatus->isTakingIn();
 }
 
 void MainWindow::chooseFolder()
@@ -50,30 +52,30 @@ void MainWindow::takeIn(const QString &folder)
     }
     f = folder;
     path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    TotalText[0]->setText(QStringLiteral("フォルダパス：") + path);
+    folderPathLabel->setText(QStringLiteral("フォルダパス：") + path);
 
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;
         m_menu->exportAction->setEnabled(true);
         AfterList->clearRows();
         m_beforeRows->setRows(std::move(intake.rows));
-        TotalText[1]->setText(QStringLiteral("変更前ファイル数：") + countText(m_beforeRows->rowCount()));
-        ReNameButton[0]->setEnabled(true);
+        m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_beforeRows->rowCount()));
+        m_runStatus->setRunEnabled(true);
         m_menu->runAction->setEnabled(true);
         const bool hasRows = m_beforeRows->rowCount() > 0;
         m_menu->resetAction->setEnabled(hasRows);
-        for (QLabel *label : {displayLabel, sortLabel, TotalText[0]})
+        for (QLabel *label : {displayLabel, sortLabel, folderPathLabel})
             look::setTextColour(label, hasRows ? look::black : look::grey);
         for (QComboBox *p : SortPopup)
             p->setEnabled(hasRows);
     } else {
         // The list on show came from another folder than the path now
         // shown: no run may act on either.
-        ReNameButton[0]->setEnabled(false);
+        m_runStatus->setRunEnabled(false);
         m_menu->runAction->setEnabled(false);
     }
 
     m_settings->focusNewBaseName();
-    DropCanvas->setDropStatus(1);
+    m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
 }
 

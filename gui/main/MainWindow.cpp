@@ -9,6 +9,7 @@
 #include "gui/platform/Desktop.h"
 #include "core/platform/NumberFormat.h"
 #include "gui/widgets/StepIndicator.h"
+#include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
@@ -66,7 +67,11 @@ MainWindow::MainWindow(MenuBar *menuBar)
 
     buildLists(root);
     buildDisplayBar(root);
-    buildRunArea(root);
+    m_runStatus = new RunStatusPane(root);
+    connect(m_runStatus, &RunStatusPane::folderAsked, this, &MainWindow::chooseFolder);
+    connect(m_runStatus, &RunStatusPane::folderDropped, this, &MainWindow::takeDrop);
+    connect(m_runStatus, &RunStatusPane::runAsked, this, &MainWindow::startRun);
+    connect(m_runStatus, &RunStatusPane::resetAsked, this, &MainWindow::resetJob);
     m_settings = new SettingsPanel(root);
     wireControls();
 
@@ -116,47 +121,7 @@ void MainWindow::buildDisplayBar(QWidget *root)
                           QStringLiteral("作成日")},
                          false);
     SortPopup[2] = popup(g, root, QRect(577, 597, 140, 20), {QStringLiteral("昇順"), QStringLiteral("降順")}, false);
-    TotalText[0] = look::label(g, root, QRect(33, 628, 682, 16), QStringLiteral("フォルダパス：-"), 12, true, Qt::AlignLeft, look::grey);
-}
-
-void MainWindow::buildRunArea(QWidget *root)
-{
-    DropCanvas = new DropZone(root);
-    DropCanvas->setGeometry(745, 20, 150, 150);
-    connect(DropCanvas, &DropZone::mouseDown, this, &MainWindow::chooseFolder);
-    connect(DropCanvas, &DropZone::dropObject, this, &MainWindow::takeDrop);
-
-    StatusWheel = new SpinningWheel(DropCanvas);
-    look::place(StatusWheel, root, QRect(812, 98, 16, 16));
-    StatusWheel->hide();
-
-    const QString counters[4] = {QStringLiteral("変更前ファイル数：0"), QStringLiteral("変更済ファイル数：0"),
-                                 QStringLiteral("　作成フォルダ数：0"), QStringLiteral("　削除ファイル数：0")};
-    const int counterTops[4] = {17, 44, 72, 100};
-    const int sepaTops[4] = {37, 64, 92, 120};
-    for (int i = 0; i < 4; ++i) {
-        TotalText[i + 1] = look::label(root, root, QRect(906, counterTops[i], 219, 16), counters[i], 12, true, Qt::AlignLeft);
-        separator(root, root, QRect(906, sepaTops[i], 219, 4));
-    }
-
-    StepCanvas = new StepIndicator(root);
-    StepCanvas->setGeometry(906, 129, 220, 15);
-
-    const QString buttons[2] = {QStringLiteral("変更仕分処理"), QStringLiteral("リセット")};
-    const int buttonLefts[2] = {906, 1015};
-    for (int i = 0; i < 2; ++i) {
-        ReNameButton[i] = control<QPushButton>(root, root, QRect(buttonLefts[i], 150, 110, 22), 12, true);
-        ReNameButton[i]->setText(buttons[i]);
-        connect(ReNameButton[i], &QPushButton::clicked, this, [this, i] { i == 0 ? startRun() : resetJob(); });
-    }
-    ReNameButton[0]->setEnabled(false);
-
-    StatusLabel = look::label(root, root, QRect(756, 180, 369, 20), QStringLiteral("ステータス：停止"), 12, true, Qt::AlignLeft);
-    StatusBar = new QProgressBar(root);
-    StatusBar->setGeometry(756, 203, 369, 20);
-    StatusBar->setRange(0, 0);
-    StatusBar->setTextVisible(false);
-    StatusBar->hide();
+    folderPathLabel = look::label(g, root, QRect(33, 628, 682, 16), QStringLiteral("フォルダパス：-"), 12, true, Qt::AlignLeft, look::grey);
 }
 
 void MainWindow::wireControls()

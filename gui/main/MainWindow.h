@@ -28,6 +28,7 @@ class SpinningWheel;
 class SplitterBar;
 class StepIndicator;
 class DropZone;
+class RunStatusPane;
 class SettingsPanel;
 
 // The main window: it holds the one job, its lists, its settings panel and
@@ -84,15 +85,7 @@ public:
     QLabel *displayLabel; // "表示："
     QLabel *sortLabel;    // "ソート："
     std::array<QComboBox *, 3> SortPopup;
-    // Region C: drop zone, counters, step indicator, buttons and status.
-    DropZone *DropCanvas;
-    SpinningWheel *StatusWheel;
-    std::array<QLabel *, 5> TotalText;
-    StepIndicator *StepCanvas;
-    std::array<QPushButton *, 2> ReNameButton;
-    QLabel *StatusLabel;
-    QProgressBar *StatusBar;
-
+    QLabel *folderPathLabel;
     QTimer Step1Timer;
     QTimer Step2Timer;
     QTimer Step3Timer;
@@ -111,7 +104,6 @@ private:
     void wireControls();
     void buildLists(QWidget *root);
     void buildDisplayBar(QWidget *root);
-    void buildRunArea(QWidget *root);
 
 
     void SortPopup_Change(int index);
@@ -136,6 +128,7 @@ private:
 
     MenuBar *m_menu;
     SettingsPanel *m_settings;
+    RunStatusPane *m_runStatus;
     SourceListModel *m_beforeRows;
     FileId m_takenInFolder; // the folder whose entries the source list shows
 

@@ -2,6 +2,8 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/RunStatusPane.h"
+
 #include "gui/main/SettingsPanel.h"
 
 #include "gui/app/App.h"
@@ -91,8 +93,8 @@ void MainWindow::startRun()
     m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), m_settings->settings(), std::move(folder));
     m_run->setBeforeItem(beforeRunItem);
     // The counters tell of this run only, not of the one before.
-    TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
-    TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
+    m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, QStringLiteral("0"));
+    m_runStatus->setCount(RunStatusPane::Counter::Deleted, QStringLiteral("0"));
     m_pendingPercent = -1;
     m_pendingStatus.clear();
 
@@ -101,12 +103,10 @@ void MainWindow::startRun()
     setLocked(true);
     for (QTimer *timer : stepTimers())
         timer->setInterval(period);
-    DropCanvas->setDropStatus(2);
-    look::setTextColour(StatusLabel, QColor(0, 200, 0));
-    StatusBar->setRange(0, 0);
-    StatusBar->show();
-    StatusWheel->show();
-    StepCanvas->setStep(1);
+    m_runStatus->setDropState(RunStatusPane::DropState::Running);
+    m_runStatus->setStatusColour(QColor(0, 200, 0));
+    m_runStatus->showBusy();
+    m_runStatus->setStep(1);
     m_shownAt.start();
     Step1Timer.start();
 }
@@ -114,10 +114,10 @@ void MainWindow::startRun()
 void MainWindow::setLocked(bool locked)
 {
     const bool on = !locked;
-    DropCanvas->setEnabled(on);
+    m_runStatus->setTakingIn(on);
     if (!on)
-        ReNameButton[0]->setEnabled(false);
-    ReNameButton[1]->setEnabled(on);
+        m_runStatus->setRunEnabled(false);
+    m_runStatus->setResetEnabled(on);
     m_settings->setLocked(locked);
     displayGroup->setEnabled(on);
     if (!on)
@@ -144,12 +144,8 @@ void MainWindow::flushProgress()
         AfterList->rows()->resultsChanged(first, last);
     if (m_pendingPercent < 0)
         return;
-    if (StatusBar->maximum() != 100)
-        StatusBar->setRange(0, 100);
-    if (StatusBar->value() != m_pendingPercent)
-        StatusBar->setValue(m_pendingPercent);
-    if (StatusLabel->text() != m_pendingStatus)
-        StatusLabel->setText(m_pendingStatus);
+    m_runStatus->showPercent(m_pendingPercent);
+    m_runStatus->setStatus(m_pendingStatus);
     m_pendingPercent = -1;
 }
 
@@ -228,37 +224,37 @@ void MainWindow::closeStep(RunStep step)
 {
     flushProgress();
     if (step == RunStep::Collect) {
-        ReNameButton[0]->setEnabled(false);
+        m_runStatus->setRunEnabled(false);
         // Written only when something was deleted.
         if (m_run->deletedCount() > 0)
-            TotalText[4]->setText(QStringLiteral("　削除ファイル数：") + QString::number(m_run->deletedCount()));
+            m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(m_run->deletedCount()));
         AfterList->rows()->showResults(&m_run->results());
     }
     if (step == RunStep::MoveIntoFolders)
-        TotalText[3]->setText(QStringLiteral("　作成フォルダ数：") + countText(m_run->readyFolderCount()));
+        m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(m_run->readyFolderCount()));
     const RunStep next = m_run->step();
     QTimer &to = timerOf(next);
     to.start();
-    StepCanvas->setStep(static_cast<int>(next));
+    m_runStatus->setStep(static_cast<int>(next));
     timerOf(step).stop();
 }
 
 void MainWindow::renamePerFolder()
 {
-    StatusLabel->setText(QStringLiteral("ステータス：ファイル名を再変更しています..."));
-    StatusLabel->repaint();
+    m_runStatus->setStatus(QStringLiteral("ステータス：ファイル名を再変更しています..."));
+    m_runStatus->paintStatusNow();
     m_run->renamePerFolder();
     const int rows = static_cast<int>(m_run->results().size());
     if (rows > 0)
         AfterList->rows()->resultsChanged(0, rows - 1);
-    StatusLabel->setText(QStringLiteral("ステータス：完了"));
+    m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
 }
 
 void MainWindow::complete()
 {
     App *a = app();
     const int rows = static_cast<int>(m_run->results().size());
-    TotalText[2]->setText(QStringLiteral("変更済ファイル数：") + countText(m_run->renamedCount()));
+    m_runStatus->setCount(RunStatusPane::Counter::Renamed, countText(m_run->renamedCount()));
     desktop().beep();
     f = fs::lookUp(path).ok ? path : QString();
     const std::vector<Failure> &failures = m_run->failures();
@@ -273,13 +269,12 @@ void MainWindow::complete()
         AfterList->setFocus();
         AfterList->setCurrentIndex(AfterList->rows()->index(0, 0));
     }
-    StepCanvas->setStep(0);
+    m_runStatus->setStep(0);
     Step5Timer.stop();
-    DropCanvas->setDropStatus(1);
-    StatusBar->hide();
-    StatusWheel->hide();
-    StatusLabel->setText(QStringLiteral("ステータス：完了"));
-    look::setTextColour(StatusLabel, look::black);
+    m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
+    m_runStatus->hideProgress();
+    m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
+    m_runStatus->setStatusColour(look::black);
     setLocked(false);
     if (m_run->settings().makeFolders && m_run->settings().order == FolderOrder::NumberPerFolder)
         renamePerFolder();
@@ -304,12 +299,12 @@ void MainWindow::resetJob()
             return;
     }
     f.clear();
-    StatusLabel->setText(QStringLiteral("ステータス：停止"));
-    look::setTextColour(StatusLabel, look::black);
+    m_runStatus->setStatus(QStringLiteral("ステータス：停止"));
+    m_runStatus->setStatusColour(look::black);
     m_beforeRows->clear();
     AfterList->clearRows();
     m_run.reset();
-    ReNameButton[0]->setEnabled(false);
+    m_runStatus->setRunEnabled(false);
     for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})
         item->setEnabled(false);
     for (QComboBox *p : SortPopup) {
@@ -317,13 +312,13 @@ void MainWindow::resetJob()
         p->setCurrentIndex(0);
     }
     m_settings->reset();
-    for (QLabel *label : {displayLabel, sortLabel, TotalText[0]})
+    for (QLabel *label : {displayLabel, sortLabel, folderPathLabel})
         look::setTextColour(label, look::grey);
-    TotalText[0]->setText(QStringLiteral("フォルダパス：-"));
-    TotalText[1]->setText(QStringLiteral("変更前ファイル数：0"));
-    TotalText[2]->setText(QStringLiteral("変更済ファイル数：0"));
-    TotalText[3]->setText(QStringLiteral("　作成フォルダ数：0"));
-    TotalText[4]->setText(QStringLiteral("　削除ファイル数：0"));
-    StepCanvas->setStep(0);
-    DropCanvas->setDropStatus(0);
+    folderPathLabel->setText(QStringLiteral("フォルダパス：-"));
+    m_runStatus->setCount(RunStatusPane::Counter::Listed, QStringLiteral("0"));
+    m_runStatus->setCount(RunStatusPane::Counter::Renamed, QStringLiteral("0"));
+    m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, QStringLiteral("0"));
+    m_runStatus->setCount(RunStatusPane::Counter::Deleted, QStringLiteral("0"));
+    m_runStatus->setStep(0);
+    m_runStatus->setDropState(RunStatusPane::DropState::Idle);
 }

@@ -1,16 +1,21 @@
 #pragma once
 
-// The settings panel as tests and the benchmark drive it: through its
-// controls, found by their names, as a user would.
+// The main window's panes as tests and the benchmark drive them: through
+// their controls, found by their names, as a user would.
 
 #include "gui/main/MainWindow.h"
+#include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
+#include "gui/widgets/DropZone.h"
+#include "gui/widgets/StepIndicator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <array>
@@ -87,6 +92,42 @@ private:
 inline PanelPage panel(MainWindow *w)
 {
     return PanelPage(w);
+}
+
+// The drop zone, the counters, the step lamps, the buttons and the status
+// of a run.
+class RunStatusPage
+{
+public:
+    explicit RunStatusPage(MainWindow *w) : m_pane(w->findChild<RunStatusPane *>(QStringLiteral("runStatusPane"))) {}
+
+    DropZone *dropZone() const { return find<DropZone>("dropZone"); }
+    QLabel *listedCount() const { return find<QLabel>("listedCount"); }
+    QLabel *renamedCount() const { return find<QLabel>("renamedCount"); }
+    QLabel *foldersMadeCount() const { return find<QLabel>("foldersMadeCount"); }
+    QLabel *deletedCount() const { return find<QLabel>("deletedCount"); }
+    StepIndicator *stepLamps() const { return find<StepIndicator>("stepLamps"); }
+    QPushButton *runButton() const { return find<QPushButton>("runButton"); }
+    QPushButton *resetButton() const { return find<QPushButton>("resetButton"); }
+    QLabel *statusLabel() const { return find<QLabel>("statusLabel"); }
+    QProgressBar *progressBar() const { return find<QProgressBar>("progressBar"); }
+
+private:
+    template <typename Control>
+    Control *find(const char *name) const
+    {
+        auto *control = m_pane ? m_pane->findChild<Control *>(QLatin1String(name)) : nullptr;
+        if (!control)
+            qFatal("no control named %s in the run status", name);
+        return control;
+    }
+
+    RunStatusPane *m_pane;
+};
+
+inline RunStatusPage runStatus(MainWindow *w)
+{
+    return RunStatusPage(w);
 }
 
 } // namespace testing
