@@ -23,8 +23,8 @@ RunProbe::RunProbe(MainWindow *window)
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);
     connect(&m_watchdog, &QTimer::timeout, this, &RunProbe::watchdog);
-    for (QTimer *timer : {&window->Step1Timer, &window->Step2Timer, &window->Step3Timer, &window->Step4Timer,
-                          &window->Step5Timer})
+    for (QTimer *timer : {&window->collectTimer, &window->renameTimer, &window->makeFoldersTimer, &window->moveTimer,
+                          &window->completeTimer})
         timer->installEventFilter(this);
 }
 
@@ -43,10 +43,10 @@ bool RunProbe::eventFilter(QObject *watched, QEvent *event)
     const qint64 from = m_clock.nsecsElapsed();
     timer->event(event);
     const qint64 to = m_clock.nsecsElapsed();
-    const int step = timer == &m_window->Step1Timer   ? 1
-                     : timer == &m_window->Step2Timer ? 2
-                     : timer == &m_window->Step3Timer ? 3
-                     : timer == &m_window->Step4Timer ? 4
+    const int step = timer == &m_window->collectTimer   ? 1
+                     : timer == &m_window->renameTimer ? 2
+                     : timer == &m_window->makeFoldersTimer ? 3
+                     : timer == &m_window->moveTimer ? 4
                                                       : 5;
     if (ms(to - from) > m_figures.longestTickMs) {
         m_figures.longestTickMs = ms(to - from);
@@ -89,7 +89,7 @@ RunFigures RunProbe::run()
     m_window->startRun();
     if (m_window->runInProgress())
         loop.exec();
-    waitForTree(m_window->AfterList);
+    waitForTree(m_window->resultList);
     m_window->repaint();
     m_figures.wholeMs = ms(m_clock.nsecsElapsed());
     m_watchdog.stop();

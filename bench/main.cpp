@@ -196,22 +196,22 @@ int main(int argc, char **argv)
         for (int c = 0; c < columns.size(); ++c) {
             double worst = 0;
             for (int descending = 0; descending < 2; ++descending) {
-                const QSignalBlocker by(w->SortPopup[1]), order(w->SortPopup[2]);
-                w->SortPopup[1]->setCurrentIndex(c);
-                w->SortPopup[2]->setCurrentIndex(descending);
+                const QSignalBlocker by(w->sortPopups[1]), order(w->sortPopups[2]);
+                w->sortPopups[1]->setCurrentIndex(c);
+                w->sortPopups[2]->setCurrentIndex(descending);
                 worst = std::max(worst, timed([&] {
-                    w->SortAction();
-                    w->BeforeList->repaint();
+                    w->sortSourceList();
+                    w->sourceList->repaint();
                 }));
             }
             report.set(QStringLiteral("Sort by ") + columns[c] + QStringLiteral(" and paint (worse direction)"),
                        QStringLiteral("≤ 100 ms"), column, bench::msText(worst));
         }
         {
-            const QSignalBlocker by(w->SortPopup[1]), order(w->SortPopup[2]);
-            w->SortPopup[1]->setCurrentIndex(0);
-            w->SortPopup[2]->setCurrentIndex(0);
-            w->SortAction();
+            const QSignalBlocker by(w->sortPopups[1]), order(w->sortPopups[2]);
+            w->sortPopups[1]->setCurrentIndex(0);
+            w->sortPopups[2]->setCurrentIndex(0);
+            w->sortSourceList();
         }
 
         // Run (a): new base name, numbers and extension.
@@ -280,11 +280,11 @@ int main(int argc, char **argv)
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
         const double bareTree = timed([&] { bench::bareRecursiveListing(b.toStdString()); });
-        w->AfterList->clearRows();
+        w->resultList->clearRows();
         const double tree = timed([&] {
-            w->AfterList->scanDir(b);
-            bench::waitForTree(w->AfterList);
-            w->AfterList->repaint();
+            w->resultList->scanDir(b);
+            bench::waitForTree(w->resultList);
+            w->resultList->repaint();
         });
         report.set(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                    QStringLiteral("–"), column, bench::ratioText(tree, bareTree));

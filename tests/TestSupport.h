@@ -39,7 +39,7 @@ inline QStringList sourceNames(MainWindow *w)
 inline bool runToEnd(MainWindow *w)
 {
     w->startRun();
-    return QTest::qWaitFor([w] { return !w->runInProgress() && !w->AfterList->isReading(); }, 20000);
+    return QTest::qWaitFor([w] { return !w->runInProgress() && !w->resultList->isReading(); }, 20000);
 }
 
 // Shows a folder in the list as a tree and waits until it is read.

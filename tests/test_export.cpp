@@ -42,8 +42,8 @@ class ExportTest : public QObject
         ExportWindow *e = openExport();
         QVERIFY(e->isVisible());
         if (newNames)
-            e->expRadio[1]->click();
-        QTest::mouseClick(e->ClosedButton[1], Qt::LeftButton);
+            e->listRadios[1]->click();
+        QTest::mouseClick(e->buttons[1], Qt::LeftButton);
         QVERIFY(!e->isVisible());
     }
 
@@ -63,10 +63,10 @@ private slots:
         takeIn(dots);
         ExportWindow *e = openExport();
         QVERIFY(e->isVisible());
-        QVERIFY(e->expRadio[0]->isChecked());
-        QVERIFY(!e->expRadio[0]->isEnabled());
-        QVERIFY(!e->expRadio[1]->isEnabled());
-        QTest::mouseClick(e->ClosedButton[1], Qt::LeftButton);
+        QVERIFY(e->listRadios[0]->isChecked());
+        QVERIFY(!e->listRadios[0]->isEnabled());
+        QVERIFY(!e->listRadios[1]->isEnabled());
+        QTest::mouseClick(e->buttons[1], Qt::LeftButton);
         QCOMPARE(readFile(oldList()), QByteArray());
         QVERIFY(QFileInfo::exists(oldList()));
     }
@@ -76,12 +76,12 @@ private slots:
         const QString folder = m_root.filePath(QStringLiteral("old"));
         makeFolder(folder, {{"a.txt", ""}, {"b.jpg", ""}});
         takeIn(folder);
-        w->SortPopup[2]->setCurrentIndex(1);
+        w->sortPopups[2]->setCurrentIndex(1);
         write(false);
         QCOMPARE(readFile(oldList()), QByteArray("b.jpg\ra.txt\r"));
         // "キャンセル" writes nothing.
         QFile::remove(oldList());
-        QTest::mouseClick(openExport()->ClosedButton[0], Qt::LeftButton);
+        QTest::mouseClick(openExport()->buttons[0], Qt::LeftButton);
         QVERIFY(!QFileInfo::exists(oldList()));
         QVERIFY(!m_app->exportWindow()->isVisible());
     }
@@ -97,8 +97,8 @@ private slots:
         QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r\r[2010]\ry.jpg\rx.jpg\r"));
 
         // A folder the user closed is a plain line without its entries.
-        const QModelIndex sub = w->AfterList->model()->index(0, 0, w->AfterList->model()->index(0, 0));
-        w->AfterList->collapse(sub);
+        const QModelIndex sub = w->resultList->model()->index(0, 0, w->resultList->model()->index(0, 0));
+        w->resultList->collapse(sub);
         write(true);
         QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r2010\rx.jpg\r"));
     }

@@ -480,7 +480,7 @@ private slots:
             const int item = w->runPosition();
             const QStringList names = listing(m_source);
             QTest::qWait(300);
-            for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+            for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
                 QVERIFY(!t->isActive());
             QCOMPARE(w->runPosition(), item);
             QCOMPARE(listing(m_source), names);
@@ -488,7 +488,7 @@ private slots:
         };
         // A quit comes between two ticks; at the fastest speed a tick does
         // the whole of so small a step, so it comes before the step.
-        QTimer &stepTimer = step == 1 ? w->Step1Timer : w->Step2Timer;
+        QTimer &stepTimer = step == 1 ? w->collectTimer : w->renameTimer;
         TickFault fault(stepTimer, speed == 2 ? 0 : 2, [this] { m_app->menuBar().quitAction->trigger(); });
         QCOMPARE(runAndCheck(), qint64(-1));
         m_desktop.whileAsked = nullptr;
@@ -507,10 +507,10 @@ private slots:
         m_desktop.answers = {true};
         // One item a tick, so that the quit comes in the middle of a step.
         m_app->runSpeed = StandardSpeed;
-        TickFault fault(w->Step2Timer, 3, [&] {
+        TickFault fault(w->renameTimer, 3, [&] {
             m_app->menuBar().quitAction->trigger();
             // The program ends after this tick: no more ticks.
-            for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+            for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
                 t->stop();
             quitAsked = true;
         });

@@ -201,8 +201,8 @@ private slots:
         QCOMPARE(app.runSpeed, 1);
         PrefWindow *pref = app.prefWindow();
         pref->show();
-        QCOMPARE(pref->PrefPopup->currentText(), QStringLiteral("標準"));
-        QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
+        QCOMPARE(pref->speedPopup->currentText(), QStringLiteral("標準"));
+        QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
         app.saveOnQuit();
         QCOMPARE(readFile(prefPath()), written);
     }

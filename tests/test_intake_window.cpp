@@ -50,7 +50,7 @@ class IntakeWindowTest : public QObject
         QStringList s = names();
         s << w->folderPathLabel->text() << runStatus(w).listedCount()->text() << w->path
           << QString::number(runStatus(w).runButton()->isEnabled()) << QString::number(menu().runAction->isEnabled())
-          << QString::number(menu().resetAction->isEnabled()) << QString::number(w->SortPopup[0]->isEnabled())
+          << QString::number(menu().resetAction->isEnabled()) << QString::number(w->sortPopups[0]->isEnabled())
           << look::textColour(w->displayLabel).name();
         return s;
     }
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
         for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
             QCOMPARE(look::textColour(label), look::black);
-        for (QComboBox *p : w->SortPopup)
+        for (QComboBox *p : w->sortPopups)
             QVERIFY(p->isEnabled());
         QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
@@ -104,9 +104,9 @@ private slots:
         QCOMPARE(panel(w).newBaseField()->selectedText(), panel(w).newBaseField()->text());
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
         // Only the name column shows; extension and date right-aligned.
-        QVERIFY(!w->BeforeList->isColumnHidden(0));
+        QVERIFY(!w->sourceList->isColumnHidden(0));
         for (int c = 1; c < 6; ++c)
-            QVERIFY(w->BeforeList->isColumnHidden(c));
+            QVERIFY(w->sourceList->isColumnHidden(c));
         QCOMPARE(w->beforeRows()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
                  Qt::AlignRight);
         QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
         QVERIFY(!menu().resetAction->isEnabled());
-        for (QComboBox *p : w->SortPopup)
+        for (QComboBox *p : w->sortPopups)
             QVERIFY(!p->isEnabled());
         for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
             QCOMPARE(look::textColour(label), look::grey);

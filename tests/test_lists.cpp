@@ -29,7 +29,7 @@ class ListsTest : public QObject
 
     void drag(int from, int to)
     {
-        QWidget *bar = w->DragCanvas;
+        QWidget *bar = w->splitterBar;
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(from, 100), bar->mapToGlobal(QPointF(from, 100)),
                           Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(bar, &press);
@@ -44,8 +44,8 @@ class ListsTest : public QObject
     // Left and width of the source list, the bar and the result list.
     QList<int> splitter() const
     {
-        return {w->BeforeList->x(), w->BeforeList->width(), w->DragCanvas->x(),
-                w->AfterList->x(),  w->AfterList->width()};
+        return {w->sourceList->x(), w->sourceList->width(), w->splitterBar->x(),
+                w->resultList->x(),  w->resultList->width()};
     }
 
 private slots:
@@ -65,16 +65,16 @@ private slots:
 
     void sortBySizeWhileTheColumnIsHidden()
     {
-        QVERIFY(w->BeforeList->isColumnHidden(SourceRow::SizeKey));
-        w->SortPopup[1]->setCurrentIndex(2);
+        QVERIFY(w->sourceList->isColumnHidden(SourceRow::SizeKey));
+        w->sortPopups[1]->setCurrentIndex(2);
         // Numeric order through the padded key; equal sizes keep their order.
         QCOMPARE(names(), (QStringList{"c.dat", "a.txt", "small.bin", "big.bin"}));
-        w->SortPopup[2]->setCurrentIndex(1);
+        w->sortPopups[2]->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"big.bin", "a.txt", "small.bin", "c.dat"}));
-        w->SortPopup[1]->setCurrentIndex(1);
+        w->sortPopups[1]->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"a.txt", "c.dat", "big.bin", "small.bin"}));
-        w->SortPopup[1]->setCurrentIndex(0);
-        w->SortPopup[2]->setCurrentIndex(0);
+        w->sortPopups[1]->setCurrentIndex(0);
+        w->sortPopups[2]->setCurrentIndex(0);
         QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
     }
 
@@ -119,12 +119,12 @@ private slots:
 
     void aClickOnAHeadingDoesNotSort()
     {
-        w->SortPopup[2]->setCurrentIndex(1);
+        w->sortPopups[2]->setCurrentIndex(1);
         const QStringList before = names();
-        QHeaderView *header = w->BeforeList->header();
+        QHeaderView *header = w->sourceList->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(20, header->height() / 2));
         QCOMPARE(names(), before);
-        w->SortPopup[2]->setCurrentIndex(0);
+        w->sortPopups[2]->setCurrentIndex(0);
     }
 
     void displayModes()
@@ -135,13 +135,13 @@ private slots:
             int shown; // the one extra column, or -1
         };
         for (const Mode &m : {Mode{1, 1}, Mode{3, 3}, Mode{2, 5}, Mode{0, -1}}) {
-            w->SortPopup[0]->setCurrentIndex(m.index);
-            QVERIFY(!w->BeforeList->isColumnHidden(0));
+            w->sortPopups[0]->setCurrentIndex(m.index);
+            QVERIFY(!w->sourceList->isColumnHidden(0));
             for (int c = 1; c < 6; ++c)
-                QCOMPARE(w->BeforeList->isColumnHidden(c), c != m.shown);
+                QCOMPARE(w->sourceList->isColumnHidden(c), c != m.shown);
             if (m.shown > 0) {
-                QCOMPARE(w->BeforeList->columnWidth(m.shown), 100);
-                QCOMPARE(w->BeforeList->columnWidth(0) + 100, w->BeforeList->viewport()->width());
+                QCOMPARE(w->sourceList->columnWidth(m.shown), 100);
+                QCOMPARE(w->sourceList->columnWidth(0) + 100, w->sourceList->viewport()->width());
             }
         }
         // Changing the display mode does not sort.
@@ -175,8 +175,8 @@ private slots:
     // width with the user's change kept.
     void theResultColumnsCanBeDragged()
     {
-        QHeaderView *header = w->AfterList->header();
-        const auto viewportWidth = [this] { return w->AfterList->viewport()->width(); };
+        QHeaderView *header = w->resultList->header();
+        const auto viewportWidth = [this] { return w->resultList->viewport()->width(); };
         QCOMPARE(header->sectionSize(5), 100);
         QCOMPARE(header->sectionSize(0) + 100, viewportWidth());
 
@@ -204,10 +204,10 @@ private slots:
     {
         w->beforeRows()->markDeleted({0});
         const QModelIndex first = w->beforeRows()->index(0, 0);
-        w->BeforeList->setCurrentIndex(first);
-        QVERIFY(w->BeforeList->selectionModel()->isSelected(first));
-        const QRect row = w->BeforeList->visualRect(first);
-        const QImage image = w->BeforeList->viewport()->grab(row).toImage();
+        w->sourceList->setCurrentIndex(first);
+        QVERIFY(w->sourceList->selectionModel()->isSelected(first));
+        const QRect row = w->sourceList->visualRect(first);
+        const QImage image = w->sourceList->viewport()->grab(row).toImage();
         int red = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -235,10 +235,10 @@ private slots:
         }
         m_desktop.chosenFolder = dir.path();
         m_app->menuBar().openAction->trigger();
-        w->SortPopup[1]->setCurrentIndex(3);
-        w->SortPopup[2]->setCurrentIndex(0);
+        w->sortPopups[1]->setCurrentIndex(3);
+        w->sortPopups[2]->setCurrentIndex(0);
         QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
-        w->SortPopup[2]->setCurrentIndex(1);
+        w->sortPopups[2]->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
         QCOMPARE(w->beforeRows()->row(0)[SourceRow::Created],

@@ -145,10 +145,10 @@ class RandomRunsTest : public QObject
         panel(w).deleteTextField()->setText(random.pick(deleteTexts));
         for (int i = random.below(6); i > 0; --i)
             panel(w).moreDigits();
-        const QSignalBlocker column(w->SortPopup[1]), order(w->SortPopup[2]);
-        w->SortPopup[1]->setCurrentIndex(random.below(4));
-        w->SortPopup[2]->setCurrentIndex(random.below(2));
-        w->SortAction();
+        const QSignalBlocker column(w->sortPopups[1]), order(w->sortPopups[2]);
+        w->sortPopups[1]->setCurrentIndex(random.below(4));
+        w->sortPopups[2]->setCurrentIndex(random.below(2));
+        w->sortSourceList();
     }
 
     // One random case; what went wrong, empty when nothing did.
@@ -172,7 +172,7 @@ class RandomRunsTest : public QObject
                           QStringLiteral("MARK:%1-taken%2;").arg(seed).arg(i).toUtf8());
         }
         takeIn(m_app, m_desktop, source);
-        w->SortAction();
+        w->sortSourceList();
 
         const invariants::DiskState before = invariants::diskState(source);
         const invariants::Plan plan = invariants::planOf(w);

@@ -49,7 +49,7 @@ class RunTest : public QObject
     QStringList treeNames() const
     {
         QStringList names;
-        for (const TreeNode &n : w->AfterList->rows()->tree())
+        for (const TreeNode &n : w->resultList->rows()->tree())
             names << n.name;
         return names;
     }
@@ -87,7 +87,7 @@ private slots:
 
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo002.png")), QByteArray("B"));
-        QCOMPARE(w->Step2Timer.interval(), 0); // fast: as fast as the timer goes
+        QCOMPARE(w->renameTimer.interval(), 0); // fast: as fast as the timer goes
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：3"));
         QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
@@ -243,7 +243,7 @@ private slots:
         takeIn(dots);
         m_app->runSpeed = SlowSpeed;
         QVERIFY(run());
-        QCOMPARE(w->Step5Timer.interval(), 200);
+        QCOMPARE(w->completeTimer.interval(), 200);
         m_app->runSpeed = FastSpeed;
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
@@ -282,13 +282,13 @@ private slots:
         QCOMPARE(runStatus(w).progressBar()->maximum(), 0);
         QCOMPARE(runStatus(w).stepLamps()->step(), 1);
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 2);
-        QCOMPARE(w->Step1Timer.interval(), 100);
+        QCOMPARE(w->collectTimer.interval(), 100);
         QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 2, 3000);
-        QVERIFY(!w->Step1Timer.isActive());
+        QVERIFY(!w->collectTimer.isActive());
         // Without folders the indicator jumps from two lamps to five.
         QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 5, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(runStatus(w).dropZone()->isEnabled(), 3000);
-        for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+        for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
             QVERIFY(!t->isActive());
     }
 
@@ -517,7 +517,7 @@ private slots:
     {
         const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
-        w->SortPopup[0]->setCurrentIndex(2);
+        w->sortPopups[0]->setCurrentIndex(2);
         panel(w).newBaseCheck()->click();
         panel(w).makeFoldersCheck()->click();
         panel(w).deleteCheck()->click();
@@ -526,7 +526,7 @@ private slots:
         w->resetJob();
 
         QCOMPARE(w->beforeRows()->rowCount(), 0);
-        QCOMPARE(w->AfterList->rows()->rowCount(), 0);
+        QCOMPARE(w->resultList->rows()->rowCount(), 0);
         QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
         QCOMPARE(w->path, folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
@@ -534,9 +534,9 @@ private slots:
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：停止"));
         for (QCheckBox *c : panel(w).checks())
             QVERIFY(!c->isChecked() && c->isEnabled());
-        for (QComboBox *p : w->SortPopup)
+        for (QComboBox *p : w->sortPopups)
             QVERIFY(p->currentIndex() == 0 && !p->isEnabled());
-        QVERIFY(w->BeforeList->isColumnHidden(5));
+        QVERIFY(w->sourceList->isColumnHidden(5));
         QCOMPARE(panel(w).newBaseField()->text(), QStringLiteral("名称未設定ファイル"));
         QCOMPARE(panel(w).deleteTextField()->text(), QString());
         QVERIFY(!panel(w).deleteTextField()->isEnabled());

@@ -56,7 +56,7 @@ private slots:
         QVERIFY(about->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("About Quillet"));
         QCOMPARE(about->size(), QSize(500, 338));
-        QCOMPARE(about->CopyrightText->text().section(QLatin1Char('\n'), 0, 2),
+        QCOMPARE(about->aboutText->text().section(QLatin1Char('\n'), 0, 2),
                  QStringLiteral("\n\nQuillet ") + QApplication::applicationVersion());
         // First launch: an empty file, and the fallback "0,0,1" applied.
         QVERIFY(QFile::exists(prefPath()));
@@ -113,11 +113,11 @@ private slots:
             {menu().aboutAction, "このソフトウエアについて", "", true},
             {menu().preferencesAction, "初期設定", "", true},
             {menu().quitAction, "終了", "Ctrl+Q", true},
-            {menu().EditUndo, "取り消し", "Ctrl+Z", true},
-            {menu().EditCut, "カット", "Ctrl+X", true},
-            {menu().EditCopy, "コピー", "Ctrl+C", true},
-            {menu().EditPaste, "ペースト", "Ctrl+V", true},
-            {menu().EditClear, "クリア", "", true},
+            {menu().undoAction, "取り消し", "Ctrl+Z", true},
+            {menu().cutAction, "カット", "Ctrl+X", true},
+            {menu().copyAction, "コピー", "Ctrl+C", true},
+            {menu().pasteAction, "ペースト", "Ctrl+V", true},
+            {menu().clearAction, "クリア", "", true},
             {menu().homePageAction, "Pelloranホームページ", "", true},
             {menu().userGuideAction, "ユーザーガイド", "", true},
         };
@@ -126,11 +126,11 @@ private slots:
             QCOMPARE(item.action->shortcut().toString(), item.shortcut);
             QCOMPARE(item.action->isEnabled(), item.enabled);
         }
-        QCOMPARE(menu().FileMenu->title(), QStringLiteral("ファイル"));
-        QCOMPARE(menu().EditMenu->title(), QStringLiteral("編集"));
-        QCOMPARE(menu().Help->title(), QStringLiteral("ヘルプ"));
+        QCOMPARE(menu().fileMenu->title(), QStringLiteral("ファイル"));
+        QCOMPARE(menu().editMenu->title(), QStringLiteral("編集"));
+        QCOMPARE(menu().helpMenu->title(), QStringLiteral("ヘルプ"));
         QStringList fileItems;
-        for (QAction *a : menu().FileMenu->actions())
+        for (QAction *a : menu().fileMenu->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "ファイル名を書き出す", "-", "リセット",
                                          "このソフトウエアについて", "初期設定", "終了"}));
@@ -151,14 +151,14 @@ private slots:
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
         QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(runStatus(w).resetButton()->isEnabled());
-        for (QComboBox *p : w->SortPopup)
+        for (QComboBox *p : w->sortPopups)
             QVERIFY(!p->isEnabled());
-        for (QTimer *t : {&w->Step1Timer, &w->Step2Timer, &w->Step3Timer, &w->Step4Timer, &w->Step5Timer})
+        for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
             QVERIFY(!t->isActive());
         // The pictures are found beside the program; a missing one is no picture.
         QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
-        QCOMPARE(w->BeforeList->geometry(), QRect(20, 20, 349, 550));
+        QCOMPARE(w->sourceList->geometry(), QRect(20, 20, 349, 550));
         QWidget *dropZone = runStatus(w).dropZone();
         QCOMPARE(QRect(dropZone->mapTo(w->centralWidget(), QPoint(0, 0)), dropZone->size()), QRect(745, 20, 150, 150));
         QCOMPARE(panel(w).orderPopup()->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
@@ -190,9 +190,9 @@ private slots:
         QVERIFY(about->isVisible());
         QVERIFY(main()->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("Quilletについて"));
-        QVERIFY(about->CopyrightText->text().contains(QStringLiteral("Quillet ") + QApplication::applicationVersion()));
+        QVERIFY(about->aboutText->text().contains(QStringLiteral("Quillet ") + QApplication::applicationVersion()));
 
-        QLabel *link = about->LinkLabel;
+        QLabel *link = about->linkLabel;
         QCOMPARE(look::textColour(link), QColor(0, 0, 255));
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(link, &enter);
@@ -213,7 +213,7 @@ private slots:
     // line ("Copyright") too: as much ink as the same text drawn with room.
     void theAboutTextIsWhole()
     {
-        QLabel *shown = m_app->aboutWindow()->CopyrightText;
+        QLabel *shown = m_app->aboutWindow()->aboutText;
         QLabel roomy(shown->text());
         roomy.setFont(shown->font());
         roomy.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -245,16 +245,16 @@ private slots:
         PrefWindow *pref = m_app->prefWindow();
         QVERIFY(pref->isVisible());
         QCOMPARE(pref->windowTitle(), QStringLiteral("初期設定"));
-        QCOMPARE(pref->PrefPopup->currentText(), QStringLiteral("標準"));
+        QCOMPARE(pref->speedPopup->currentText(), QStringLiteral("標準"));
         // Return and Escape press neither button.
         QTest::keyClick(pref, Qt::Key_Escape);
         QTest::keyClick(pref, Qt::Key_Return);
         QVERIFY(pref->isVisible());
 
-        pref->PrefCheck[0]->setChecked(true);
-        pref->PrefCheck[1]->setChecked(true);
-        pref->PrefPopup->setCurrentIndex(2);
-        QTest::mouseClick(pref->PrefButton[1], Qt::LeftButton);
+        pref->prefChecks[0]->setChecked(true);
+        pref->prefChecks[1]->setChecked(true);
+        pref->speedPopup->setCurrentIndex(2);
+        QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
         QVERIFY(!pref->isVisible());
         QCOMPARE(m_app->showDialogs, true);
         QCOMPARE(m_app->openFolderAfterRun, true);
@@ -263,15 +263,15 @@ private slots:
 
         // Changes abandoned with "キャンセル" do not come back at the next showing.
         menu().preferencesAction->trigger();
-        pref->PrefCheck[0]->setChecked(false);
-        pref->PrefPopup->setCurrentIndex(0);
-        QTest::mouseClick(pref->PrefButton[0], Qt::LeftButton);
+        pref->prefChecks[0]->setChecked(false);
+        pref->speedPopup->setCurrentIndex(0);
+        QTest::mouseClick(pref->prefButtons[0], Qt::LeftButton);
         QCOMPARE(m_app->showDialogs, true);
         QCOMPARE(m_app->runSpeed, 2);
         menu().preferencesAction->trigger();
-        QVERIFY(pref->PrefCheck[0]->isChecked());
-        QCOMPARE(pref->PrefPopup->currentIndex(), 2);
-        QTest::mouseClick(pref->PrefButton[0], Qt::LeftButton);
+        QVERIFY(pref->prefChecks[0]->isChecked());
+        QCOMPARE(pref->speedPopup->currentIndex(), 2);
+        QTest::mouseClick(pref->prefButtons[0], Qt::LeftButton);
     }
 
     // Must stay last: it ends the application's event loop.

@@ -38,28 +38,28 @@ QAction *editItem(QMenu *menu, const QString &text, const QString &shortcut,
 
 MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
 {
-    FileMenu = m_bar->addMenu(QStringLiteral("ファイル"));
-    openAction = item(FileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
-    runAction = item(FileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
-    exportAction = item(FileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
-    UntitledSeparator = FileMenu->addSeparator();
-    resetAction = item(FileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);
-    aboutAction = item(FileMenu, QStringLiteral("このソフトウエアについて"), {}, true, QAction::AboutRole);
-    preferencesAction = item(FileMenu, QStringLiteral("初期設定"), {}, true, QAction::PreferencesRole);
-    quitAction = item(FileMenu, QStringLiteral("終了"), QStringLiteral("Ctrl+Q"), true, QAction::QuitRole);
+    fileMenu = m_bar->addMenu(QStringLiteral("ファイル"));
+    openAction = item(fileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
+    runAction = item(fileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
+    exportAction = item(fileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
+    fileSeparator = fileMenu->addSeparator();
+    resetAction = item(fileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);
+    aboutAction = item(fileMenu, QStringLiteral("このソフトウエアについて"), {}, true, QAction::AboutRole);
+    preferencesAction = item(fileMenu, QStringLiteral("初期設定"), {}, true, QAction::PreferencesRole);
+    quitAction = item(fileMenu, QStringLiteral("終了"), QStringLiteral("Ctrl+Q"), true, QAction::QuitRole);
 
-    EditMenu = m_bar->addMenu(QStringLiteral("編集"));
-    EditUndo = editItem(EditMenu, QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), [](QLineEdit *f) { f->undo(); });
-    UntitledMenu0 = EditMenu->addSeparator();
-    EditCut = editItem(EditMenu, QStringLiteral("カット"), QStringLiteral("Ctrl+X"), [](QLineEdit *f) { f->cut(); });
-    EditCopy = editItem(EditMenu, QStringLiteral("コピー"), QStringLiteral("Ctrl+C"), [](QLineEdit *f) { f->copy(); });
-    EditPaste = editItem(EditMenu, QStringLiteral("ペースト"), QStringLiteral("Ctrl+V"), [](QLineEdit *f) { f->paste(); });
-    EditClear = editItem(EditMenu, QStringLiteral("クリア"), {}, [](QLineEdit *f) {
+    editMenu = m_bar->addMenu(QStringLiteral("編集"));
+    undoAction = editItem(editMenu, QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), [](QLineEdit *f) { f->undo(); });
+    editSeparator = editMenu->addSeparator();
+    cutAction = editItem(editMenu, QStringLiteral("カット"), QStringLiteral("Ctrl+X"), [](QLineEdit *f) { f->cut(); });
+    copyAction = editItem(editMenu, QStringLiteral("コピー"), QStringLiteral("Ctrl+C"), [](QLineEdit *f) { f->copy(); });
+    pasteAction = editItem(editMenu, QStringLiteral("ペースト"), QStringLiteral("Ctrl+V"), [](QLineEdit *f) { f->paste(); });
+    clearAction = editItem(editMenu, QStringLiteral("クリア"), {}, [](QLineEdit *f) {
         if (f->hasSelectedText())
             f->del();
     });
 
-    Help = m_bar->addMenu(QStringLiteral("ヘルプ"));
-    homePageAction = item(Help, QStringLiteral("Pelloranホームページ"), {}, true);
-    userGuideAction = item(Help, QStringLiteral("ユーザーガイド"), {}, true);
+    helpMenu = m_bar->addMenu(QStringLiteral("ヘルプ"));
+    homePageAction = item(helpMenu, QStringLiteral("Pelloranホームページ"), {}, true);
+    userGuideAction = item(helpMenu, QStringLiteral("ユーザーガイド"), {}, true);
 }

@@ -17,25 +17,25 @@ public:
     // The bar, handed to the main window that shows it.
     QMenuBar *bar() const { return m_bar; }
 
-    QMenu *FileMenu;
+    QMenu *fileMenu;
     QAction *openAction;
     QAction *runAction;
     QAction *exportAction;
-    QAction *UntitledSeparator;
+    QAction *fileSeparator;
     QAction *resetAction;
     QAction *aboutAction;
     QAction *preferencesAction;
     QAction *quitAction;
 
-    QMenu *EditMenu;
-    QAction *EditUndo;
-    QAction *UntitledMenu0;
-    QAction *EditCut;
-    QAction *EditCopy;
-    QAction *EditPaste;
-    QAction *EditClear;
+    QMenu *editMenu;
+    QAction *undoAction;
+    QAction *editSeparator;
+    QAction *cutAction;
+    QAction *copyAction;
+    QAction *pasteAction;
+    QAction *clearAction;
 
-    QMenu *Help;
+    QMenu *helpMenu;
     QAction *homePageAction;
     QAction *userGuideAction;
 

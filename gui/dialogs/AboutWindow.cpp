@@ -53,21 +53,21 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
     Canvas1 = new IconCanvas(this);
     Canvas1->setGeometry(179, 22, 143, 174);
 
-    LinkLabel = new LinkText(maker::homePage, this);
-    LinkLabel->setGeometry(160, 214, 180, 20);
-    LinkLabel->setFont(look::font(12));
-    LinkLabel->setAlignment(Qt::AlignCenter);
+    linkLabel = new LinkText(maker::homePage, this);
+    linkLabel->setGeometry(160, 214, 180, 20);
+    linkLabel->setFont(look::font(12));
+    linkLabel->setAlignment(Qt::AlignCenter);
 
-    CopyrightText = look::label(this, this, QRect(10, 248, 480, 70), QStringLiteral("Quillet"), 12, false,
+    aboutText = look::label(this, this, QRect(10, 248, 480, 70), QStringLiteral("Quillet"), 12, false,
                                 Qt::AlignHCenter);
     // The four lines can be taller than the label: kept at its bottom, only
     // the empty first line gives way, never the descenders of the last.
-    CopyrightText->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    aboutText->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 
-    ShowTimer.setSingleShot(true);
-    ShowTimer.setInterval(1500);
-    connect(&ShowTimer, &QTimer::timeout, this, &AboutWindow::ShowMain);
-    ShowTimer.start();
+    handOverTimer.setSingleShot(true);
+    handOverTimer.setInterval(1500);
+    connect(&handOverTimer, &QTimer::timeout, this, &AboutWindow::ShowMain);
+    handOverTimer.start();
 
     start();
 }
@@ -81,7 +81,7 @@ void AboutWindow::setAboutText(const QString &text)
 {
     QString lines = text;
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    CopyrightText->setText(lines);
+    aboutText->setText(lines);
 }
 
 void AboutWindow::ShowMain()

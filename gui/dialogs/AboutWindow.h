@@ -20,9 +20,9 @@ public:
     void ShowMain();
 
     QWidget *Canvas1;
-    QLabel *LinkLabel;
-    QLabel *CopyrightText;
-    QTimer ShowTimer;
+    QLabel *linkLabel;
+    QLabel *aboutText;
+    QTimer handOverTimer;
 
 signals:
     // The main window is on show.

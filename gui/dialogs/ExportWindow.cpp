@@ -24,41 +24,41 @@ ExportWindow::ExportWindow(MainWindow *owner)
     const QString radios[2] = {QStringLiteral("旧ファイル名"), QStringLiteral("新ファイル名")};
     const int radioLefts[2] = {75, 190};
     for (int i = 0; i < 2; ++i) {
-        expRadio[i] = new QRadioButton(radios[i], this);
-        expRadio[i]->setGeometry(radioLefts[i], 30, 110, 20);
-        expRadio[i]->setFont(look::font(12, true));
+        listRadios[i] = new QRadioButton(radios[i], this);
+        listRadios[i]->setGeometry(radioLefts[i], 30, 110, 20);
+        listRadios[i]->setFont(look::font(12, true));
     }
-    expRadio[0]->setChecked(true);
+    listRadios[0]->setChecked(true);
 
-    const QString buttons[2] = {QStringLiteral("キャンセル"), QStringLiteral("書き出し")};
+    const QString captions[2] = {QStringLiteral("キャンセル"), QStringLiteral("書き出し")};
     const int buttonLefts[2] = {182, 274};
     for (int i = 0; i < 2; ++i) {
-        ClosedButton[i] = new QPushButton(buttons[i], this);
-        ClosedButton[i]->setGeometry(buttonLefts[i], 83, 80, 20);
-        ClosedButton[i]->setFont(look::font(12));
-        ClosedButton[i]->setAutoDefault(false);
-        ClosedButton[i]->setDefault(false);
-        connect(ClosedButton[i], &QPushButton::clicked, this, [this, i] { ClosedButton_Action(i); });
+        buttons[i] = new QPushButton(captions[i], this);
+        buttons[i]->setGeometry(buttonLefts[i], 83, 80, 20);
+        buttons[i]->setFont(look::font(12));
+        buttons[i]->setAutoDefault(false);
+        buttons[i]->setDefault(false);
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
 }
 
 void ExportWindow::prepare()
 {
-    expRadio[0]->setChecked(true);
-    expRadio[0]->setEnabled(m_owner->beforeRows()->rowCount() > 0);
-    expRadio[1]->setEnabled(m_owner->AfterList->rows()->rowCount() > 0);
+    listRadios[0]->setChecked(true);
+    listRadios[0]->setEnabled(m_owner->beforeRows()->rowCount() > 0);
+    listRadios[1]->setEnabled(m_owner->resultList->rows()->rowCount() > 0);
 }
 
-void ExportWindow::ClosedButton_Action(int index)
+void ExportWindow::buttonClicked(int index)
 {
     if (index == 1) {
-        const bool newList = expRadio[1]->isChecked();
+        const bool newList = listRadios[1]->isChecked();
         const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         const QString file = desktopFolder
             + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
         QByteArray bytes;
         if (newList) {
-            bytes = toShiftJis(newListText(m_owner->AfterList->shownRows()));
+            bytes = toShiftJis(newListText(m_owner->resultList->shownRows()));
         } else {
             QStringList names;
             for (const SourceRow &row : m_owner->beforeRows()->rows())

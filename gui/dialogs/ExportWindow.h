@@ -15,12 +15,12 @@ class ExportWindow : public QDialog
 public:
     explicit ExportWindow(MainWindow *owner);
 
-    std::array<QRadioButton *, 2> expRadio;
-    std::array<QPushButton *, 2> ClosedButton;
+    std::array<QRadioButton *, 2> listRadios;
+    std::array<QPushButton *, 2> buttons;
 
     // Selects the old list and enables each list that has rows.
     void prepare();
-    void ClosedButton_Action(int index);
+    void buttonClicked(int index);
 
 public slots:
     // Return and Escape press neither button.

@@ -19,33 +19,32 @@ PrefWindow::PrefWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    const QString captions[3] = {QStringLiteral("ダイアログ表示："), QStringLiteral("完了後："),
-                                 QStringLiteral("処理速度：")};
+    const QString texts[3] = {QStringLiteral("ダイアログ表示："), QStringLiteral("完了後："), QStringLiteral("処理速度：")};
     const int labelTops[3] = {21, 48, 76};
     for (int i = 0; i < 3; ++i)
-        tLabel[i] = look::label(this, this, QRect(34, labelTops[i], 110, 20), captions[i], 12, true, Qt::AlignRight);
+        captions[i] = look::label(this, this, QRect(34, labelTops[i], 110, 20), texts[i], 12, true, Qt::AlignRight);
 
     const QString checks[2] = {QStringLiteral("常に表示"), QStringLiteral("フォルダを開く")};
     const int checkTops[2] = {20, 47};
     for (int i = 0; i < 2; ++i) {
-        PrefCheck[i] = new QCheckBox(checks[i], this);
-        PrefCheck[i]->setGeometry(144, checkTops[i], 120, 20);
-        PrefCheck[i]->setFont(look::font(12, true));
+        prefChecks[i] = new QCheckBox(checks[i], this);
+        prefChecks[i]->setGeometry(144, checkTops[i], 120, 20);
+        prefChecks[i]->setFont(look::font(12, true));
     }
 
-    PrefPopup = new QComboBox(this);
-    PrefPopup->addItems({QStringLiteral("低速"), QStringLiteral("標準"), QStringLiteral("高速")});
-    PrefPopup->setGeometry(144, 75, 106, 20);
+    speedPopup = new QComboBox(this);
+    speedPopup->addItems({QStringLiteral("低速"), QStringLiteral("標準"), QStringLiteral("高速")});
+    speedPopup->setGeometry(144, 75, 106, 20);
 
     const QString buttons[2] = {QStringLiteral("キャンセル"), QStringLiteral("閉じる")};
     const int buttonLefts[2] = {72, 180};
     for (int i = 0; i < 2; ++i) {
-        PrefButton[i] = new QPushButton(buttons[i], this);
-        PrefButton[i]->setGeometry(buttonLefts[i], 120, 100, 20);
-        PrefButton[i]->setFont(look::font(12));
-        PrefButton[i]->setAutoDefault(false);
-        PrefButton[i]->setDefault(false);
-        connect(PrefButton[i], &QPushButton::clicked, this, [this, i] { PrefButton_Action(i); });
+        prefButtons[i] = new QPushButton(buttons[i], this);
+        prefButtons[i]->setGeometry(buttonLefts[i], 120, 100, 20);
+        prefButtons[i]->setFont(look::font(12));
+        prefButtons[i]->setAutoDefault(false);
+        prefButtons[i]->setDefault(false);
+        connect(prefButtons[i], &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
 }
 
@@ -57,19 +56,19 @@ void PrefWindow::showEvent(QShowEvent *)
 void PrefWindow::start()
 {
     App *a = app();
-    PrefCheck[0]->setChecked(a->showDialogs);
-    PrefCheck[1]->setChecked(a->openFolderAfterRun);
-    PrefPopup->setCurrentIndex(PrefValue::knownSpeed(a->runSpeed));
+    prefChecks[0]->setChecked(a->showDialogs);
+    prefChecks[1]->setChecked(a->openFolderAfterRun);
+    speedPopup->setCurrentIndex(PrefValue::knownSpeed(a->runSpeed));
 }
 
-void PrefWindow::PrefButton_Action(int index)
+void PrefWindow::buttonClicked(int index)
 {
     if (index == 1) {
         App *a = app();
         PrefValue v;
-        v.showDialogs = PrefCheck[0]->isChecked();
-        v.openFolder = PrefCheck[1]->isChecked();
-        v.timerSpeed = PrefPopup->currentIndex();
+        v.showDialogs = prefChecks[0]->isChecked();
+        v.openFolder = prefChecks[1]->isChecked();
+        v.timerSpeed = speedPopup->currentIndex();
         a->showDialogs = v.showDialogs;
         a->openFolderAfterRun = v.openFolder;
         a->runSpeed = v.timerSpeed;

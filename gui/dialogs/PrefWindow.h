@@ -16,12 +16,12 @@ class PrefWindow : public QDialog
 public:
     PrefWindow();
 
-    std::array<QLabel *, 3> tLabel;
-    std::array<QCheckBox *, 2> PrefCheck;
-    QComboBox *PrefPopup;
-    std::array<QPushButton *, 2> PrefButton;
+    std::array<QLabel *, 3> captions;
+    std::array<QCheckBox *, 2> prefChecks;
+    QComboBox *speedPopup;
+    std::array<QPushButton *, 2> prefButtons;
 
-    void PrefButton_Action(int index);
+    void buttonClicked(int index);
 
 public slots:
     // Return and Escape press neither button.

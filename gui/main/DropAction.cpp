@@ -57,7 +57,7 @@ void MainWindow::takeIn(const QString &folder)
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;
         m_menu->exportAction->setEnabled(true);
-        AfterList->clearRows();
+        resultList->clearRows();
         m_beforeRows->setRows(std::move(intake.rows));
         m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_beforeRows->rowCount()));
         m_runStatus->setRunEnabled(true);
@@ -66,7 +66,7 @@ void MainWindow::takeIn(const QString &folder)
         m_menu->resetAction->setEnabled(hasRows);
         for (QLabel *label : {displayLabel, sortLabel, folderPathLabel})
             look::setTextColour(label, hasRows ? look::black : look::grey);
-        for (QComboBox *p : SortPopup)
+        for (QComboBox *p : sortPopups)
             p->setEnabled(hasRows);
     } else {
         // The list on show came from another folder than the path now

@@ -8,24 +8,24 @@
 
 #include <QTreeView>
 
-void MainWindow::DragCanvas_MouseDown(int x)
+void MainWindow::splitterPressed(int x)
 {
-    mouseClicked = x;
+    splitterGrabX = x;
 }
 
-void MainWindow::DragCanvas_MouseDrag(int x)
+void MainWindow::splitterDragged(int x)
 {
     SplitterGeometry now;
-    now.beforeLeft = BeforeList->x();
-    now.beforeWidth = BeforeList->width();
-    now.barLeft = DragCanvas->x();
-    now.barWidth = DragCanvas->width();
-    now.afterLeft = AfterList->x();
-    now.afterWidth = AfterList->width();
-    const auto moved = dragSplitter(now, x, mouseClicked);
+    now.beforeLeft = sourceList->x();
+    now.beforeWidth = sourceList->width();
+    now.barLeft = splitterBar->x();
+    now.barWidth = splitterBar->width();
+    now.afterLeft = resultList->x();
+    now.afterWidth = resultList->width();
+    const auto moved = dragSplitter(now, x, splitterGrabX);
     if (!moved)
         return;
-    DragCanvas->move(moved->barLeft, DragCanvas->y());
-    BeforeList->resize(moved->beforeWidth, BeforeList->height());
-    AfterList->setGeometry(moved->afterLeft, AfterList->y(), moved->afterWidth, AfterList->height());
+    splitterBar->move(moved->barLeft, splitterBar->y());
+    sourceList->resize(moved->beforeWidth, sourceList->height());
+    resultList->setGeometry(moved->afterLeft, resultList->y(), moved->afterWidth, resultList->height());
 }

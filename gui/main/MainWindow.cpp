@@ -78,7 +78,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     for (QTimer *timer : stepTimers())
         connect(timer, &QTimer::timeout, this, &MainWindow::runTick);
     // The tree has taken the result table's place: the run lets it go.
-    connect(AfterList, &DirViewList::treeShown, this, [this] {
+    connect(resultList, &DirViewList::treeShown, this, [this] {
         if (m_run && m_run->step() == RunStep::Complete)
             m_run->releaseResults();
     });
@@ -90,20 +90,20 @@ MainWindow::MainWindow(MenuBar *menuBar)
 
 void MainWindow::buildLists(QWidget *root)
 {
-    BeforeList = new QTreeView(root);
-    BeforeList->setGeometry(20, 20, 349, 550);
-    BeforeList->setModel(m_beforeRows);
-    BeforeList->setItemDelegate(new RowColourDelegate(BeforeList));
-    setUpList(BeforeList, QStringLiteral("*,0,0,0,0,0"), false);
+    sourceList = new QTreeView(root);
+    sourceList->setGeometry(20, 20, 349, 550);
+    sourceList->setModel(m_beforeRows);
+    sourceList->setItemDelegate(new RowColourDelegate(sourceList));
+    setUpList(sourceList, QStringLiteral("*,0,0,0,0,0"), false);
 
-    AfterList = new DirViewList(root);
-    AfterList->setGeometry(379, 20, 349, 550);
-    setUpList(AfterList, QStringLiteral("*,0,0,0,0,100"), true);
-    AfterList->setRootIsDecorated(true);
+    resultList = new DirViewList(root);
+    resultList->setGeometry(379, 20, 349, 550);
+    setUpList(resultList, QStringLiteral("*,0,0,0,0,100"), true);
+    resultList->setRootIsDecorated(true);
 
     // Created after both lists, so it lies over their touching edges.
-    DragCanvas = new SplitterBar(root);
-    DragCanvas->setGeometry(368, 20, 12, 550);
+    splitterBar = new SplitterBar(root);
+    splitterBar->setGeometry(368, 20, 12, 550);
 }
 
 void MainWindow::buildDisplayBar(QWidget *root)
@@ -111,25 +111,25 @@ void MainWindow::buildDisplayBar(QWidget *root)
     displayGroup = group(root, root, QRect(20, 582, 708, 75));
     QWidget *g = displayGroup;
     displayLabel = look::label(g, root, QRect(27, 599, 90, 16), QStringLiteral("表示："), 12, true, Qt::AlignRight, look::grey);
-    SortPopup[0] = popup(g, root, QRect(120, 597, 250, 20),
+    sortPopups[0] = popup(g, root, QRect(120, 597, 250, 20),
                          {QStringLiteral("ファイル名"), QStringLiteral("ファイル名+拡張子"),
                           QStringLiteral("ファイル名+ファイルサイズ"), QStringLiteral("ファイル名+作成日")},
                          false);
     sortLabel = look::label(g, root, QRect(369, 599, 63, 16), QStringLiteral("ソート："), 12, true, Qt::AlignRight, look::grey);
-    SortPopup[1] = popup(g, root, QRect(432, 597, 140, 20),
+    sortPopups[1] = popup(g, root, QRect(432, 597, 140, 20),
                          {QStringLiteral("ファイル名"), QStringLiteral("拡張子"), QStringLiteral("ファイルサイズ"),
                           QStringLiteral("作成日")},
                          false);
-    SortPopup[2] = popup(g, root, QRect(577, 597, 140, 20), {QStringLiteral("昇順"), QStringLiteral("降順")}, false);
+    sortPopups[2] = popup(g, root, QRect(577, 597, 140, 20), {QStringLiteral("昇順"), QStringLiteral("降順")}, false);
     folderPathLabel = look::label(g, root, QRect(33, 628, 682, 16), QStringLiteral("フォルダパス：-"), 12, true, Qt::AlignLeft, look::grey);
 }
 
 void MainWindow::wireControls()
 {
     for (int i = 0; i < 3; ++i)
-        connect(SortPopup[i], &QComboBox::currentIndexChanged, this, [this, i] { SortPopup_Change(i); });
-    connect(DragCanvas, &SplitterBar::mouseDown, this, &MainWindow::DragCanvas_MouseDown);
-    connect(DragCanvas, &SplitterBar::mouseDrag, this, &MainWindow::DragCanvas_MouseDrag);
+        connect(sortPopups[i], &QComboBox::currentIndexChanged, this, [this, i] { sortPopupChanged(i); });
+    connect(splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
+    connect(splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -53,7 +53,7 @@ public:
     void resetJob();
 
     // Sorts the source list by the column and direction the pop-ups select.
-    void SortAction();
+    void sortSourceList();
     // Locks the window while a run works, or unlocks it.
     void setLocked(bool locked);
 
@@ -77,25 +77,25 @@ public:
     SourceListModel *beforeRows() const { return m_beforeRows; }
 
     // Region A: the two lists and the bar between them.
-    QTreeView *BeforeList;
-    SplitterBar *DragCanvas;
-    DirViewList *AfterList;
+    QTreeView *sourceList;
+    SplitterBar *splitterBar;
+    DirViewList *resultList;
     // Region B: display and sort bar.
     QGroupBox *displayGroup;
     QLabel *displayLabel; // "表示："
     QLabel *sortLabel;    // "ソート："
-    std::array<QComboBox *, 3> SortPopup;
+    std::array<QComboBox *, 3> sortPopups;
     QLabel *folderPathLabel;
-    QTimer Step1Timer;
-    QTimer Step2Timer;
-    QTimer Step3Timer;
-    QTimer Step4Timer;
-    QTimer Step5Timer;
+    QTimer collectTimer;
+    QTimer renameTimer;
+    QTimer makeFoldersTimer;
+    QTimer moveTimer;
+    QTimer completeTimer;
 
     // The folder taken in (empty when none) and its path ending with "/".
     QString f;
     QString path;
-    int mouseClicked = 0;
+    int splitterGrabX = 0;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,9 +106,9 @@ private:
     void buildDisplayBar(QWidget *root);
 
 
-    void SortPopup_Change(int index);
-    void DragCanvas_MouseDown(int x);
-    void DragCanvas_MouseDrag(int x);
+    void sortPopupChanged(int index);
+    void splitterPressed(int x);
+    void splitterDragged(int x);
 
     OpenFolder openTakenInFolder();
     std::array<QTimer *, 5> stepTimers();

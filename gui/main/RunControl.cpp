@@ -88,7 +88,7 @@ void MainWindow::startRun()
     }
     // The list never shows the table of a run that is gone.
     if (m_run)
-        AfterList->clearRows();
+        resultList->clearRows();
     // The run works in the folder it opened, whatever happens to its path.
     m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), m_settings->settings(), std::move(folder));
     m_run->setBeforeItem(beforeRunItem);
@@ -108,7 +108,7 @@ void MainWindow::startRun()
     m_runStatus->showBusy();
     m_runStatus->setStep(1);
     m_shownAt.start();
-    Step1Timer.start();
+    collectTimer.start();
 }
 
 void MainWindow::setLocked(bool locked)
@@ -141,7 +141,7 @@ void MainWindow::flushProgress()
     m_shownAt.restart();
     const auto [first, last] = m_run->takeRenamedRows();
     if (first >= 0)
-        AfterList->rows()->resultsChanged(first, last);
+        resultList->rows()->resultsChanged(first, last);
     if (m_pendingPercent < 0)
         return;
     m_runStatus->showPercent(m_pendingPercent);
@@ -151,7 +151,7 @@ void MainWindow::flushProgress()
 
 std::array<QTimer *, 5> MainWindow::stepTimers()
 {
-    return {&Step1Timer, &Step2Timer, &Step3Timer, &Step4Timer, &Step5Timer};
+    return {&collectTimer, &renameTimer, &makeFoldersTimer, &moveTimer, &completeTimer};
 }
 
 QTimer &MainWindow::timerOf(RunStep step)
@@ -228,7 +228,7 @@ void MainWindow::closeStep(RunStep step)
         // Written only when something was deleted.
         if (m_run->deletedCount() > 0)
             m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(m_run->deletedCount()));
-        AfterList->rows()->showResults(&m_run->results());
+        resultList->rows()->showResults(&m_run->results());
     }
     if (step == RunStep::MoveIntoFolders)
         m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(m_run->readyFolderCount()));
@@ -246,7 +246,7 @@ void MainWindow::renamePerFolder()
     m_run->renamePerFolder();
     const int rows = static_cast<int>(m_run->results().size());
     if (rows > 0)
-        AfterList->rows()->resultsChanged(0, rows - 1);
+        resultList->rows()->resultsChanged(0, rows - 1);
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
 }
 
@@ -266,11 +266,11 @@ void MainWindow::complete()
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
     if (!f.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
-        AfterList->setFocus();
-        AfterList->setCurrentIndex(AfterList->rows()->index(0, 0));
+        resultList->setFocus();
+        resultList->setCurrentIndex(resultList->rows()->index(0, 0));
     }
     m_runStatus->setStep(0);
-    Step5Timer.stop();
+    completeTimer.stop();
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
     m_runStatus->hideProgress();
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
@@ -286,7 +286,7 @@ void MainWindow::complete()
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
                           QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
     }
-    AfterList->scanDir(f);
+    resultList->scanDir(f);
 }
 
 void MainWindow::resetJob()
@@ -302,12 +302,12 @@ void MainWindow::resetJob()
     m_runStatus->setStatus(QStringLiteral("ステータス：停止"));
     m_runStatus->setStatusColour(look::black);
     m_beforeRows->clear();
-    AfterList->clearRows();
+    resultList->clearRows();
     m_run.reset();
     m_runStatus->setRunEnabled(false);
     for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})
         item->setEnabled(false);
-    for (QComboBox *p : SortPopup) {
+    for (QComboBox *p : sortPopups) {
         p->setEnabled(false);
         p->setCurrentIndex(0);
     }

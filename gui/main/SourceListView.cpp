@@ -8,21 +8,21 @@
 #include <QComboBox>
 #include <QTreeView>
 
-void MainWindow::SortPopup_Change(int index)
+void MainWindow::sortPopupChanged(int index)
 {
     if (index == 0) {
         static const QString modes[] = {QStringLiteral("*,0,0,0,0,0"), QStringLiteral("*,100,0,0,0,0"),
                                         QStringLiteral("*,0,0,0,0,100"), QStringLiteral("*,0,0,100,0,0")};
-        const int mode = SortPopup[0]->currentIndex();
+        const int mode = sortPopups[0]->currentIndex();
         if (mode >= 0 && mode < 4)
-            look::setColumnWidths(BeforeList, modes[mode], false);
+            look::setColumnWidths(sourceList, modes[mode], false);
         return;
     }
     if (m_beforeRows->rowCount() > 0)
-        SortAction();
+        sortSourceList();
 }
 
-void MainWindow::SortAction()
+void MainWindow::sortSourceList()
 {
-    m_beforeRows->sortBy(SortPopup[1]->currentIndex(), SortPopup[2]->currentIndex() == 1);
+    m_beforeRows->sortBy(sortPopups[1]->currentIndex(), sortPopups[2]->currentIndex() == 1);
 }

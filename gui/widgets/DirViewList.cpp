@@ -42,7 +42,7 @@ DirViewList::DirViewList(QWidget *parent) : QTreeView(parent), m_model(new DirTr
     setPalette(p);
     m_model->setIcons(icon(QStringLiteral("Dir"), QStringLiteral("DirMask")),
                       icon(QStringLiteral("Doc"), QStringLiteral("DocMask")));
-    connect(this, &QTreeView::expanded, this, &DirViewList::Event_ExpandRow);
+    connect(this, &QTreeView::expanded, this, &DirViewList::readExpandedFolder);
 }
 
 DirViewList::~DirViewList()
@@ -96,8 +96,8 @@ void DirViewList::clearRows()
 
 void DirViewList::showTree(std::vector<TreeNode> nodes)
 {
-    m_model->setIcons(displayFinderIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
-                      displayFinderIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
+    m_model->setIcons(showIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
+                      showIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
     blockSignals(true);
     m_model->setTree(std::move(nodes));
     expandAll();
@@ -112,14 +112,14 @@ std::vector<ShownRow> DirViewList::shownRows() const
     return rows;
 }
 
-void DirViewList::Event_ExpandRow(const QModelIndex &index)
+void DirViewList::readExpandedFolder(const QModelIndex &index)
 {
     // A folder opened again is read afresh, marked busy while it is read.
-    lastTicks.start();
+    sinceEventsRan.start();
     m_model->rereadFolder(index, [this] {
-        if (lastTicks.elapsed() >= 3000) {
+        if (sinceEventsRan.elapsed() >= 3000) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            lastTicks.restart();
+            sinceEventsRan.restart();
         }
         return true;
     });
@@ -140,16 +140,16 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
         QTreeView::keyPressEvent(event);
         return;
     }
-    if (lastKeyPressedAt.isValid() && lastKeyPressedAt.elapsed() < 500)
-        lastKeyPressed += key;
+    if (typedAt.isValid() && typedAt.elapsed() < 500)
+        typedText += key;
     else
-        lastKeyPressed = key;
-    lastKeyPressedAt.start();
+        typedText = key;
+    typedAt.start();
 
     // The first row from the top whose name begins with the typed text.
     clearSelection();
     for (QModelIndex row = m_model->index(0, 0); row.isValid(); row = indexBelow(row)) {
-        if (row.data().toString().left(lastKeyPressed.size()).compare(lastKeyPressed, Qt::CaseInsensitive) == 0) {
+        if (row.data().toString().left(typedText.size()).compare(typedText, Qt::CaseInsensitive) == 0) {
             setCurrentIndex(row);
             break;
         }

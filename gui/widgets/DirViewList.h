@@ -33,7 +33,7 @@ public:
     // Empties the list; a tree still being read stops and is never shown.
     void clearRows();
 
-    bool displayFinderIcons = true;
+    bool showIcons = true;
 
     // Every row on show, top to bottom, with whether it is an open folder.
     std::vector<ShownRow> shownRows() const;
@@ -52,15 +52,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void Event_ExpandRow(const QModelIndex &index);
+    void readExpandedFolder(const QModelIndex &index);
     void showTree(std::vector<TreeNode> nodes);
     // Tells a read still going on to stop.
     void stopReading();
 
     DirTreeModel *m_model;
-    QString lastKeyPressed;
-    QElapsedTimer lastKeyPressedAt;
-    QElapsedTimer lastTicks;
+    QString typedText;
+    QElapsedTimer typedAt;
+    QElapsedTimer sinceEventsRan;
     bool m_reading = false;
     quint64 m_generation = 0; // which scanDir or clearRows came last
     std::shared_ptr<std::atomic<bool>> m_stopReading;
