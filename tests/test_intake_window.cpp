@@ -48,7 +48,7 @@ class IntakeWindowTest : public QObject
     QStringList snapshot() const
     {
         QStringList s = names();
-        s << w->folderPathLabel->text() << runStatus(w).listedCount()->text() << w->path
+        s << w->folderPathLabel->text() << runStatus(w).listedCount()->text() << w->folderPath
           << QString::number(runStatus(w).runButton()->isEnabled()) << QString::number(menu().runAction->isEnabled())
           << QString::number(menu().resetAction->isEnabled()) << QString::number(w->sortPopups[0]->isEnabled())
           << look::textColour(w->displayLabel).name();
@@ -88,8 +88,8 @@ private slots:
         const SourceRow &a = w->beforeRows()->row(0);
         QCOMPARE(a[SourceRow::SizeKey], QStringLiteral("000001234567"));
         QCOMPARE(a[SourceRow::Size], QStringLiteral("1,234,567 byte"));
-        QCOMPARE(w->path, folder + QLatin1Char('/'));
-        QCOMPARE(w->f, folder);
+        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
+        QCOMPARE(w->takenFolder, folder);
         QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
         for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
@@ -131,7 +131,7 @@ private slots:
         open(folder);
         QStringList after = snapshot();
         QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
-        QCOMPARE(w->path, folder + QLatin1Char('/'));
+        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(!menu().runAction->isEnabled());
         after[3] = before[3]; // the path label
@@ -206,7 +206,7 @@ private slots:
         mime.setUrls({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
         w->takeDrop(&mime);
         QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
-        QCOMPARE(w->path, folder + QLatin1Char('/'));
+        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
     }
 
     void markedRowsAreRed()

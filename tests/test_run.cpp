@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(w->beforeRows()->rowCount(), 0);
         QCOMPARE(w->resultList->rows()->rowCount(), 0);
         QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
-        QCOMPARE(w->path, folder + QLatin1Char('/'));
+        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：0"));
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：停止"));

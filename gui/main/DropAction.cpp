@@ -24,7 +24,7 @@
 
 bool MainWindow::runInProgress() const
 {
-    return !m_runStatus->isTakingIn();
+    return m_locked;
 }
 
 void MainWindow::chooseFolder()
@@ -50,9 +50,9 @@ void MainWindow::takeIn(const QString &folder)
                           folder + QLatin1Char('\n') + intake.result.reason, QString());
         return;
     }
-    f = folder;
-    path = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    folderPathLabel->setText(QStringLiteral("フォルダパス：") + path);
+    takenFolder = folder;
+    folderPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    folderPathLabel->setText(QStringLiteral("フォルダパス：") + folderPath);
 
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;

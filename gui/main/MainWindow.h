@@ -60,7 +60,8 @@ public:
     // The settings panel, which a run reads once, at its start.
     const SettingsPanel &settingsPanel() const { return *m_settings; }
 
-    // The disabled drop zone is the sign that a run is in progress.
+    // Whether a run is in progress: the window is locked from its start to
+    // its completion.
     bool runInProgress() const;
     // Holds a run at the item it has reached, while the user is asked
     // whether to stop it; resumeRun goes on from there.
@@ -92,9 +93,10 @@ public:
     QTimer moveTimer;
     QTimer completeTimer;
 
-    // The folder taken in (empty when none) and its path ending with "/".
-    QString f;
-    QString path;
+    // The folder taken in as it was given (empty when none; after a run,
+    // the folder the tree shows) and its path ending with "/".
+    QString takenFolder;
+    QString folderPath;
     int splitterGrabX = 0;
 
 protected:
@@ -135,6 +137,7 @@ private:
     // The run in progress, or the last one: its result table stays on show
     // until the tree replaces it.
     std::unique_ptr<RunEngine> m_run;
+    bool m_locked = false;           // a run is in progress
     bool m_asFastAsPossible = false; // each tick does items for about 8 ms
     QTimer *m_pausedStep = nullptr; // the step timer that pauseRun stopped
     QElapsedTimer m_shownAt;

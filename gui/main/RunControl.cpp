@@ -60,12 +60,12 @@ int percent(int done, int last)
 OpenFolder MainWindow::openTakenInFolder()
 {
     FileResult opened;
-    OpenFolder folder = OpenFolder::open(path, opened);
+    OpenFolder folder = OpenFolder::open(folderPath, opened);
     if (opened.ok && folder.id() == m_takenInFolder)
         return folder;
     desktop().beep();
     desktop().caution(this, QStringLiteral("読み込んだフォルダが見つかりません。"),
-                      path + QLatin1Char('\n')
+                      folderPath + QLatin1Char('\n')
                           + (opened.ok ? QStringLiteral("読み込んだ後に別のフォルダに置き換えられています。") : opened.reason)
                           + QStringLiteral("\nフォルダを読み込み直してください。何も変更していません。"),
                       QString());
@@ -113,6 +113,7 @@ void MainWindow::startRun()
 
 void MainWindow::setLocked(bool locked)
 {
+    m_locked = locked;
     const bool on = !locked;
     m_runStatus->setTakingIn(on);
     if (!on)
@@ -256,16 +257,16 @@ void MainWindow::complete()
     const int rows = static_cast<int>(m_run->results().size());
     m_runStatus->setCount(RunStatusPane::Counter::Renamed, countText(m_run->renamedCount()));
     desktop().beep();
-    f = fs::lookUp(path).ok ? path : QString();
+    takenFolder = fs::lookUp(folderPath).ok ? folderPath : QString();
     const std::vector<Failure> &failures = m_run->failures();
-    if (!f.isEmpty() && rows > 0) {
+    if (!takenFolder.isEmpty() && rows > 0) {
         if (a->openFolderAfterRun)
-            desktop().openUrl(QUrl::fromLocalFile(path));
+            desktop().openUrl(QUrl::fromLocalFile(folderPath));
         else if (a->showDialogs && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
-    if (!f.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
+    if (!takenFolder.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
         resultList->setFocus();
         resultList->setCurrentIndex(resultList->rows()->index(0, 0));
     }
@@ -286,7 +287,7 @@ void MainWindow::complete()
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
                           QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
     }
-    resultList->scanDir(f);
+    resultList->scanDir(takenFolder);
 }
 
 void MainWindow::resetJob()
@@ -298,7 +299,7 @@ void MainWindow::resetJob()
                                QStringLiteral("リセットする")))
             return;
     }
-    f.clear();
+    takenFolder.clear();
     m_runStatus->setStatus(QStringLiteral("ステータス：停止"));
     m_runStatus->setStatusColour(look::black);
     m_beforeRows->clear();

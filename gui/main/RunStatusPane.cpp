@@ -130,11 +130,6 @@ void RunStatusPane::setTakingIn(bool on)
     m_dropZone->setEnabled(on);
 }
 
-bool RunStatusPane::isTakingIn() const
-{
-    return m_dropZone->isEnabled();
-}
-
 void RunStatusPane::setRunEnabled(bool on)
 {
     m_runButton->setEnabled(on);

@@ -43,7 +43,6 @@ public:
     void setDropState(DropState state);
     // The drop zone takes folders in unless a run is in progress.
     void setTakingIn(bool on);
-    bool isTakingIn() const;
     void setRunEnabled(bool on);
     void setResetEnabled(bool on);
 

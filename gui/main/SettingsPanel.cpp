@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
+#include <iterator>
+
 
 using namespace controls;
 
@@ -175,7 +176,7 @@ RunSettings SettingsPanel::settings() const
     s.numbering = m_numberingCheck->isChecked();
     s.position = static_cast<NumberPosition>(m_positionPopup->currentIndex());
     s.start = leadingNumber(m_startField->text());
-    s.digits = std::clamp(static_cast<int>(leadingNumber(m_digitsLabel->text())), 1, 5);
+    s.digits = m_digits;
     s.newExtensionOn = m_extensionField->isEnabledTo(m_settingsGroup);
     s.newExtension = m_extensionField->text();
     s.makeFolders = m_makeFoldersCheck->isChecked();
@@ -203,7 +204,7 @@ void SettingsPanel::reset()
     m_folderCountField->setText(QStringLiteral("5"));
     m_deleteTextField->clear();
     m_deleteTextField->setEnabled(false);
-    m_digitsLabel->setText(QStringLiteral("1"));
+    m_digits = 1;
     refreshPreview();
 }
 
@@ -277,17 +278,17 @@ void SettingsPanel::applyFolderCountRule()
 
 void SettingsPanel::refreshPreview(DigitChange change)
 {
-    const int digits = stepDigits(static_cast<int>(leadingNumber(m_digitsLabel->text())), change);
+    m_digits = stepDigits(m_digits, change);
     PreviewInput in;
     in.replaceBase = m_newBaseCheck->isChecked();
     in.newBase = m_newBaseField->text();
     in.afterNumber = m_afterNumberField->text();
     in.numbering = m_numberingCheck->isChecked();
     in.position = static_cast<NumberPosition>(m_positionPopup->currentIndex());
-    in.digits = digits;
+    in.digits = m_digits;
     in.start = m_startField->text();
     in.newExtension = m_newExtensionCheck->isChecked();
     in.extension = m_extensionField->text();
     m_preview->setText(namePreview(in));
-    m_digitsLabel->setText(QString::number(digits));
+    m_digitsLabel->setText(QString::number(m_digits));
 }

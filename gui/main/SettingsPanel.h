@@ -56,6 +56,8 @@ private:
     // Changes the digit count (or not), then shows the sample name.
     void refreshPreview(DigitChange change = DigitChange::Same);
 
+    int m_digits = 1; // the numbers' width, 1 to 5
+
     QGroupBox *m_previewGroup;
     QLabel *m_preview;
     QGroupBox *m_settingsGroup;
