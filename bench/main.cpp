@@ -38,6 +38,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using testing::displayBar;
 using testing::panel;
 
 namespace {
@@ -196,9 +197,9 @@ int main(int argc, char **argv)
         for (int c = 0; c < columns.size(); ++c) {
             double worst = 0;
             for (int descending = 0; descending < 2; ++descending) {
-                const QSignalBlocker by(w->sortPopups[1]), order(w->sortPopups[2]);
-                w->sortPopups[1]->setCurrentIndex(c);
-                w->sortPopups[2]->setCurrentIndex(descending);
+                const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
+                displayBar(w).sortColumnPopup()->setCurrentIndex(c);
+                displayBar(w).sortOrderPopup()->setCurrentIndex(descending);
                 worst = std::max(worst, timed([&] {
                     w->sortSourceList();
                     w->sourceList->repaint();
@@ -208,9 +209,9 @@ int main(int argc, char **argv)
                        QStringLiteral("≤ 100 ms"), column, bench::msText(worst));
         }
         {
-            const QSignalBlocker by(w->sortPopups[1]), order(w->sortPopups[2]);
-            w->sortPopups[1]->setCurrentIndex(0);
-            w->sortPopups[2]->setCurrentIndex(0);
+            const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
+            displayBar(w).sortColumnPopup()->setCurrentIndex(0);
+            displayBar(w).sortOrderPopup()->setCurrentIndex(0);
             w->sortSourceList();
         }
 

@@ -4,6 +4,7 @@
 // their controls, found by their names, as a user would.
 
 #include "gui/main/MainWindow.h"
+#include "gui/main/DisplayBar.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/widgets/DropZone.h"
@@ -128,6 +129,39 @@ private:
 inline RunStatusPage runStatus(MainWindow *w)
 {
     return RunStatusPage(w);
+}
+
+// Under the lists: the display and sort pop-ups and the folder's path.
+class DisplayBarPage
+{
+public:
+    explicit DisplayBarPage(MainWindow *w) : m_bar(w->findChild<DisplayBar *>(QStringLiteral("displayBar"))) {}
+
+    DisplayBar *bar() const { return m_bar; }
+    QComboBox *displayPopup() const { return find<QComboBox>("displayPopup"); }
+    QComboBox *sortColumnPopup() const { return find<QComboBox>("sortColumnPopup"); }
+    QComboBox *sortOrderPopup() const { return find<QComboBox>("sortOrderPopup"); }
+    std::array<QComboBox *, 3> popups() const { return {displayPopup(), sortColumnPopup(), sortOrderPopup()}; }
+    QLabel *displayLabel() const { return find<QLabel>("displayLabel"); }
+    QLabel *sortLabel() const { return find<QLabel>("sortLabel"); }
+    QLabel *folderPathLabel() const { return find<QLabel>("folderPathLabel"); }
+
+private:
+    template <typename Control>
+    Control *find(const char *name) const
+    {
+        auto *control = m_bar ? m_bar->findChild<Control *>(QLatin1String(name)) : nullptr;
+        if (!control)
+            qFatal("no control named %s in the display bar", name);
+        return control;
+    }
+
+    DisplayBar *m_bar;
+};
+
+inline DisplayBarPage displayBar(MainWindow *w)
+{
+    return DisplayBarPage(w);
 }
 
 } // namespace testing

@@ -198,7 +198,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(quillet->hasMainWindow() && quillet->mainWindow()->isVisible(), 3000);
         MainWindow *w = quillet->mainWindow();
         const QStringList names = sourceNames(w);
-        const QString pathText = w->folderPathLabel->text();
+        const QString pathText = displayBar(w).folderPathLabel()->text();
         QCOMPARE(names, (QStringList{"a.jpg", "b.jpg", "sub"}));
         QCOMPARE(pathText, QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QVERIFY(quillet->menuBar().runAction->isEnabled());
@@ -206,7 +206,7 @@ private slots:
 
         takeIn(quillet, desktop, folder);
         QCOMPARE(sourceNames(w), names);
-        QCOMPARE(w->folderPathLabel->text(), pathText);
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), pathText);
     }
 };
 

@@ -76,7 +76,7 @@ private slots:
         const QString folder = m_root.filePath(QStringLiteral("old"));
         makeFolder(folder, {{"a.txt", ""}, {"b.jpg", ""}});
         takeIn(folder);
-        w->sortPopups[2]->setCurrentIndex(1);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         write(false);
         QCOMPARE(readFile(oldList()), QByteArray("b.jpg\ra.txt\r"));
         // "キャンセル" writes nothing.

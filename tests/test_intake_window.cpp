@@ -48,10 +48,10 @@ class IntakeWindowTest : public QObject
     QStringList snapshot() const
     {
         QStringList s = names();
-        s << w->folderPathLabel->text() << runStatus(w).listedCount()->text() << w->folderPath
+        s << displayBar(w).folderPathLabel()->text() << runStatus(w).listedCount()->text() << w->folderPath
           << QString::number(runStatus(w).runButton()->isEnabled()) << QString::number(menu().runAction->isEnabled())
-          << QString::number(menu().resetAction->isEnabled()) << QString::number(w->sortPopups[0]->isEnabled())
-          << look::textColour(w->displayLabel).name();
+          << QString::number(menu().resetAction->isEnabled()) << QString::number(displayBar(w).displayPopup()->isEnabled())
+          << look::textColour(displayBar(w).displayLabel()).name();
         return s;
     }
     MenuBar &menu() const { return m_app->menuBar(); }
@@ -68,7 +68,7 @@ private slots:
     {
         open(QString());
         QCOMPARE(m_desktop.choosers, 1);
-        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：-"));
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
     }
 
@@ -90,11 +90,11 @@ private slots:
         QCOMPARE(a[SourceRow::Size], QStringLiteral("1,234,567 byte"));
         QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QCOMPARE(w->takenFolder, folder);
-        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
-        for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
+        for (QLabel *label : {displayBar(w).displayLabel(), displayBar(w).sortLabel(), displayBar(w).folderPathLabel()})
             QCOMPARE(look::textColour(label), look::black);
-        for (QComboBox *p : w->sortPopups)
+        for (QComboBox *p : displayBar(w).popups())
             QVERIFY(p->isEnabled());
         QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
@@ -130,7 +130,7 @@ private slots:
         runStatus(w).dropZone()->setDropStatus(0);
         open(folder);
         QStringList after = snapshot();
-        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(!menu().runAction->isEnabled());
@@ -151,9 +151,9 @@ private slots:
         QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
         QVERIFY(!menu().resetAction->isEnabled());
-        for (QComboBox *p : w->sortPopups)
+        for (QComboBox *p : displayBar(w).popups())
             QVERIFY(!p->isEnabled());
-        for (QLabel *label : {w->displayLabel, w->sortLabel, w->folderPathLabel})
+        for (QLabel *label : {displayBar(w).displayLabel(), displayBar(w).sortLabel(), displayBar(w).folderPathLabel()})
             QCOMPARE(look::textColour(label), look::grey);
     }
 

@@ -66,15 +66,15 @@ private slots:
     void sortBySizeWhileTheColumnIsHidden()
     {
         QVERIFY(w->sourceList->isColumnHidden(SourceRow::SizeKey));
-        w->sortPopups[1]->setCurrentIndex(2);
+        displayBar(w).sortColumnPopup()->setCurrentIndex(2);
         // Numeric order through the padded key; equal sizes keep their order.
         QCOMPARE(names(), (QStringList{"c.dat", "a.txt", "small.bin", "big.bin"}));
-        w->sortPopups[2]->setCurrentIndex(1);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"big.bin", "a.txt", "small.bin", "c.dat"}));
-        w->sortPopups[1]->setCurrentIndex(1);
+        displayBar(w).sortColumnPopup()->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"a.txt", "c.dat", "big.bin", "small.bin"}));
-        w->sortPopups[1]->setCurrentIndex(0);
-        w->sortPopups[2]->setCurrentIndex(0);
+        displayBar(w).sortColumnPopup()->setCurrentIndex(0);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(0);
         QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
     }
 
@@ -119,12 +119,12 @@ private slots:
 
     void aClickOnAHeadingDoesNotSort()
     {
-        w->sortPopups[2]->setCurrentIndex(1);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         const QStringList before = names();
         QHeaderView *header = w->sourceList->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(20, header->height() / 2));
         QCOMPARE(names(), before);
-        w->sortPopups[2]->setCurrentIndex(0);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(0);
     }
 
     void displayModes()
@@ -135,7 +135,7 @@ private slots:
             int shown; // the one extra column, or -1
         };
         for (const Mode &m : {Mode{1, 1}, Mode{3, 3}, Mode{2, 5}, Mode{0, -1}}) {
-            w->sortPopups[0]->setCurrentIndex(m.index);
+            displayBar(w).displayPopup()->setCurrentIndex(m.index);
             QVERIFY(!w->sourceList->isColumnHidden(0));
             for (int c = 1; c < 6; ++c)
                 QCOMPARE(w->sourceList->isColumnHidden(c), c != m.shown);
@@ -235,10 +235,10 @@ private slots:
         }
         m_desktop.chosenFolder = dir.path();
         m_app->menuBar().openAction->trigger();
-        w->sortPopups[1]->setCurrentIndex(3);
-        w->sortPopups[2]->setCurrentIndex(0);
+        displayBar(w).sortColumnPopup()->setCurrentIndex(3);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(0);
         QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
-        w->sortPopups[2]->setCurrentIndex(1);
+        displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
         QCOMPARE(w->beforeRows()->row(0)[SourceRow::Created],

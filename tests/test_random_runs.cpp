@@ -145,9 +145,9 @@ class RandomRunsTest : public QObject
         panel(w).deleteTextField()->setText(random.pick(deleteTexts));
         for (int i = random.below(6); i > 0; --i)
             panel(w).moreDigits();
-        const QSignalBlocker column(w->sortPopups[1]), order(w->sortPopups[2]);
-        w->sortPopups[1]->setCurrentIndex(random.below(4));
-        w->sortPopups[2]->setCurrentIndex(random.below(2));
+        const QSignalBlocker column(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
+        displayBar(w).sortColumnPopup()->setCurrentIndex(random.below(4));
+        displayBar(w).sortOrderPopup()->setCurrentIndex(random.below(2));
         w->sortSourceList();
     }
 

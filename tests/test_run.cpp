@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
-        QCOMPARE(look::textColour(w->folderPathLabel), look::black);
+        QCOMPARE(look::textColour(displayBar(w).folderPathLabel()), look::black);
         QCOMPARE(w->beforeRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
         QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);
     }
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(!runStatus(w).resetButton()->isEnabled());
         QVERIFY(!panel(w).settingsGroup()->isEnabled());
-        QVERIFY(!w->displayGroup->isEnabled());
+        QVERIFY(!displayBar(w).bar()->isEnabled());
         for (QAction *a : {menu().openAction, menu().runAction, menu().resetAction, menu().aboutAction, menu().preferencesAction,
                            menu().homePageAction, menu().userGuideAction})
             QVERIFY(!a->isEnabled());
@@ -517,7 +517,7 @@ private slots:
     {
         const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
-        w->sortPopups[0]->setCurrentIndex(2);
+        displayBar(w).displayPopup()->setCurrentIndex(2);
         panel(w).newBaseCheck()->click();
         panel(w).makeFoldersCheck()->click();
         panel(w).deleteCheck()->click();
@@ -527,21 +527,21 @@ private slots:
 
         QCOMPARE(w->beforeRows()->rowCount(), 0);
         QCOMPARE(w->resultList->rows()->rowCount(), 0);
-        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：-"));
         QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：0"));
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：停止"));
         for (QCheckBox *c : panel(w).checks())
             QVERIFY(!c->isChecked() && c->isEnabled());
-        for (QComboBox *p : w->sortPopups)
+        for (QComboBox *p : displayBar(w).popups())
             QVERIFY(p->currentIndex() == 0 && !p->isEnabled());
         QVERIFY(w->sourceList->isColumnHidden(5));
         QCOMPARE(panel(w).newBaseField()->text(), QStringLiteral("名称未設定ファイル"));
         QCOMPARE(panel(w).deleteTextField()->text(), QString());
         QVERIFY(!panel(w).deleteTextField()->isEnabled());
         QCOMPARE(panel(w).preview()->text(), QStringLiteral("ファイル名.xxx"));
-        QCOMPARE(look::textColour(w->displayLabel), look::grey);
+        QCOMPARE(look::textColour(displayBar(w).displayLabel()), look::grey);
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
         QVERIFY(!menu().exportAction->isEnabled() && !menu().runAction->isEnabled() && !menu().resetAction->isEnabled());
     }

@@ -139,8 +139,8 @@ private slots:
     void mainWindowAtStartUp()
     {
         MainWindow *w = main();
-        QCOMPARE(w->folderPathLabel->text(), QStringLiteral("フォルダパス：-"));
-        QCOMPARE(look::textColour(w->folderPathLabel), look::grey);
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：-"));
+        QCOMPARE(look::textColour(displayBar(w).folderPathLabel()), look::grey);
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：0"));
         QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：0"));
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
         QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(runStatus(w).resetButton()->isEnabled());
-        for (QComboBox *p : w->sortPopups)
+        for (QComboBox *p : displayBar(w).popups())
             QVERIFY(!p->isEnabled());
         for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
             QVERIFY(!t->isActive());

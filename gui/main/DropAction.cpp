@@ -3,6 +3,7 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/DisplayBar.h"
 #include "gui/main/RunStatusPane.h"
 
 #include "gui/main/SettingsPanel.h"
@@ -52,7 +53,7 @@ void MainWindow::takeIn(const QString &folder)
     }
     takenFolder = folder;
     folderPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    folderPathLabel->setText(QStringLiteral("フォルダパス：") + folderPath);
+    m_displayBar->setFolderPath(folderPath);
 
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;
@@ -64,10 +65,7 @@ void MainWindow::takeIn(const QString &folder)
         m_menu->runAction->setEnabled(true);
         const bool hasRows = m_beforeRows->rowCount() > 0;
         m_menu->resetAction->setEnabled(hasRows);
-        for (QLabel *label : {displayLabel, sortLabel, folderPathLabel})
-            look::setTextColour(label, hasRows ? look::black : look::grey);
-        for (QComboBox *p : sortPopups)
-            p->setEnabled(hasRows);
+        m_displayBar->setListed(hasRows);
     } else {
         // The list on show came from another folder than the path now
         // shown: no run may act on either.

@@ -9,6 +9,7 @@
 #include "gui/platform/Desktop.h"
 #include "core/platform/NumberFormat.h"
 #include "gui/widgets/StepIndicator.h"
+#include "gui/main/DisplayBar.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/widgets/Controls.h"
@@ -66,7 +67,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildLists(root);
-    buildDisplayBar(root);
+    m_displayBar = new DisplayBar(root);
     m_runStatus = new RunStatusPane(root);
     connect(m_runStatus, &RunStatusPane::folderAsked, this, &MainWindow::chooseFolder);
     connect(m_runStatus, &RunStatusPane::folderDropped, this, &MainWindow::takeDrop);
@@ -106,28 +107,13 @@ void MainWindow::buildLists(QWidget *root)
     splitterBar->setGeometry(368, 20, 12, 550);
 }
 
-void MainWindow::buildDisplayBar(QWidget *root)
-{
-    displayGroup = group(root, root, QRect(20, 582, 708, 75));
-    QWidget *g = displayGroup;
-    displayLabel = look::label(g, root, QRect(27, 599, 90, 16), QStringLiteral("表示："), 12, true, Qt::AlignRight, look::grey);
-    sortPopups[0] = popup(g, root, QRect(120, 597, 250, 20),
-                         {QStringLiteral("ファイル名"), QStringLiteral("ファイル名+拡張子"),
-                          QStringLiteral("ファイル名+ファイルサイズ"), QStringLiteral("ファイル名+作成日")},
-                         false);
-    sortLabel = look::label(g, root, QRect(369, 599, 63, 16), QStringLiteral("ソート："), 12, true, Qt::AlignRight, look::grey);
-    sortPopups[1] = popup(g, root, QRect(432, 597, 140, 20),
-                         {QStringLiteral("ファイル名"), QStringLiteral("拡張子"), QStringLiteral("ファイルサイズ"),
-                          QStringLiteral("作成日")},
-                         false);
-    sortPopups[2] = popup(g, root, QRect(577, 597, 140, 20), {QStringLiteral("昇順"), QStringLiteral("降順")}, false);
-    folderPathLabel = look::label(g, root, QRect(33, 628, 682, 16), QStringLiteral("フォルダパス：-"), 12, true, Qt::AlignLeft, look::grey);
-}
-
 void MainWindow::wireControls()
 {
-    for (int i = 0; i < 3; ++i)
-        connect(sortPopups[i], &QComboBox::currentIndexChanged, this, [this, i] { sortPopupChanged(i); });
+    connect(m_displayBar, &DisplayBar::displayModeChanged, this, &MainWindow::applyDisplayMode);
+    connect(m_displayBar, &DisplayBar::sortChanged, this, [this] {
+        if (m_beforeRows->rowCount() > 0)
+            sortSourceList();
+    });
     connect(splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
     connect(splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
 }

@@ -27,6 +27,7 @@ class SourceListModel;
 class SpinningWheel;
 class SplitterBar;
 class StepIndicator;
+class DisplayBar;
 class DropZone;
 class RunStatusPane;
 class SettingsPanel;
@@ -81,12 +82,6 @@ public:
     QTreeView *sourceList;
     SplitterBar *splitterBar;
     DirViewList *resultList;
-    // Region B: display and sort bar.
-    QGroupBox *displayGroup;
-    QLabel *displayLabel; // "表示："
-    QLabel *sortLabel;    // "ソート："
-    std::array<QComboBox *, 3> sortPopups;
-    QLabel *folderPathLabel;
     QTimer collectTimer;
     QTimer renameTimer;
     QTimer makeFoldersTimer;
@@ -105,10 +100,10 @@ protected:
 private:
     void wireControls();
     void buildLists(QWidget *root);
-    void buildDisplayBar(QWidget *root);
 
 
-    void sortPopupChanged(int index);
+    // Shows the source list's column that the display pop-up selects.
+    void applyDisplayMode();
     void splitterPressed(int x);
     void splitterDragged(int x);
 
@@ -131,6 +126,7 @@ private:
     MenuBar *m_menu;
     SettingsPanel *m_settings;
     RunStatusPane *m_runStatus;
+    DisplayBar *m_displayBar;
     SourceListModel *m_beforeRows;
     FileId m_takenInFolder; // the folder whose entries the source list shows
 

@@ -2,6 +2,7 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/main/DisplayBar.h"
 #include "gui/main/RunStatusPane.h"
 
 #include "gui/main/SettingsPanel.h"
@@ -120,7 +121,7 @@ void MainWindow::setLocked(bool locked)
         m_runStatus->setRunEnabled(false);
     m_runStatus->setResetEnabled(on);
     m_settings->setLocked(locked);
-    displayGroup->setEnabled(on);
+    m_displayBar->setEnabled(on);
     if (!on)
         m_menu->runAction->setEnabled(false);
     for (QAction *item : {m_menu->openAction, m_menu->resetAction, m_menu->aboutAction, m_menu->preferencesAction,
@@ -308,14 +309,8 @@ void MainWindow::resetJob()
     m_runStatus->setRunEnabled(false);
     for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})
         item->setEnabled(false);
-    for (QComboBox *p : sortPopups) {
-        p->setEnabled(false);
-        p->setCurrentIndex(0);
-    }
+    m_displayBar->reset();
     m_settings->reset();
-    for (QLabel *label : {displayLabel, sortLabel, folderPathLabel})
-        look::setTextColour(label, look::grey);
-    folderPathLabel->setText(QStringLiteral("フォルダパス：-"));
     m_runStatus->setCount(RunStatusPane::Counter::Listed, QStringLiteral("0"));
     m_runStatus->setCount(RunStatusPane::Counter::Renamed, QStringLiteral("0"));
     m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, QStringLiteral("0"));
