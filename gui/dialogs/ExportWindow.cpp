@@ -38,8 +38,9 @@ ExportWindow::ExportWindow(MainWindow *owner)
         buttons[i]->setFont(look::font(12));
         buttons[i]->setAutoDefault(false);
         buttons[i]->setDefault(false);
-        connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
+    connect(buttons[0], &QPushButton::clicked, this, &ExportWindow::cancel);
+    connect(buttons[1], &QPushButton::clicked, this, &ExportWindow::writeList);
 }
 
 void ExportWindow::prepare()
@@ -49,31 +50,34 @@ void ExportWindow::prepare()
     listRadios[1]->setEnabled(m_owner->resultList->rows()->rowCount() > 0);
 }
 
-void ExportWindow::buttonClicked(int index)
+void ExportWindow::writeList()
 {
-    if (index == 1) {
-        const bool newList = listRadios[1]->isChecked();
-        const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        const QString file = desktopFolder
-            + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
-        QByteArray bytes;
-        if (newList) {
-            bytes = toShiftJis(newListText(m_owner->resultList->shownRows()));
-        } else {
-            QStringList names;
-            for (const SourceRow &row : m_owner->beforeRows()->rows())
-                names << row[SourceRow::Name];
-            bytes = oldListText(names).toUtf8();
-        }
-        FileResult written = fs::makeFolders(desktopFolder);
-        if (written.ok)
-            written = fs::writeFileAtomically(file, bytes);
-        if (!written.ok) {
-            desktop().beep();
-            desktop().caution(this, QStringLiteral("ファイル名を書き出せませんでした。"),
-                              file + QLatin1Char('\n') + written.reason, QString());
-        }
+    const bool newList = listRadios[1]->isChecked();
+    const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString file = desktopFolder
+        + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
+    QByteArray bytes;
+    if (newList) {
+        bytes = toShiftJis(newListText(m_owner->resultList->shownRows()));
+    } else {
+        QStringList names;
+        for (const SourceRow &row : m_owner->beforeRows()->rows())
+            names << row[SourceRow::Name];
+        bytes = oldListText(names).toUtf8();
     }
+    FileResult written = fs::makeFolders(desktopFolder);
+    if (written.ok)
+        written = fs::writeFileAtomically(file, bytes);
+    if (!written.ok) {
+        desktop().beep();
+        desktop().caution(this, QStringLiteral("ファイル名を書き出せませんでした。"),
+                          file + QLatin1Char('\n') + written.reason, QString());
+    }
+    hide();
+}
+
+void ExportWindow::cancel()
+{
     hide();
 }
 

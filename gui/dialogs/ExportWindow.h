@@ -20,7 +20,9 @@ public:
 
     // Selects the old list and enables each list that has rows.
     void prepare();
-    void buttonClicked(int index);
+    // "書き出し": writes the chosen list, then hides; "キャンセル" only hides.
+    void writeList();
+    void cancel();
 
 public slots:
     // Return and Escape press neither button.

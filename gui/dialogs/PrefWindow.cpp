@@ -44,8 +44,9 @@ PrefWindow::PrefWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
         prefButtons[i]->setFont(look::font(12));
         prefButtons[i]->setAutoDefault(false);
         prefButtons[i]->setDefault(false);
-        connect(prefButtons[i], &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
+    connect(prefButtons[0], &QPushButton::clicked, this, &PrefWindow::dropChoices);
+    connect(prefButtons[1], &QPushButton::clicked, this, &PrefWindow::keepChoices);
 }
 
 void PrefWindow::showEvent(QShowEvent *)
@@ -61,18 +62,21 @@ void PrefWindow::start()
     speedPopup->setCurrentIndex(PrefValue::knownSpeed(a->runSpeed));
 }
 
-void PrefWindow::buttonClicked(int index)
+void PrefWindow::keepChoices()
 {
-    if (index == 1) {
-        App *a = app();
-        PrefValue v;
-        v.showDialogs = prefChecks[0]->isChecked();
-        v.openFolder = prefChecks[1]->isChecked();
-        v.timerSpeed = speedPopup->currentIndex();
-        a->showDialogs = v.showDialogs;
-        a->openFolderAfterRun = v.openFolder;
-        a->runSpeed = v.timerSpeed;
-        a->preferencesFile().setValue(PrefValue::name, v.format());
-    }
+    App *a = app();
+    PrefValue v;
+    v.showDialogs = prefChecks[0]->isChecked();
+    v.openFolder = prefChecks[1]->isChecked();
+    v.timerSpeed = speedPopup->currentIndex();
+    a->showDialogs = v.showDialogs;
+    a->openFolderAfterRun = v.openFolder;
+    a->runSpeed = v.timerSpeed;
+    a->preferencesFile().setValue(PrefValue::name, v.format());
+    hide();
+}
+
+void PrefWindow::dropChoices()
+{
     hide();
 }

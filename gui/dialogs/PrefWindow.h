@@ -21,7 +21,10 @@ public:
     QComboBox *speedPopup;
     std::array<QPushButton *, 2> prefButtons;
 
-    void buttonClicked(int index);
+    // "閉じる" keeps the choices, "キャンセル" drops them; either hides the
+    // dialog.
+    void keepChoices();
+    void dropChoices();
 
 public slots:
     // Return and Escape press neither button.
