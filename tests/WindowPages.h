@@ -8,6 +8,7 @@
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/widgets/DropZone.h"
+#include "gui/widgets/SourceList.h"
 #include "gui/widgets/StepIndicator.h"
 
 #include <QCheckBox>

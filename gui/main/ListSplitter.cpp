@@ -2,6 +2,8 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/widgets/SourceList.h"
+
 #include "gui/widgets/DirViewList.h"
 #include "gui/widgets/SplitterBar.h"
 #include "core/layout/SplitterDrag.h"

@@ -4,7 +4,7 @@
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "core/job/FolderIntake.h"
-#include "gui/widgets/RowColourDelegate.h"
+#include "gui/widgets/SourceList.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
 #include "core/platform/NumberFormat.h"
@@ -35,29 +35,8 @@
 
 using namespace controls;
 
-namespace {
-
-void setUpList(QTreeView *list, const QString &widths, bool userResizable)
-{
-    list->setFont(look::font(12));
-    list->header()->setFont(look::font(12));
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionsMovable(false);
-    list->header()->setSectionsClickable(false);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setFocusPolicy(Qt::ClickFocus);
-    look::setColumnWidths(list, widths, userResizable);
-}
-
-} // namespace
-
 MainWindow::MainWindow(MenuBar *menuBar)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_menu(menuBar),
-      m_beforeRows(new SourceListModel(this))
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_menu(menuBar)
 {
     setWindowTitle(QStringLiteral("Quillet"));
     setMenuBar(menuBar->bar());
@@ -67,6 +46,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildLists(root);
+    m_beforeRows = sourceList->rows();
     m_displayBar = new DisplayBar(root);
     m_runStatus = new RunStatusPane(root);
     connect(m_runStatus, &RunStatusPane::folderAsked, this, &MainWindow::chooseFolder);
@@ -89,17 +69,24 @@ MainWindow::MainWindow(MenuBar *menuBar)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void MainWindow::applyDisplayMode()
+{
+    sourceList->setDisplayMode(m_displayBar->displayMode());
+}
+
+void MainWindow::sortSourceList()
+{
+    sourceList->sortBy(m_displayBar->sortColumn(), m_displayBar->descending());
+}
+
 void MainWindow::buildLists(QWidget *root)
 {
-    sourceList = new QTreeView(root);
+    sourceList = new SourceList(root);
     sourceList->setGeometry(20, 20, 349, 550);
-    sourceList->setModel(m_beforeRows);
-    sourceList->setItemDelegate(new RowColourDelegate(sourceList));
-    setUpList(sourceList, QStringLiteral("*,0,0,0,0,0"), false);
 
     resultList = new DirViewList(root);
     resultList->setGeometry(379, 20, 349, 550);
-    setUpList(resultList, QStringLiteral("*,0,0,0,0,100"), true);
+    controls::setUpList(resultList, QStringLiteral("*,0,0,0,0,100"), true);
     resultList->setRootIsDecorated(true);
 
     // Created after both lists, so it lies over their touching edges.

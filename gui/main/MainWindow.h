@@ -23,6 +23,7 @@ class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QTreeView;
+class SourceList;
 class SourceListModel;
 class SpinningWheel;
 class SplitterBar;
@@ -79,7 +80,7 @@ public:
     SourceListModel *beforeRows() const { return m_beforeRows; }
 
     // Region A: the two lists and the bar between them.
-    QTreeView *sourceList;
+    SourceList *sourceList;
     SplitterBar *splitterBar;
     DirViewList *resultList;
     QTimer collectTimer;
@@ -127,7 +128,7 @@ private:
     SettingsPanel *m_settings;
     RunStatusPane *m_runStatus;
     DisplayBar *m_displayBar;
-    SourceListModel *m_beforeRows;
+    SourceListModel *m_beforeRows; // the source list's rows
     FileId m_takenInFolder; // the folder whose entries the source list shows
 
     // The run in progress, or the last one: its result table stays on show

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 namespace controls {
 
@@ -52,6 +54,22 @@ QGroupBox *group(QWidget *parent, QWidget *root, const QRect &rect)
     look::place(g, root, rect);
     g->setFont(look::font(10));
     return g;
+}
+
+void setUpList(QTreeView *list, const QString &widths, bool userResizable)
+{
+    list->setFont(look::font(12));
+    list->header()->setFont(look::font(12));
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    list->header()->setSectionsClickable(false);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setFocusPolicy(Qt::ClickFocus);
+    look::setColumnWidths(list, widths, userResizable);
 }
 
 } // namespace controls

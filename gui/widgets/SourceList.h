@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTreeView>
+
+class SourceListModel;
+
+// The source list: one row for each entry taken in, held in its own model.
+// It shows the name and at most one more column, and sorts in place.
+class SourceList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit SourceList(QWidget *parent);
+
+    SourceListModel *rows() const { return m_rows; }
+
+    // The column shown beside the name: 0 none, 1 extension, 2 size,
+    // 3 creation date.
+    void setDisplayMode(int mode);
+    // Sorts by 0 name, 1 extension, 2 size or 3 creation date.
+    void sortBy(int column, bool descending);
+
+private:
+    SourceListModel *m_rows;
+};
