@@ -7,11 +7,11 @@
 // The settings of the panel that its rules and its preview read.
 struct PanelSettings
 {
-    bool replaceBase = false;   // MenuCheck[0]
-    bool numbering = false;     // MenuCheck[1]
-    bool newExtension = false;  // MenuCheck[2]
-    bool makeFolders = false;   // MenuCheck[3]
-    bool deleteEntries = false; // MenuCheck[4]
+    bool replaceBase = false; // a new base name
+    bool numbering = false;
+    bool newExtension = false;
+    bool makeFolders = false;
+    bool deleteEntries = false;
     NumberPosition position = NumberPosition::BeforeName;
     Grouping grouping = Grouping::FirstCharacters;
 };
@@ -20,14 +20,14 @@ struct PanelSettings
 // when the control is enabled and grey when not.
 struct PanelState
 {
-    bool nameFields = false;     // NameField[0], NameField[1]
-    bool numberingCheck = false; // MenuCheck[1]; cText[0] is black when it is enabled
-    bool positionPopup = false;  // MenuPopup[0], cText[1]
-    bool numberControls = false; // KetaArrows, NameField[2], cText[2] to cText[5]
-    bool extensionField = false; // NameField[3], cText[6]
-    bool folderPopups = false;   // MenuPopup[1], MenuPopup[2], cText[7], cText[9]
-    bool countField = false;     // NameField[4], cText[8]
-    bool deleteControls = false; // MenuPopup[3], NameField[5], MenuPopup[4], cText[10], cText[11]
+    bool nameFields = false;     // the new base name and the text after the number
+    bool numberingCheck = false; // with its label
+    bool positionPopup = false;  // with its label
+    bool numberControls = false; // the digit arrows, the start field, their labels
+    bool extensionField = false; // with its "."
+    bool folderPopups = false;   // grouping and order, with their labels
+    bool countField = false;     // with its unit
+    bool deleteControls = false; // field, text and relation, with their labels
 };
 
 // A replaced base name always gets a number, so the numbering check box is
@@ -46,14 +46,14 @@ int stepDigits(int digits, DigitChange change);
 struct PreviewInput
 {
     bool replaceBase = false;
-    QString newBase;     // NameField[0]
-    QString afterNumber; // NameField[1]
+    QString newBase;
+    QString afterNumber; // the text after the number
     bool numbering = false;
     NumberPosition position = NumberPosition::BeforeName;
     int digits = 1;
-    QString start; // NameField[2], read as a number
+    QString start; // the first number as typed, read as a number
     bool newExtension = false;
-    QString extension; // NameField[3]
+    QString extension;
 };
 
 // The sample name of the first entry: "ファイル名" stands for its base name and

@@ -50,8 +50,8 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Canvas1 = new IconCanvas(this);
-    Canvas1->setGeometry(179, 22, 143, 174);
+    iconCanvas = new IconCanvas(this);
+    iconCanvas->setGeometry(179, 22, 143, 174);
 
     linkLabel = new LinkText(maker::homePage, this);
     linkLabel->setGeometry(160, 214, 180, 20);
@@ -66,7 +66,7 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
 
     handOverTimer.setSingleShot(true);
     handOverTimer.setInterval(1500);
-    connect(&handOverTimer, &QTimer::timeout, this, &AboutWindow::ShowMain);
+    connect(&handOverTimer, &QTimer::timeout, this, &AboutWindow::handOver);
     handOverTimer.start();
 
     start();
@@ -84,7 +84,7 @@ void AboutWindow::setAboutText(const QString &text)
     aboutText->setText(lines);
 }
 
-void AboutWindow::ShowMain()
+void AboutWindow::handOver()
 {
     setWindowTitle(app()->productName + QStringLiteral("について"));
     MainWindow *main = app()->mainWindow();

@@ -17,9 +17,9 @@ public:
     void setAboutText(const QString &text);
 
     // The hand-over to the main window.
-    void ShowMain();
+    void handOver();
 
-    QWidget *Canvas1;
+    QWidget *iconCanvas;
     QLabel *linkLabel;
     QLabel *aboutText;
     QTimer handOverTimer;
