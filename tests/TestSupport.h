@@ -84,6 +84,8 @@ public:
     int choosers = 0;
     // Called while a confirmation is open, as a user takes time to answer.
     std::function<void()> whileAsked;
+    // Called while a caution is open, as a user takes time to read it.
+    std::function<void()> whileCautioned;
 
     bool confirm(QWidget *, const QString &message, const QString &explanation, const QString &action) override
     {
@@ -95,6 +97,8 @@ public:
     void caution(QWidget *, const QString &message, const QString &explanation, const QString &details) override
     {
         cautions.append({message, explanation, QString(), details});
+        if (whileCautioned)
+            whileCautioned();
     }
     QString chooseFolder(QWidget *) override
     {

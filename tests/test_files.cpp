@@ -483,6 +483,10 @@ private slots:
         QVERIFY(fs::writeFileAtomically(path, "short\n").ok);
         QCOMPARE(readFile(path), QByteArray("short\n"));
         QVERIFY(!fs::writeFileAtomically(dir.filePath(QStringLiteral("no/such/folder/x")), "x").ok);
+        // A name as long as the file system takes: its temporary file fits too.
+        const QString longest = dir.filePath(QString(255, QLatin1Char('n')));
+        QVERIFY(fs::writeFileAtomically(longest, "long\n").ok);
+        QCOMPARE(readFile(longest), QByteArray("long\n"));
     }
 };
 

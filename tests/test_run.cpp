@@ -314,6 +314,35 @@ private slots:
                                     "5 ステータス：ファイル名を変更しています...", "0 ステータス：完了"}));
     }
 
+    // The completion message waits for the user in an event loop of its
+    // own: the run completes once, whatever the speed.
+    void theCompletionMessageShowsOnce_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::newRow("fast") << int(FastSpeed);
+        QTest::newRow("slow") << int(SlowSpeed);
+    }
+    void theCompletionMessageShowsOnce()
+    {
+        QFETCH(int, speed);
+        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}});
+        takeIn(folder);
+        panel(w).newBaseCheck()->click();
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1);
+        panel(w).orderPopup()->setCurrentIndex(1);
+        m_app->showDialogs = true;
+        m_app->runSpeed = speed;
+        m_desktop.answers = {true};
+        m_desktop.whileCautioned = [] { QTest::qWait(250); };
+        QVERIFY(run());
+        m_desktop.whileCautioned = nullptr;
+        m_app->runSpeed = FastSpeed;
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("変更仕分処理が終了しました。"));
+        QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"名称未設定ファイル0.jpg", "名称未設定ファイル1.jpg"}));
+    }
+
     void confirmationsAndCompletionFollowThePreferences()
     {
         const QString folder = folderWith({{"a.txt", "1"}});

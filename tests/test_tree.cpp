@@ -242,6 +242,29 @@ private slots:
         QCOMPARE(list.rows()->tree().size(), kept);
     }
 
+    // Reading a folder again lets events through; when one of them makes
+    // the list show something else, the read is dropped, not grafted onto
+    // what is there now.
+    void aFolderReadAgainAfterTheListChangedGoesNowhere()
+    {
+        DirViewList list;
+        QVERIFY(scanAndWait(list, m_top));
+        const QModelIndex sub = list.model()->index(4, 0, list.model()->index(0, 0));
+        QCOMPARE(sub.data().toString(), QStringLiteral("sub"));
+        bool cleared = false;
+        list.rows()->rereadFolder(sub, [&] {
+            if (!cleared) {
+                cleared = true;
+                list.clearRows();
+            }
+            return true;
+        });
+        QVERIFY(cleared);
+        QCOMPARE(list.model()->rowCount(), 0);
+        QVERIFY(scanAndWait(list, m_top));
+        QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
+    }
+
     // A read stops when asked (the job was reset or replaced, the program
     // quits), and a list that goes away mid-read waits for its reader.
     void aReadStopsWhenAsked()

@@ -63,14 +63,13 @@ bool writeAll(int fd, const QByteArray &bytes)
 }
 
 // Creates a new file of a name of its own beside `path`, with the mode a
-// new file gets (the umask applies); its name goes to `tempName`.
+// new file gets (the umask applies); its name goes to `tempName`. The name
+// is short, so that it fits wherever the file's own name does.
 int createTemporaryBeside(const QByteArray &path, QByteArray &tempName)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = path.left(slash + 1);
-    const QByteArray name = path.mid(slash + 1);
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = folder + '.' + name + ".new-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        tempName = folder + ".quillet-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

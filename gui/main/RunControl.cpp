@@ -254,6 +254,9 @@ void MainWindow::renamePerFolder()
 
 void MainWindow::complete()
 {
+    // Stopped first: the dialogs below wait for the user in an event loop
+    // of their own, where the timer would complete the run again.
+    completeTimer.stop();
     App *a = app();
     const int rows = static_cast<int>(m_run->results().size());
     m_runStatus->setCount(RunStatusPane::Counter::Renamed, countText(m_run->renamedCount()));
@@ -272,7 +275,6 @@ void MainWindow::complete()
         resultList->setCurrentIndex(resultList->rows()->index(0, 0));
     }
     m_runStatus->setStep(0);
-    completeTimer.stop();
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
     m_runStatus->hideProgress();
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));

@@ -19,6 +19,7 @@ DirTreeModel::DirTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
 void DirTreeModel::clear()
 {
     beginResetModel();
+    ++m_shown;
     m_isTree = false;
     m_results = nullptr;
     m_nodes.clear();
@@ -30,6 +31,7 @@ void DirTreeModel::clear()
 void DirTreeModel::showResults(const std::vector<ResultRow> *rows)
 {
     beginResetModel();
+    ++m_shown;
     m_isTree = false;
     m_nodes.clear();
     m_freeNodes.clear();
@@ -45,6 +47,7 @@ void DirTreeModel::resultsChanged(int first, int last)
 void DirTreeModel::setTree(std::vector<TreeNode> nodes)
 {
     beginResetModel();
+    ++m_shown;
     m_isTree = true;
     m_results = nullptr;
     m_nodes = std::move(nodes);
@@ -68,7 +71,12 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
     const QString name = m_nodes[at].name;
     m_nodes[at].name = name + QStringLiteral(" (...)");
     emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+    // The read lets events through now and then: one of them may replace
+    // what the list shows, and then the read has no place to go.
+    const quint64 shown = m_shown;
     std::vector<TreeNode> read = readSubtree(m_nodes, at, keepReading);
+    if (shown != m_shown)
+        return;
     m_nodes[at].name = name;
     const int added = static_cast<int>(read.front().children.size());
     if (added > 0) {

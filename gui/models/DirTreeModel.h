@@ -60,6 +60,7 @@ private:
     const std::vector<ResultRow> *m_results = nullptr;
     std::vector<TreeNode> m_nodes;
     std::vector<int> m_freeNodes; // slots of rows removed by a read again
+    quint64 m_shown = 0;          // counts what the list has shown: results, trees, nothing
     QPixmap m_folderIcon;
     QPixmap m_documentIcon;
 };
