@@ -24,10 +24,35 @@
 
 namespace testing {
 
-class PanelPage
+// What every page has: its pane, and its controls found by their names; a
+// missing control ends the test run at once, naming it.
+class PanePage
+{
+protected:
+    PanePage(QWidget *pane, const char *paneName) : m_pane(pane), m_paneName(paneName) {}
+
+    template <typename Control>
+    Control *find(const char *name) const
+    {
+        auto *control = m_pane ? m_pane->findChild<Control *>(QLatin1String(name)) : nullptr;
+        if (!control)
+            qFatal("no control named %s in %s", name, m_paneName);
+        return control;
+    }
+
+    QWidget *m_pane;
+
+private:
+    const char *m_paneName;
+};
+
+class PanelPage : public PanePage
 {
 public:
-    explicit PanelPage(MainWindow *w) : m_panel(w->findChild<SettingsPanel *>(QStringLiteral("settingsPanel"))) {}
+    explicit PanelPage(MainWindow *w)
+        : PanePage(w->findChild<SettingsPanel *>(QStringLiteral("settingsPanel")), "the settings panel")
+    {
+    }
 
     QCheckBox *newBaseCheck() const { return find<QCheckBox>("newBaseCheck"); }
     QCheckBox *numberingCheck() const { return find<QCheckBox>("numberingCheck"); }
@@ -77,18 +102,6 @@ public:
                 find<QLabel>("extensionDot"),    find<QLabel>("folderNameLabel"), countUnitLabel(),
                 find<QLabel>("orderLabel"),      find<QLabel>("conditionLabel"), find<QLabel>("contentLabel")};
     }
-
-private:
-    template <typename Control>
-    Control *find(const char *name) const
-    {
-        auto *control = m_panel ? m_panel->findChild<Control *>(QLatin1String(name)) : nullptr;
-        if (!control)
-            qFatal("no control named %s in the settings panel", name);
-        return control;
-    }
-
-    SettingsPanel *m_panel;
 };
 
 inline PanelPage panel(MainWindow *w)
@@ -98,10 +111,13 @@ inline PanelPage panel(MainWindow *w)
 
 // The drop zone, the counters, the step lamps, the buttons and the status
 // of a run.
-class RunStatusPage
+class RunStatusPage : public PanePage
 {
 public:
-    explicit RunStatusPage(MainWindow *w) : m_pane(w->findChild<RunStatusPane *>(QStringLiteral("runStatusPane"))) {}
+    explicit RunStatusPage(MainWindow *w)
+        : PanePage(w->findChild<RunStatusPane *>(QStringLiteral("runStatusPane")), "the run status")
+    {
+    }
 
     DropZone *dropZone() const { return find<DropZone>("dropZone"); }
     QLabel *listedCount() const { return find<QLabel>("listedCount"); }
@@ -113,18 +129,6 @@ public:
     QPushButton *resetButton() const { return find<QPushButton>("resetButton"); }
     QLabel *statusLabel() const { return find<QLabel>("statusLabel"); }
     QProgressBar *progressBar() const { return find<QProgressBar>("progressBar"); }
-
-private:
-    template <typename Control>
-    Control *find(const char *name) const
-    {
-        auto *control = m_pane ? m_pane->findChild<Control *>(QLatin1String(name)) : nullptr;
-        if (!control)
-            qFatal("no control named %s in the run status", name);
-        return control;
-    }
-
-    RunStatusPane *m_pane;
 };
 
 inline RunStatusPage runStatus(MainWindow *w)
@@ -133,12 +137,15 @@ inline RunStatusPage runStatus(MainWindow *w)
 }
 
 // Under the lists: the display and sort pop-ups and the folder's path.
-class DisplayBarPage
+class DisplayBarPage : public PanePage
 {
 public:
-    explicit DisplayBarPage(MainWindow *w) : m_bar(w->findChild<DisplayBar *>(QStringLiteral("displayBar"))) {}
+    explicit DisplayBarPage(MainWindow *w)
+        : PanePage(w->findChild<DisplayBar *>(QStringLiteral("displayBar")), "the display bar")
+    {
+    }
 
-    DisplayBar *bar() const { return m_bar; }
+    QWidget *bar() const { return m_pane; }
     QComboBox *displayPopup() const { return find<QComboBox>("displayPopup"); }
     QComboBox *sortColumnPopup() const { return find<QComboBox>("sortColumnPopup"); }
     QComboBox *sortOrderPopup() const { return find<QComboBox>("sortOrderPopup"); }
@@ -146,18 +153,6 @@ public:
     QLabel *displayLabel() const { return find<QLabel>("displayLabel"); }
     QLabel *sortLabel() const { return find<QLabel>("sortLabel"); }
     QLabel *folderPathLabel() const { return find<QLabel>("folderPathLabel"); }
-
-private:
-    template <typename Control>
-    Control *find(const char *name) const
-    {
-        auto *control = m_bar ? m_bar->findChild<Control *>(QLatin1String(name)) : nullptr;
-        if (!control)
-            qFatal("no control named %s in the display bar", name);
-        return control;
-    }
-
-    DisplayBar *m_bar;
 };
 
 inline DisplayBarPage displayBar(MainWindow *w)
