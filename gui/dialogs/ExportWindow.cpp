@@ -4,6 +4,7 @@
 #include "gui/platform/Desktop.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/ShiftJis.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
 #include "gui/main/MainWindow.h"
 #include "gui/models/DirTreeModel.h"
@@ -30,15 +31,8 @@ ExportWindow::ExportWindow(MainWindow *owner)
     }
     listRadios[0]->setChecked(true);
 
-    const QString captions[2] = {QStringLiteral("キャンセル"), QStringLiteral("書き出し")};
-    const int buttonLefts[2] = {182, 274};
-    for (int i = 0; i < 2; ++i) {
-        buttons[i] = new QPushButton(captions[i], this);
-        buttons[i]->setGeometry(buttonLefts[i], 83, 80, 20);
-        buttons[i]->setFont(look::font(12));
-        buttons[i]->setAutoDefault(false);
-        buttons[i]->setDefault(false);
-    }
+    buttons[0] = controls::dialogButton(this, QStringLiteral("キャンセル"), QRect(182, 83, 80, 20));
+    buttons[1] = controls::dialogButton(this, QStringLiteral("書き出し"), QRect(274, 83, 80, 20));
     connect(buttons[0], &QPushButton::clicked, this, &ExportWindow::cancel);
     connect(buttons[1], &QPushButton::clicked, this, &ExportWindow::writeList);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/app/App.h"
 #include "core/prefs/PrefValue.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
 
 #include <QCheckBox>
@@ -36,15 +37,8 @@ PrefWindow::PrefWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint
     speedPopup->addItems({QStringLiteral("低速"), QStringLiteral("標準"), QStringLiteral("高速")});
     speedPopup->setGeometry(144, 75, 106, 20);
 
-    const QString buttons[2] = {QStringLiteral("キャンセル"), QStringLiteral("閉じる")};
-    const int buttonLefts[2] = {72, 180};
-    for (int i = 0; i < 2; ++i) {
-        prefButtons[i] = new QPushButton(buttons[i], this);
-        prefButtons[i]->setGeometry(buttonLefts[i], 120, 100, 20);
-        prefButtons[i]->setFont(look::font(12));
-        prefButtons[i]->setAutoDefault(false);
-        prefButtons[i]->setDefault(false);
-    }
+    prefButtons[0] = controls::dialogButton(this, QStringLiteral("キャンセル"), QRect(72, 120, 100, 20));
+    prefButtons[1] = controls::dialogButton(this, QStringLiteral("閉じる"), QRect(180, 120, 100, 20));
     connect(prefButtons[0], &QPushButton::clicked, this, &PrefWindow::dropChoices);
     connect(prefButtons[1], &QPushButton::clicked, this, &PrefWindow::keepChoices);
 }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace controls {
@@ -54,6 +55,16 @@ QGroupBox *group(QWidget *parent, QWidget *root, const QRect &rect)
     look::place(g, root, rect);
     g->setFont(look::font(10));
     return g;
+}
+
+QPushButton *dialogButton(QWidget *dialog, const QString &caption, const QRect &rect)
+{
+    auto *button = new QPushButton(caption, dialog);
+    button->setGeometry(rect);
+    button->setFont(look::font(12));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
 }
 
 void setUpList(QTreeView *list, const QString &widths, bool userResizable)

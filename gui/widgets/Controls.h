@@ -15,6 +15,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QTreeView;
 class QWidget;
 
@@ -28,6 +29,9 @@ QLineEdit *field(QWidget *parent, QWidget *root, const QRect &rect, const QStrin
                  qsizetype maxCharacters = 0);
 QFrame *separator(QWidget *parent, QWidget *root, const QRect &rect);
 QGroupBox *group(QWidget *parent, QWidget *root, const QRect &rect);
+// A dialog's button: neither Return nor Escape presses it, only a click.
+QPushButton *dialogButton(QWidget *dialog, const QString &caption, const QRect &rect);
+
 // A list of the window: its font, one selected row, no horizontal scroll
 // bar, headings that neither move nor sort, and column widths as "*,0,100".
 void setUpList(QTreeView *list, const QString &widths, bool userResizable);
