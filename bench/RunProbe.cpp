@@ -2,9 +2,12 @@
 
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
+#include "tests/WindowPages.h"
 
 #include <QEvent>
 #include <QEventLoop>
+
+#include <algorithm>
 
 namespace bench {
 
@@ -18,13 +21,12 @@ double ms(qint64 ns)
 } // namespace
 
 RunProbe::RunProbe(MainWindow *window)
-    : m_window(window)
+    : m_window(window), m_stepTimers(testing::runPage(window).stepTimers())
 {
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);
     connect(&m_watchdog, &QTimer::timeout, this, &RunProbe::watchdog);
-    for (QTimer *timer : {&window->collectTimer, &window->renameTimer, &window->makeFoldersTimer, &window->moveTimer,
-                          &window->completeTimer})
+    for (QTimer *timer : m_stepTimers)
         timer->installEventFilter(this);
 }
 
@@ -43,11 +45,7 @@ bool RunProbe::eventFilter(QObject *watched, QEvent *event)
     const qint64 from = m_clock.nsecsElapsed();
     timer->event(event);
     const qint64 to = m_clock.nsecsElapsed();
-    const int step = timer == &m_window->collectTimer   ? 1
-                     : timer == &m_window->renameTimer ? 2
-                     : timer == &m_window->makeFoldersTimer ? 3
-                     : timer == &m_window->moveTimer ? 4
-                                                      : 5;
+    const int step = static_cast<int>(std::find(m_stepTimers.begin(), m_stepTimers.end(), timer) - m_stepTimers.begin()) + 1;
     if (ms(to - from) > m_figures.longestTickMs) {
         m_figures.longestTickMs = ms(to - from);
         m_figures.longestTickStep = step;
@@ -89,7 +87,7 @@ RunFigures RunProbe::run()
     m_window->startRun();
     if (m_window->runInProgress())
         loop.exec();
-    waitForTree(m_window->resultList);
+    waitForTree(testing::lists(m_window).resultList());
     m_window->repaint();
     m_figures.wholeMs = ms(m_clock.nsecsElapsed());
     m_watchdog.stop();

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <vector>
 
 class DirViewList;
@@ -50,6 +51,7 @@ private:
     void watchdog();
 
     MainWindow *m_window;
+    std::array<QTimer *, 5> m_stepTimers; // in the order of the steps
     QElapsedTimer m_clock;
     QTimer m_watchdog;
     QEventLoop *m_loop = nullptr;

@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 using testing::displayBar;
+using testing::lists;
 using testing::panel;
 
 namespace {
@@ -187,7 +188,7 @@ int main(int argc, char **argv)
             app->menuBar().openAction->trigger();
             w->repaint();
         });
-        check(w->beforeRows()->rowCount() == n, QStringLiteral("intake missed entries"));
+        check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
         report.set(QStringLiteral("Intake and first paint / bare readdir + statx + date text"), QStringLiteral("≤ 1.5×"),
                    column, bench::ratioText(intake, bareList));
 
@@ -202,7 +203,7 @@ int main(int argc, char **argv)
                 displayBar(w).sortOrderPopup()->setCurrentIndex(descending);
                 worst = std::max(worst, timed([&] {
                     w->sortSourceList();
-                    w->sourceList->repaint();
+                    lists(w).sourceList()->repaint();
                 }));
             }
             report.set(QStringLiteral("Sort by ") + columns[c] + QStringLiteral(" and paint (worse direction)"),
@@ -281,11 +282,11 @@ int main(int argc, char **argv)
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
         const double bareTree = timed([&] { bench::bareRecursiveListing(b.toStdString()); });
-        w->resultList->clearRows();
+        lists(w).resultList()->clearRows();
         const double tree = timed([&] {
-            w->resultList->scanDir(b);
-            bench::waitForTree(w->resultList);
-            w->resultList->repaint();
+            lists(w).resultList()->scanDir(b);
+            bench::waitForTree(lists(w).resultList());
+            lists(w).resultList()->repaint();
         });
         report.set(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                    QStringLiteral("–"), column, bench::ratioText(tree, bareTree));

@@ -158,7 +158,7 @@ inline Plan planOf(MainWindow *w)
     plan.settings = w->settingsPanel().settings();
     const RunSettings &s = plan.settings;
     std::int64_t number = s.start;
-    for (const SourceRow &row : w->beforeRows()->rows()) {
+    for (const SourceRow &row : testing::lists(w).sourceRows()->rows()) {
         const QByteArray raw = QFile::encodeName(row[SourceRow::Name]);
         plan.rows << raw;
         if (s.deleteOn && meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation)) {

@@ -30,7 +30,7 @@ namespace testing {
 inline QStringList sourceNames(MainWindow *w)
 {
     QStringList list;
-    for (const SourceRow &row : w->beforeRows()->rows())
+    for (const SourceRow &row : lists(w).sourceRows()->rows())
         list << row[SourceRow::Name];
     return list;
 }
@@ -39,7 +39,7 @@ inline QStringList sourceNames(MainWindow *w)
 inline bool runToEnd(MainWindow *w)
 {
     w->startRun();
-    return QTest::qWaitFor([w] { return !w->runInProgress() && !w->resultList->isReading(); }, 20000);
+    return QTest::qWaitFor([w] { return !w->runInProgress() && !lists(w).resultList()->isReading(); }, 20000);
 }
 
 // Shows a folder in the list as a tree and waits until it is read.

@@ -5,10 +5,14 @@
 
 #include "gui/main/MainWindow.h"
 #include "gui/main/DisplayBar.h"
+#include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/widgets/DirViewList.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/widgets/SourceList.h"
+#include "gui/widgets/SplitterBar.h"
 #include "gui/widgets/StepIndicator.h"
 
 #include <QCheckBox>
@@ -158,6 +162,47 @@ public:
 inline DisplayBarPage displayBar(MainWindow *w)
 {
     return DisplayBarPage(w);
+}
+
+// The two lists and the bar between them.
+class ListsPage : public PanePage
+{
+public:
+    explicit ListsPage(MainWindow *w) : PanePage(w, "the main window") {}
+
+    SourceList *sourceList() const { return find<SourceList>("sourceList"); }
+    SourceListModel *sourceRows() const { return sourceList()->rows(); }
+    DirViewList *resultList() const { return find<DirViewList>("resultList"); }
+    SplitterBar *splitterBar() const { return find<SplitterBar>("splitterBar"); }
+};
+
+inline ListsPage lists(MainWindow *w)
+{
+    return ListsPage(w);
+}
+
+// What drives a run: its step timers and the run itself.
+class RunPage : public PanePage
+{
+public:
+    explicit RunPage(MainWindow *w) : PanePage(w, "the main window") {}
+
+    RunDriver *driver() const { return find<RunDriver>("runDriver"); }
+    QTimer &stepTimer(RunStep step) const { return driver()->stepTimer(step); }
+    std::array<QTimer *, 5> stepTimers() const
+    {
+        return {&stepTimer(RunStep::Collect), &stepTimer(RunStep::Rename), &stepTimer(RunStep::MakeFolders),
+                &stepTimer(RunStep::MoveIntoFolders), &stepTimer(RunStep::Complete)};
+    }
+    // The run in progress or the last one; nullptr before the first.
+    const RunEngine *run() const { return driver()->run(); }
+    // Called before each item of every later run (to act between two items).
+    void setBeforeItem(RunEngine::ItemObserver observer) const { driver()->setBeforeItem(std::move(observer)); }
+};
+
+inline RunPage runPage(MainWindow *w)
+{
+    return RunPage(w);
 }
 
 } // namespace testing

@@ -97,8 +97,8 @@ private slots:
         QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r\r[2010]\ry.jpg\rx.jpg\r"));
 
         // A folder the user closed is a plain line without its entries.
-        const QModelIndex sub = w->resultList->model()->index(0, 0, w->resultList->model()->index(0, 0));
-        w->resultList->collapse(sub);
+        const QModelIndex sub = lists(w).resultList()->model()->index(0, 0, lists(w).resultList()->model()->index(0, 0));
+        lists(w).resultList()->collapse(sub);
         write(true);
         QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r2010\rx.jpg\r"));
     }

@@ -65,15 +65,15 @@ public:
     ItemFault(MainWindow *window, RunStep step, int item, std::function<void()> fault)
         : m_window(window), m_fault(std::move(fault))
     {
-        window->beforeRunItem = [this, step, item](RunStep now, int at) {
+        runPage(window).setBeforeItem([this, step, item](RunStep now, int at) {
             if (now == step && at == item && m_fault)
                 std::exchange(m_fault, nullptr)();
-        };
+        });
     }
     ~ItemFault()
     {
         if (m_window)
-            m_window->beforeRunItem = nullptr;
+            runPage(m_window).setBeforeItem(nullptr);
     }
     ItemFault(const ItemFault &) = delete;
     ItemFault &operator=(const ItemFault &) = delete;
@@ -374,7 +374,7 @@ private slots:
         if (deleting) {
             panel(w).deleteCheck()->click();
             panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
-            panel(w).deleteTextField()->setText(w->beforeRows()->row(0)[SourceRow::Created]);
+            panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0)[SourceRow::Created]);
         }
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
@@ -433,7 +433,7 @@ private slots:
         prepare();
         panel(w).deleteCheck()->click();
         panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
-        panel(w).deleteTextField()->setText(w->beforeRows()->row(0)[SourceRow::Created]);
+        panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0)[SourceRow::Created]);
         // Made, as far as the date tells, in 2001.
         const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};
         QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path(QStringLiteral("f3.jpg"))).constData(), times, 0), 0);
@@ -473,22 +473,22 @@ private slots:
         QFETCH(int, speed);
         QFETCH(int, step);
         prepare();
-        m_app->runSpeed = speed;
+        m_app->runSpeed = static_cast<RunSpeed>(speed);
         bool waited = false;
         m_desktop.answers = {false};
         m_desktop.whileAsked = [&] {
-            const int item = w->runPosition();
+            const int item = runPage(w).run()->position();
             const QStringList names = listing(m_source);
             QTest::qWait(300);
-            for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
+            for (QTimer *t : runPage(w).stepTimers())
                 QVERIFY(!t->isActive());
-            QCOMPARE(w->runPosition(), item);
+            QCOMPARE(runPage(w).run()->position(), item);
             QCOMPARE(listing(m_source), names);
             waited = true;
         };
         // A quit comes between two ticks; at the fastest speed a tick does
         // the whole of so small a step, so it comes before the step.
-        QTimer &stepTimer = step == 1 ? w->collectTimer : w->renameTimer;
+        QTimer &stepTimer = step == 1 ? runPage(w).stepTimer(RunStep::Collect) : runPage(w).stepTimer(RunStep::Rename);
         TickFault fault(stepTimer, speed == 2 ? 0 : 2, [this] { m_app->menuBar().quitAction->trigger(); });
         QCOMPARE(runAndCheck(), qint64(-1));
         m_desktop.whileAsked = nullptr;
@@ -507,10 +507,10 @@ private slots:
         m_desktop.answers = {true};
         // One item a tick, so that the quit comes in the middle of a step.
         m_app->runSpeed = StandardSpeed;
-        TickFault fault(w->renameTimer, 3, [&] {
+        TickFault fault(runPage(w).stepTimer(RunStep::Rename), 3, [&] {
             m_app->menuBar().quitAction->trigger();
             // The program ends after this tick: no more ticks.
-            for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
+            for (QTimer *t : runPage(w).stepTimers())
                 t->stop();
             quitAsked = true;
         });

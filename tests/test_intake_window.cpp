@@ -48,7 +48,7 @@ class IntakeWindowTest : public QObject
     QStringList snapshot() const
     {
         QStringList s = names();
-        s << displayBar(w).folderPathLabel()->text() << runStatus(w).listedCount()->text() << w->folderPath
+        s << displayBar(w).folderPathLabel()->text() << runStatus(w).listedCount()->text()
           << QString::number(runStatus(w).runButton()->isEnabled()) << QString::number(menu().runAction->isEnabled())
           << QString::number(menu().resetAction->isEnabled()) << QString::number(displayBar(w).displayPopup()->isEnabled())
           << look::textColour(displayBar(w).displayLabel()).name();
@@ -85,11 +85,10 @@ private slots:
         open(folder);
 
         QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
-        const SourceRow &a = w->beforeRows()->row(0);
+        const SourceRow &a = lists(w).sourceRows()->row(0);
         QCOMPARE(a[SourceRow::SizeKey], QStringLiteral("000001234567"));
         QCOMPARE(a[SourceRow::Size], QStringLiteral("1,234,567 byte"));
-        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
-        QCOMPARE(w->takenFolder, folder);
+        QCOMPARE(w->takenFolder(), folder);
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
         for (QLabel *label : {displayBar(w).displayLabel(), displayBar(w).sortLabel(), displayBar(w).folderPathLabel()})
@@ -104,12 +103,12 @@ private slots:
         QCOMPARE(panel(w).newBaseField()->selectedText(), panel(w).newBaseField()->text());
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
         // Only the name column shows; extension and date right-aligned.
-        QVERIFY(!w->sourceList->isColumnHidden(0));
+        QVERIFY(!lists(w).sourceList()->isColumnHidden(0));
         for (int c = 1; c < 6; ++c)
-            QVERIFY(w->sourceList->isColumnHidden(c));
-        QCOMPARE(w->beforeRows()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+            QVERIFY(lists(w).sourceList()->isColumnHidden(c));
+        QCOMPARE(lists(w).sourceRows()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
                  Qt::AlignRight);
-        QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
+        QCOMPARE(lists(w).sourceRows()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
     }
 
     void cancelledChooserKeepsTheLoadedFolder()
@@ -131,7 +130,6 @@ private slots:
         open(folder);
         QStringList after = snapshot();
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
-        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QVERIFY(!runStatus(w).runButton()->isEnabled());
         QVERIFY(!menu().runAction->isEnabled());
         after[3] = before[3]; // the path label
@@ -146,7 +144,7 @@ private slots:
     void folderWithOnlyDotEntries()
     {
         open(makeFolder(QStringLiteral("dots"), {{".DS_Store", "x"}, {".hidden", "y"}}));
-        QCOMPARE(w->beforeRows()->rowCount(), 0);
+        QCOMPARE(lists(w).sourceRows()->rowCount(), 0);
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数："));
         QVERIFY(runStatus(w).runButton()->isEnabled());
         QVERIFY(menu().runAction->isEnabled());
@@ -206,7 +204,7 @@ private slots:
         mime.setUrls({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
         w->takeDrop(&mime);
         QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
-        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
+        QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
     }
 
     void markedRowsAreRed()

@@ -29,7 +29,7 @@ class ListsTest : public QObject
 
     void drag(int from, int to)
     {
-        QWidget *bar = w->splitterBar;
+        QWidget *bar = lists(w).splitterBar();
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(from, 100), bar->mapToGlobal(QPointF(from, 100)),
                           Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(bar, &press);
@@ -44,8 +44,8 @@ class ListsTest : public QObject
     // Left and width of the source list, the bar and the result list.
     QList<int> splitter() const
     {
-        return {w->sourceList->x(), w->sourceList->width(), w->splitterBar->x(),
-                w->resultList->x(),  w->resultList->width()};
+        return {lists(w).sourceList()->x(), lists(w).sourceList()->width(), lists(w).splitterBar()->x(),
+                lists(w).resultList()->x(),  lists(w).resultList()->width()};
     }
 
 private slots:
@@ -65,7 +65,7 @@ private slots:
 
     void sortBySizeWhileTheColumnIsHidden()
     {
-        QVERIFY(w->sourceList->isColumnHidden(SourceRow::SizeKey));
+        QVERIFY(lists(w).sourceList()->isColumnHidden(SourceRow::SizeKey));
         displayBar(w).sortColumnPopup()->setCurrentIndex(2);
         // Numeric order through the padded key; equal sizes keep their order.
         QCOMPARE(names(), (QStringList{"c.dat", "a.txt", "small.bin", "big.bin"}));
@@ -121,7 +121,7 @@ private slots:
     {
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         const QStringList before = names();
-        QHeaderView *header = w->sourceList->header();
+        QHeaderView *header = lists(w).sourceList()->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(20, header->height() / 2));
         QCOMPARE(names(), before);
         displayBar(w).sortOrderPopup()->setCurrentIndex(0);
@@ -136,12 +136,12 @@ private slots:
         };
         for (const Mode &m : {Mode{1, 1}, Mode{3, 3}, Mode{2, 5}, Mode{0, -1}}) {
             displayBar(w).displayPopup()->setCurrentIndex(m.index);
-            QVERIFY(!w->sourceList->isColumnHidden(0));
+            QVERIFY(!lists(w).sourceList()->isColumnHidden(0));
             for (int c = 1; c < 6; ++c)
-                QCOMPARE(w->sourceList->isColumnHidden(c), c != m.shown);
+                QCOMPARE(lists(w).sourceList()->isColumnHidden(c), c != m.shown);
             if (m.shown > 0) {
-                QCOMPARE(w->sourceList->columnWidth(m.shown), 100);
-                QCOMPARE(w->sourceList->columnWidth(0) + 100, w->sourceList->viewport()->width());
+                QCOMPARE(lists(w).sourceList()->columnWidth(m.shown), 100);
+                QCOMPARE(lists(w).sourceList()->columnWidth(0) + 100, lists(w).sourceList()->viewport()->width());
             }
         }
         // Changing the display mode does not sort.
@@ -175,8 +175,8 @@ private slots:
     // width with the user's change kept.
     void theResultColumnsCanBeDragged()
     {
-        QHeaderView *header = w->resultList->header();
-        const auto viewportWidth = [this] { return w->resultList->viewport()->width(); };
+        QHeaderView *header = lists(w).resultList()->header();
+        const auto viewportWidth = [this] { return lists(w).resultList()->viewport()->width(); };
         QCOMPARE(header->sectionSize(5), 100);
         QCOMPARE(header->sectionSize(0) + 100, viewportWidth());
 
@@ -202,12 +202,12 @@ private slots:
     // A row marked for deletion keeps its red text when it is selected.
     void aSelectedRowMarkedForDeletionStaysRed()
     {
-        w->beforeRows()->markDeleted({0});
-        const QModelIndex first = w->beforeRows()->index(0, 0);
-        w->sourceList->setCurrentIndex(first);
-        QVERIFY(w->sourceList->selectionModel()->isSelected(first));
-        const QRect row = w->sourceList->visualRect(first);
-        const QImage image = w->sourceList->viewport()->grab(row).toImage();
+        lists(w).sourceRows()->markDeleted({0});
+        const QModelIndex first = lists(w).sourceRows()->index(0, 0);
+        lists(w).sourceList()->setCurrentIndex(first);
+        QVERIFY(lists(w).sourceList()->selectionModel()->isSelected(first));
+        const QRect row = lists(w).sourceList()->visualRect(first);
+        const QImage image = lists(w).sourceList()->viewport()->grab(row).toImage();
         int red = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -241,7 +241,7 @@ private slots:
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
-        QCOMPARE(w->beforeRows()->row(0)[SourceRow::Created],
+        QCOMPARE(lists(w).sourceRows()->row(0)[SourceRow::Created],
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
     }
 };

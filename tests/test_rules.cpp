@@ -218,14 +218,14 @@ private slots:
         const PrefValue v = PrefValue::parse(text);
         QCOMPARE(v.showDialogs, dialogs);
         QCOMPARE(v.openFolder, open);
-        QCOMPARE(v.timerSpeed, speed);
+        QCOMPARE(int(v.timerSpeed), speed);
     }
 
     void prefValueFormat()
     {
-        QCOMPARE((PrefValue{true, true, 2}).format(), QStringLiteral("1,1,2"));
-        QCOMPARE((PrefValue{false, false, 1}).format(), QStringLiteral("0,0,1"));
-        QCOMPARE(PrefValue::parse(PrefValue{true, false, 0}.format()).showDialogs, true);
+        QCOMPARE((PrefValue{true, true, FastSpeed}).format(), QStringLiteral("1,1,2"));
+        QCOMPARE((PrefValue{false, false, StandardSpeed}).format(), QStringLiteral("0,0,1"));
+        QCOMPARE(PrefValue::parse(PrefValue{true, false, SlowSpeed}.format()).showDialogs, true);
     }
 
     void columnWidths()

@@ -49,7 +49,7 @@ class RunTest : public QObject
     QStringList treeNames() const
     {
         QStringList names;
-        for (const TreeNode &n : w->resultList->rows()->tree())
+        for (const TreeNode &n : lists(w).resultList()->rows()->tree())
             names << n.name;
         return names;
     }
@@ -87,7 +87,7 @@ private slots:
 
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo002.png")), QByteArray("B"));
-        QCOMPARE(w->renameTimer.interval(), 0); // fast: as fast as the timer goes
+        QCOMPARE(runPage(w).stepTimer(RunStep::Rename).interval(), 0); // fast: as fast as the timer goes
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：3"));
         QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：3"));
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：2"));
         // Rows of deleted entries are red.
-        SourceListModel *rows = w->beforeRows();
+        SourceListModel *rows = lists(w).sourceRows();
         for (int i = 0; i < rows->rowCount(); ++i) {
             const bool gone = !QFileInfo(folder + QLatin1Char('/') + rows->row(i)[SourceRow::Name]).exists()
                 && !QFileInfo(folder + QLatin1Char('/') + rows->row(i)[SourceRow::Name]).isSymLink();
@@ -176,8 +176,8 @@ private slots:
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
         QCOMPARE(look::textColour(displayBar(w).folderPathLabel()), look::black);
-        QCOMPARE(w->beforeRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
-        QCOMPARE(w->beforeRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);
+        QCOMPARE(lists(w).sourceRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
+        QCOMPARE(lists(w).sourceRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);
     }
 
     void aTakenNameIsNeverReplaced()
@@ -243,7 +243,7 @@ private slots:
         takeIn(dots);
         m_app->runSpeed = SlowSpeed;
         QVERIFY(run());
-        QCOMPARE(w->completeTimer.interval(), 200);
+        QCOMPARE(runPage(w).stepTimer(RunStep::Complete).interval(), 200);
         m_app->runSpeed = FastSpeed;
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
@@ -282,13 +282,13 @@ private slots:
         QCOMPARE(runStatus(w).progressBar()->maximum(), 0);
         QCOMPARE(runStatus(w).stepLamps()->step(), 1);
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 2);
-        QCOMPARE(w->collectTimer.interval(), 100);
+        QCOMPARE(runPage(w).stepTimer(RunStep::Collect).interval(), 100);
         QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 2, 3000);
-        QVERIFY(!w->collectTimer.isActive());
+        QVERIFY(!runPage(w).stepTimer(RunStep::Collect).isActive());
         // Without folders the indicator jumps from two lamps to five.
         QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 5, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(runStatus(w).dropZone()->isEnabled(), 3000);
-        for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
+        for (QTimer *t : runPage(w).stepTimers())
             QVERIFY(!t->isActive());
     }
 
@@ -332,7 +332,7 @@ private slots:
         panel(w).groupingPopup()->setCurrentIndex(1);
         panel(w).orderPopup()->setCurrentIndex(1);
         m_app->showDialogs = true;
-        m_app->runSpeed = speed;
+        m_app->runSpeed = static_cast<RunSpeed>(speed);
         m_desktop.answers = {true};
         m_desktop.whileCautioned = [] { QTest::qWait(250); };
         QVERIFY(run());
@@ -379,7 +379,7 @@ private slots:
         w->resetJob();
         QCOMPARE(m_desktop.confirmations.last().message, QStringLiteral("リセットを実行してもよいですか？"));
         QCOMPARE(m_desktop.confirmations.last().action, QStringLiteral("リセットする"));
-        QCOMPARE(w->beforeRows()->rowCount(), 1);
+        QCOMPARE(lists(w).sourceRows()->rowCount(), 1);
     }
 
     void groupsByExtension()
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"README", "jpg", "png"}));
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a.jpg", "c.JPG", "d.jpg"}));
         QCOMPARE(listing(folder + QStringLiteral("/png")), QStringList{"b.png"});
-        QCOMPARE(w->run()->folderNames(), (QStringList{"png", "jpg"}));
+        QCOMPARE(runPage(w).run()->folderNames(), (QStringList{"png", "jpg"}));
         QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：2"));
         QVERIFY(m_desktop.cautions.isEmpty());
     }
@@ -449,7 +449,7 @@ private slots:
     {
         const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
-        const QString date = w->beforeRows()->row(0)[SourceRow::Created];
+        const QString date = lists(w).sourceRows()->row(0)[SourceRow::Created];
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(2);
         QVERIFY(run());
@@ -554,10 +554,9 @@ private slots:
         QVERIFY(run());
         w->resetJob();
 
-        QCOMPARE(w->beforeRows()->rowCount(), 0);
-        QCOMPARE(w->resultList->rows()->rowCount(), 0);
+        QCOMPARE(lists(w).sourceRows()->rowCount(), 0);
+        QCOMPARE(lists(w).resultList()->rows()->rowCount(), 0);
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：-"));
-        QCOMPARE(w->folderPath, folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：0"));
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：0"));
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：停止"));
@@ -565,7 +564,7 @@ private slots:
             QVERIFY(!c->isChecked() && c->isEnabled());
         for (QComboBox *p : displayBar(w).popups())
             QVERIFY(p->currentIndex() == 0 && !p->isEnabled());
-        QVERIFY(w->sourceList->isColumnHidden(5));
+        QVERIFY(lists(w).sourceList()->isColumnHidden(5));
         QCOMPARE(panel(w).newBaseField()->text(), QStringLiteral("名称未設定ファイル"));
         QCOMPARE(panel(w).deleteTextField()->text(), QString());
         QVERIFY(!panel(w).deleteTextField()->isEnabled());

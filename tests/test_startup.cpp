@@ -153,12 +153,12 @@ private slots:
         QVERIFY(runStatus(w).resetButton()->isEnabled());
         for (QComboBox *p : displayBar(w).popups())
             QVERIFY(!p->isEnabled());
-        for (QTimer *t : {&w->collectTimer, &w->renameTimer, &w->makeFoldersTimer, &w->moveTimer, &w->completeTimer})
+        for (QTimer *t : runPage(w).stepTimers())
             QVERIFY(!t->isActive());
         // The pictures are found beside the program; a missing one is no picture.
         QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());
-        QCOMPARE(w->sourceList->geometry(), QRect(20, 20, 349, 550));
+        QCOMPARE(lists(w).sourceList()->geometry(), QRect(20, 20, 349, 550));
         QWidget *dropZone = runStatus(w).dropZone();
         QCOMPARE(QRect(dropZone->mapTo(w->centralWidget(), QPoint(0, 0)), dropZone->size()), QRect(745, 20, 150, 150));
         QCOMPARE(panel(w).orderPopup()->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));

@@ -15,9 +15,9 @@ PrefValue PrefValue::parse(const QString &text)
     return v;
 }
 
-int PrefValue::knownSpeed(std::int64_t speed)
+RunSpeed PrefValue::knownSpeed(std::int64_t speed)
 {
-    return speed >= SlowSpeed && speed <= FastSpeed ? static_cast<int>(speed) : StandardSpeed;
+    return speed >= SlowSpeed && speed <= FastSpeed ? static_cast<RunSpeed>(speed) : StandardSpeed;
 }
 
 QString PrefValue::format() const

@@ -14,7 +14,7 @@ struct PrefValue
 {
     bool showDialogs = false;
     bool openFolder = false;
-    int timerSpeed = SlowSpeed;
+    RunSpeed timerSpeed = SlowSpeed;
 
     static inline const QString name = QStringLiteral("pref");
     // What applies when the file holds no "pref" pair.
@@ -25,6 +25,6 @@ struct PrefValue
     static PrefValue parse(const QString &text);
     // A speed the program knows, as it is; any other as the standard speed,
     // so that what is shown and written back can be read again.
-    static int knownSpeed(std::int64_t speed);
+    static RunSpeed knownSpeed(std::int64_t speed);
     QString format() const;
 };

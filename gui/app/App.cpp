@@ -159,7 +159,7 @@ void App::mainWindowShown()
         return;
     MainWindow *main = mainWindow();
     main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
-    qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder << "entries:" << main->beforeRows()->rowCount();
+    qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder() << "entries:" << main->sourceRows().rowCount();
 }
 
 void App::chooseFolder()

@@ -29,7 +29,7 @@ public:
     // The folder is opened in the file manager after a run.
     bool openFolderAfterRun = false;
     // How fast a run goes: SlowSpeed, StandardSpeed or FastSpeed.
-    int runSpeed = SlowSpeed;
+    RunSpeed runSpeed = SlowSpeed;
 
     PreferencesFile &preferencesFile() { return m_prefs; }
     MenuBar &menuBar() { return *m_menuBar; }

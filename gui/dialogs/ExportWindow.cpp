@@ -40,8 +40,8 @@ ExportWindow::ExportWindow(MainWindow *owner)
 void ExportWindow::prepare()
 {
     listRadios[0]->setChecked(true);
-    listRadios[0]->setEnabled(m_owner->beforeRows()->rowCount() > 0);
-    listRadios[1]->setEnabled(m_owner->resultList->rows()->rowCount() > 0);
+    listRadios[0]->setEnabled(m_owner->sourceRows().rowCount() > 0);
+    listRadios[1]->setEnabled(m_owner->resultList().rows()->rowCount() > 0);
 }
 
 void ExportWindow::writeList()
@@ -52,10 +52,10 @@ void ExportWindow::writeList()
         + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
     QByteArray bytes;
     if (newList) {
-        bytes = toShiftJis(newListText(m_owner->resultList->shownRows()));
+        bytes = toShiftJis(newListText(m_owner->resultList().shownRows()));
     } else {
         QStringList names;
-        for (const SourceRow &row : m_owner->beforeRows()->rows())
+        for (const SourceRow &row : m_owner->sourceRows().rows())
             names << row[SourceRow::Name];
         bytes = oldListText(names).toUtf8();
     }

@@ -53,7 +53,7 @@ void PrefWindow::start()
     App *a = app();
     prefChecks[0]->setChecked(a->showDialogs);
     prefChecks[1]->setChecked(a->openFolderAfterRun);
-    speedPopup->setCurrentIndex(PrefValue::knownSpeed(a->runSpeed));
+    speedPopup->setCurrentIndex(a->runSpeed);
 }
 
 void PrefWindow::keepChoices()
@@ -62,7 +62,7 @@ void PrefWindow::keepChoices()
     PrefValue v;
     v.showDialogs = prefChecks[0]->isChecked();
     v.openFolder = prefChecks[1]->isChecked();
-    v.timerSpeed = speedPopup->currentIndex();
+    v.timerSpeed = PrefValue::knownSpeed(speedPopup->currentIndex());
     a->showDialogs = v.showDialogs;
     a->openFolderAfterRun = v.openFolder;
     a->runSpeed = v.timerSpeed;

@@ -23,11 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-bool MainWindow::runInProgress() const
-{
-    return m_locked;
-}
-
 void MainWindow::chooseFolder()
 {
     const QString folder = desktop().chooseFolder(this);
@@ -51,19 +46,19 @@ void MainWindow::takeIn(const QString &folder)
                           folder + QLatin1Char('\n') + intake.result.reason, QString());
         return;
     }
-    takenFolder = folder;
-    folderPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    m_displayBar->setFolderPath(folderPath);
+    m_takenFolder = folder;
+    m_folderPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    m_displayBar->setFolderPath(m_folderPath);
 
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;
         m_menu->exportAction->setEnabled(true);
-        resultList->clearRows();
-        m_beforeRows->setRows(std::move(intake.rows));
-        m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_beforeRows->rowCount()));
+        m_resultList->clearRows();
+        m_sourceRows->setRows(std::move(intake.rows));
+        m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_sourceRows->rowCount()));
         m_runStatus->setRunEnabled(true);
         m_menu->runAction->setEnabled(true);
-        const bool hasRows = m_beforeRows->rowCount() > 0;
+        const bool hasRows = m_sourceRows->rowCount() > 0;
         m_menu->resetAction->setEnabled(hasRows);
         m_displayBar->setListed(hasRows);
     } else {

@@ -12,22 +12,22 @@
 
 void MainWindow::splitterPressed(int x)
 {
-    splitterGrabX = x;
+    m_splitterGrabX = x;
 }
 
 void MainWindow::splitterDragged(int x)
 {
     SplitterGeometry now;
-    now.beforeLeft = sourceList->x();
-    now.beforeWidth = sourceList->width();
-    now.barLeft = splitterBar->x();
-    now.barWidth = splitterBar->width();
-    now.afterLeft = resultList->x();
-    now.afterWidth = resultList->width();
-    const auto moved = dragSplitter(now, x, splitterGrabX);
+    now.beforeLeft = m_sourceList->x();
+    now.beforeWidth = m_sourceList->width();
+    now.barLeft = m_splitterBar->x();
+    now.barWidth = m_splitterBar->width();
+    now.afterLeft = m_resultList->x();
+    now.afterWidth = m_resultList->width();
+    const auto moved = dragSplitter(now, x, m_splitterGrabX);
     if (!moved)
         return;
-    splitterBar->move(moved->barLeft, splitterBar->y());
-    sourceList->resize(moved->beforeWidth, sourceList->height());
-    resultList->setGeometry(moved->afterLeft, resultList->y(), moved->afterWidth, resultList->height());
+    m_splitterBar->move(moved->barLeft, m_splitterBar->y());
+    m_sourceList->resize(moved->beforeWidth, m_sourceList->height());
+    m_resultList->setGeometry(moved->afterLeft, m_resultList->y(), moved->afterWidth, m_resultList->height());
 }

@@ -10,6 +10,7 @@
 #include "core/platform/NumberFormat.h"
 #include "gui/widgets/StepIndicator.h"
 #include "gui/main/DisplayBar.h"
+#include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/widgets/Controls.h"
@@ -46,7 +47,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildLists(root);
-    m_beforeRows = sourceList->rows();
+    m_sourceRows = m_sourceList->rows();
     m_displayBar = new DisplayBar(root);
     m_runStatus = new RunStatusPane(root);
     connect(m_runStatus, &RunStatusPane::folderAsked, this, &MainWindow::chooseFolder);
@@ -55,14 +56,8 @@ MainWindow::MainWindow(MenuBar *menuBar)
     connect(m_runStatus, &RunStatusPane::resetAsked, this, &MainWindow::resetJob);
     m_settings = new SettingsPanel(root);
     wireControls();
-
-    for (QTimer *timer : stepTimers())
-        connect(timer, &QTimer::timeout, this, &MainWindow::runTick);
-    // The tree has taken the result table's place: the run lets it go.
-    connect(resultList, &DirViewList::treeShown, this, [this] {
-        if (m_run && m_run->step() == RunStep::Complete)
-            m_run->releaseResults();
-    });
+    m_runDriver = new RunDriver(this);
+    wireRun();
 
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -71,38 +66,40 @@ MainWindow::MainWindow(MenuBar *menuBar)
 
 void MainWindow::applyDisplayMode()
 {
-    sourceList->setDisplayMode(m_displayBar->displayMode());
+    m_sourceList->setDisplayMode(m_displayBar->displayMode());
 }
 
 void MainWindow::sortSourceList()
 {
-    sourceList->sortBy(m_displayBar->sortColumn(), m_displayBar->descending());
+    m_sourceList->sortBy(m_displayBar->sortColumn(), m_displayBar->descending());
 }
 
 void MainWindow::buildLists(QWidget *root)
 {
-    sourceList = new SourceList(root);
-    sourceList->setGeometry(20, 20, 349, 550);
+    m_sourceList = new SourceList(root);
+    m_sourceList->setGeometry(20, 20, 349, 550);
 
-    resultList = new DirViewList(root);
-    resultList->setGeometry(379, 20, 349, 550);
-    controls::setUpList(resultList, QStringLiteral("*,0,0,0,0,100"), true);
-    resultList->setRootIsDecorated(true);
+    m_resultList = new DirViewList(root);
+    m_resultList->setObjectName(QStringLiteral("resultList"));
+    m_resultList->setGeometry(379, 20, 349, 550);
+    controls::setUpList(m_resultList, QStringLiteral("*,0,0,0,0,100"), true);
+    m_resultList->setRootIsDecorated(true);
 
     // Created after both lists, so it lies over their touching edges.
-    splitterBar = new SplitterBar(root);
-    splitterBar->setGeometry(368, 20, 12, 550);
+    m_splitterBar = new SplitterBar(root);
+    m_splitterBar->setObjectName(QStringLiteral("splitterBar"));
+    m_splitterBar->setGeometry(368, 20, 12, 550);
 }
 
 void MainWindow::wireControls()
 {
     connect(m_displayBar, &DisplayBar::displayModeChanged, this, &MainWindow::applyDisplayMode);
     connect(m_displayBar, &DisplayBar::sortChanged, this, [this] {
-        if (m_beforeRows->rowCount() > 0)
+        if (m_sourceRows->rowCount() > 0)
             sortSourceList();
     });
-    connect(splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
-    connect(splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
+    connect(m_splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
+    connect(m_splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

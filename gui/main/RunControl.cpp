@@ -3,6 +3,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "gui/main/DisplayBar.h"
+#include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
 
 #include "gui/main/SettingsPanel.h"
@@ -31,42 +32,17 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-int periodFor(int timerSpeed)
-{
-    switch (timerSpeed) {
-    case SlowSpeed:
-        return 200;
-    case StandardSpeed:
-        return 100;
-    default:
-        // As fast as the timer goes.
-        return 0;
-    }
-}
-
-int percent(int done, int last)
-{
-    return last > 0 ? static_cast<int>(std::floor(static_cast<double>(done) / last * 100.0)) : 100;
-}
-
-} // namespace
-
 // Opens the folder taken in for a run; when the path no longer leads to
 // that folder, says so and gives a closed folder.
 OpenFolder MainWindow::openTakenInFolder()
 {
     FileResult opened;
-    OpenFolder folder = OpenFolder::open(folderPath, opened);
+    OpenFolder folder = OpenFolder::open(m_folderPath, opened);
     if (opened.ok && folder.id() == m_takenInFolder)
         return folder;
     desktop().beep();
     desktop().caution(this, QStringLiteral("読み込んだフォルダが見つかりません。"),
-                      folderPath + QLatin1Char('\n')
+                      m_folderPath + QLatin1Char('\n')
                           + (opened.ok ? QStringLiteral("読み込んだ後に別のフォルダに置き換えられています。") : opened.reason)
                           + QStringLiteral("\nフォルダを読み込み直してください。何も変更していません。"),
                       QString());
@@ -80,7 +56,7 @@ void MainWindow::startRun()
     OpenFolder folder = openTakenInFolder();
     if (!folder.isOpen())
         return;
-    if (m_beforeRows->rowCount() > 0 && a->showDialogs) {
+    if (m_sourceRows->rowCount() > 0 && a->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
                                QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
@@ -88,28 +64,36 @@ void MainWindow::startRun()
             return;
     }
     // The list never shows the table of a run that is gone.
-    if (m_run)
-        resultList->clearRows();
-    // The run works in the folder it opened, whatever happens to its path.
-    m_run = std::make_unique<RunEngine>(m_beforeRows->rows(), m_settings->settings(), std::move(folder));
-    m_run->setBeforeItem(beforeRunItem);
+    if (m_runDriver->run())
+        m_resultList->clearRows();
     // The counters tell of this run only, not of the one before.
     m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, QStringLiteral("0"));
     m_runStatus->setCount(RunStatusPane::Counter::Deleted, QStringLiteral("0"));
-    m_pendingPercent = -1;
-    m_pendingStatus.clear();
-
-    const int period = periodFor(a->runSpeed);
-    m_asFastAsPossible = period == 0;
     setLocked(true);
-    for (QTimer *timer : stepTimers())
-        timer->setInterval(period);
     m_runStatus->setDropState(RunStatusPane::DropState::Running);
     m_runStatus->setStatusColour(QColor(0, 200, 0));
     m_runStatus->showBusy();
-    m_runStatus->setStep(1);
-    m_shownAt.start();
-    collectTimer.start();
+    m_runStatus->setStep(static_cast<int>(RunStep::Collect));
+    // The run works in the folder it opened, whatever happens to its path.
+    m_runDriver->start(std::make_unique<RunEngine>(m_sourceRows->rows(), m_settings->settings(), std::move(folder)),
+                       a->runSpeed);
+}
+
+void MainWindow::wireRun()
+{
+    connect(m_runDriver, &RunDriver::rowsDeleted, m_sourceRows, &SourceListModel::markDeleted);
+    connect(m_runDriver, &RunDriver::resultsRenamed, m_resultList->rows(), &DirTreeModel::resultsChanged);
+    connect(m_runDriver, &RunDriver::progressed, this, [this](RunStep step, int percent) {
+        m_runStatus->showPercent(percent);
+        m_runStatus->setStatus(statusOf(step));
+    });
+    connect(m_runDriver, &RunDriver::stepEnded, this, &MainWindow::showStepEnded);
+    connect(m_runDriver, &RunDriver::completed, this, &MainWindow::complete);
+    // The tree has taken the result table's place: the run lets it go.
+    connect(m_resultList, &DirViewList::treeShown, this, [this] {
+        if (m_runDriver->run() && m_runDriver->run()->step() == RunStep::Complete)
+            m_runDriver->run()->releaseResults();
+    });
 }
 
 void MainWindow::setLocked(bool locked)
@@ -129,86 +113,26 @@ void MainWindow::setLocked(bool locked)
         item->setEnabled(on);
 }
 
-void MainWindow::showProgress(int value, const QString &status)
+bool MainWindow::runInProgress() const
 {
-    m_pendingPercent = value;
-    m_pendingStatus = status;
-    // Repainting the bar on every tick would cost more than the tick's work.
-    if (m_shownAt.elapsed() >= 50)
-        flushProgress();
-}
-
-void MainWindow::flushProgress()
-{
-    m_shownAt.restart();
-    const auto [first, last] = m_run->takeRenamedRows();
-    if (first >= 0)
-        resultList->rows()->resultsChanged(first, last);
-    if (m_pendingPercent < 0)
-        return;
-    m_runStatus->showPercent(m_pendingPercent);
-    m_runStatus->setStatus(m_pendingStatus);
-    m_pendingPercent = -1;
-}
-
-std::array<QTimer *, 5> MainWindow::stepTimers()
-{
-    return {&collectTimer, &renameTimer, &makeFoldersTimer, &moveTimer, &completeTimer};
-}
-
-QTimer &MainWindow::timerOf(RunStep step)
-{
-    return *stepTimers()[static_cast<size_t>(step) - 1];
+    return m_locked;
 }
 
 void MainWindow::pauseRun()
 {
-    for (QTimer *timer : stepTimers()) {
-        if (timer->isActive()) {
-            timer->stop();
-            m_pausedStep = timer;
-        }
-    }
+    m_runDriver->pause();
 }
 
 void MainWindow::resumeRun()
 {
-    if (m_pausedStep)
-        m_pausedStep->start();
-    m_pausedStep = nullptr;
-}
-
-int MainWindow::runPosition() const
-{
-    return m_run ? m_run->position() : 0;
-}
-
-void MainWindow::runTick()
-{
-    const RunStep step = m_run->step();
-    if (step == RunStep::Complete) {
-        complete();
-        return;
-    }
-    // As fast as possible: items until about 8 ms have passed, then the
-    // window has its turn; slower speeds do one item per tick.
-    if (m_asFastAsPossible)
-        m_run->doItemsFor(std::chrono::milliseconds(8));
-    else
-        m_run->doItem();
-    m_beforeRows->markDeleted(m_run->takeDeletedRows());
-    if (m_run->step() != step) {
-        closeStep(step);
-        return;
-    }
-    showProgress(percent(m_run->position(), m_run->lastItem()), statusOf(step));
+    m_runDriver->resume();
 }
 
 QString MainWindow::statusOf(RunStep step) const
 {
     switch (step) {
     case RunStep::Collect:
-        return m_run->settings().deleteOn ? QStringLiteral("ステータス：ファイル情報を収集し、該当ファイルを削除中です...")
+        return m_runDriver->run()->settings().deleteOn ? QStringLiteral("ステータス：ファイル情報を収集し、該当ファイルを削除中です...")
                                           : QStringLiteral("ステータス：ファイル情報を収集しています...");
     case RunStep::Rename:
         return QStringLiteral("ステータス：ファイル名を変更しています...");
@@ -222,57 +146,52 @@ QString MainWindow::statusOf(RunStep step) const
     return {};
 }
 
-void MainWindow::closeStep(RunStep step)
+void MainWindow::showStepEnded(RunStep step)
 {
-    flushProgress();
+    const RunEngine &run = *m_runDriver->run();
     if (step == RunStep::Collect) {
         m_runStatus->setRunEnabled(false);
         // Written only when something was deleted.
-        if (m_run->deletedCount() > 0)
-            m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(m_run->deletedCount()));
-        resultList->rows()->showResults(&m_run->results());
+        if (run.deletedCount() > 0)
+            m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(run.deletedCount()));
+        m_resultList->rows()->showResults(&run.results());
     }
     if (step == RunStep::MoveIntoFolders)
-        m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(m_run->readyFolderCount()));
-    const RunStep next = m_run->step();
-    QTimer &to = timerOf(next);
-    to.start();
-    m_runStatus->setStep(static_cast<int>(next));
-    timerOf(step).stop();
+        m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));
+    m_runStatus->setStep(static_cast<int>(run.step()));
 }
 
 void MainWindow::renamePerFolder()
 {
     m_runStatus->setStatus(QStringLiteral("ステータス：ファイル名を再変更しています..."));
     m_runStatus->paintStatusNow();
-    m_run->renamePerFolder();
-    const int rows = static_cast<int>(m_run->results().size());
+    RunEngine &run = *m_runDriver->run();
+    run.renamePerFolder();
+    const int rows = static_cast<int>(run.results().size());
     if (rows > 0)
-        resultList->rows()->resultsChanged(0, rows - 1);
+        m_resultList->rows()->resultsChanged(0, rows - 1);
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
 }
 
 void MainWindow::complete()
 {
-    // Stopped first: the dialogs below wait for the user in an event loop
-    // of their own, where the timer would complete the run again.
-    completeTimer.stop();
     App *a = app();
-    const int rows = static_cast<int>(m_run->results().size());
-    m_runStatus->setCount(RunStatusPane::Counter::Renamed, countText(m_run->renamedCount()));
+    RunEngine &run = *m_runDriver->run();
+    const int rows = static_cast<int>(run.results().size());
+    m_runStatus->setCount(RunStatusPane::Counter::Renamed, countText(run.renamedCount()));
     desktop().beep();
-    takenFolder = fs::lookUp(folderPath).ok ? folderPath : QString();
-    const std::vector<Failure> &failures = m_run->failures();
-    if (!takenFolder.isEmpty() && rows > 0) {
+    m_takenFolder = fs::lookUp(m_folderPath).ok ? m_folderPath : QString();
+    const std::vector<Failure> &failures = run.failures();
+    if (!m_takenFolder.isEmpty() && rows > 0) {
         if (a->openFolderAfterRun)
-            desktop().openUrl(QUrl::fromLocalFile(folderPath));
+            desktop().openUrl(QUrl::fromLocalFile(m_folderPath));
         else if (a->showDialogs && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
-    if (!takenFolder.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
-        resultList->setFocus();
-        resultList->setCurrentIndex(resultList->rows()->index(0, 0));
+    if (!m_takenFolder.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
+        m_resultList->setFocus();
+        m_resultList->setCurrentIndex(m_resultList->rows()->index(0, 0));
     }
     m_runStatus->setStep(0);
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
@@ -280,7 +199,7 @@ void MainWindow::complete()
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
     m_runStatus->setStatusColour(look::black);
     setLocked(false);
-    if (m_run->settings().makeFolders && m_run->settings().order == FolderOrder::NumberPerFolder)
+    if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder)
         renamePerFolder();
     // A failure is never passed over in silence, whatever the preferences say.
     if (!failures.empty()) {
@@ -290,7 +209,7 @@ void MainWindow::complete()
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
                           QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
     }
-    resultList->scanDir(takenFolder);
+    m_resultList->scanDir(m_takenFolder);
 }
 
 void MainWindow::resetJob()
@@ -302,12 +221,12 @@ void MainWindow::resetJob()
                                QStringLiteral("リセットする")))
             return;
     }
-    takenFolder.clear();
+    m_takenFolder.clear();
     m_runStatus->setStatus(QStringLiteral("ステータス：停止"));
     m_runStatus->setStatusColour(look::black);
-    m_beforeRows->clear();
-    resultList->clearRows();
-    m_run.reset();
+    m_sourceRows->clear();
+    m_resultList->clearRows();
+    m_runDriver->clear();
     m_runStatus->setRunEnabled(false);
     for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})
         item->setEnabled(false);

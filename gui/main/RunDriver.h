@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/prefs/PrefValue.h"
+#include "core/run/RunEngine.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// Drives a run with one timer per step: each tick of the timer of the step
+// the run is at does one item (at full speed, items for about 8 ms) and
+// reports what the engine did. The timers stop while the run is paused and
+// after completion.
+class RunDriver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RunDriver(QObject *parent);
+
+    // Starts `run` at its first step, at the pace of `speed`.
+    void start(std::unique_ptr<RunEngine> run, RunSpeed speed);
+    // Lets the last run go (its result table with it).
+    void clear();
+
+    // The run in progress or the last one; nullptr before the first.
+    RunEngine *run() { return m_run.get(); }
+    const RunEngine *run() const { return m_run.get(); }
+
+    // Holds the run at the item it has reached; resume goes on from there.
+    void pause();
+    void resume();
+
+    // Called before each item of every later run with its step and item
+    // (to act between two items); unset by default.
+    void setBeforeItem(RunEngine::ItemObserver observer) { m_beforeItem = std::move(observer); }
+
+    QTimer &stepTimer(RunStep step) { return *m_timers[index(step)]; }
+    const QTimer &stepTimer(RunStep step) const { return *m_timers[index(step)]; }
+
+signals:
+    // Source rows whose entries were just deleted.
+    void rowsDeleted(const std::vector<int> &rows);
+    // Result rows renamed since the last report, and the step's progress;
+    // reported at most every 50 ms, and what is pending when a step ends.
+    void resultsRenamed(int first, int last);
+    void progressed(RunStep step, int percent);
+    // `step` is over; the run is at the next one.
+    void stepEnded(RunStep step);
+    // The run has reached completion; its timers are stopped.
+    void completed();
+
+private:
+    static size_t index(RunStep step) { return static_cast<size_t>(step) - 1; }
+    void tick();
+    void report(RunStep step, bool now);
+    void endStep(RunStep step);
+
+    std::array<QTimer *, 5> m_timers;
+    std::unique_ptr<RunEngine> m_run;
+    RunEngine::ItemObserver m_beforeItem;
+    bool m_asFastAsPossible = false;
+    QTimer *m_paused = nullptr; // the step timer that pause stopped
+    QElapsedTimer m_reportedAt;
+    int m_pendingPercent = -1; // progress not reported yet
+};
