@@ -51,7 +51,7 @@ test-random: deps
 bench: deps
 	@tools/install-deps.sh rename mmv
 	@$(MAKE) --no-print-directory build
-	QT_QPA_PLATFORM=offscreen $(BUILD)/quillet_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD)/quillet_bench $(SIZES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -65,6 +65,31 @@ long list(const std::string &folder, bool recursive)
     return static_cast<long>(table.size());
 }
 
+// The check a run makes before it acts on an entry: one statx, the entry
+// itself and not a link's target.
+bool isListedEntry(int dirFd, const std::string &name)
+{
+    struct statx st;
+    return statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) == 0;
+}
+
+// What a run's first step does when nothing is to be deleted: every entry
+// looked at once, in order.
+bool collect(const std::string &folder, int count)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        struct statx st;
+        ok = statx(fd, photoName(i).c_str(), AT_SYMLINK_NOFOLLOW,
+                   STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
 } // namespace
 
 long bareListing(const std::string &folder)
@@ -77,14 +102,17 @@ long bareRecursiveListing(const std::string &folder)
     return list(folder, true);
 }
 
-bool bareRenames(const std::string &folder, int count)
+bool bareRenames(const std::string &folder, int count, Checks checks)
 {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = true;
-    for (int i = 0; i < count && ok; ++i)
-        ok = renameat2(fd, photoName(i).c_str(), fd, renamedName(i).c_str(), RENAME_NOREPLACE) == 0;
+    for (int i = 0; i < count && ok; ++i) {
+        const std::string from = photoName(i);
+        ok = (checks == Checks::None || isListedEntry(fd, from)) &&
+             renameat2(fd, from.c_str(), fd, renamedName(i).c_str(), RENAME_NOREPLACE) == 0;
+    }
     close(fd);
     return ok;
 }
@@ -110,9 +138,11 @@ bool timerRenames(const std::string &folder, int count)
     return ok;
 }
 
-bool bareRun(const std::string &folder, int count, bool grouping)
+bool bareRun(const std::string &folder, int count, bool grouping, Checks checks)
 {
-    if (!bareRenames(folder, count))
+    if (checks == Checks::AsARun && !collect(folder, count))
+        return false;
+    if (!bareRenames(folder, count, checks))
         return false;
     if (grouping) {
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -121,7 +151,8 @@ bool bareRun(const std::string &folder, int count, bool grouping)
         bool ok = true;
         for (int i = 0; i < count && ok; ++i) {
             const std::string name = renamedName(i);
-            ok = renameat2(fd, name.c_str(), fd, ("jpg/" + name).c_str(), RENAME_NOREPLACE) == 0;
+            ok = (checks == Checks::None || isListedEntry(fd, name)) &&
+                 renameat2(fd, name.c_str(), fd, ("jpg/" + name).c_str(), RENAME_NOREPLACE) == 0;
         }
         close(fd);
         if (!ok)

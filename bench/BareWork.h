@@ -2,9 +2,14 @@
 
 #include <string>
 
-// What a bare C++ program does for the same work, with no window and no
-// checks beyond the system calls' results: the references of the benchmark.
+// What a bare C++ program does for the same work, with no window: the
+// references of the benchmark.
 namespace bench {
+
+// Whether the bare program checks, as a run does, that each entry is still
+// the one listed: one statx of every entry before the renames begin, and one
+// before each rename and each move.
+enum class Checks { None, AsARun };
 
 // readdir, statx and the date text of every direct entry, kept in a table.
 // Returns the number of entries.
@@ -14,8 +19,9 @@ long bareListing(const std::string &folder);
 long bareRecursiveListing(const std::string &folder);
 
 // Renames photo i to its new name for every i below `count`, without
-// replacing; false on the first failure.
-bool bareRenames(const std::string &folder, int count);
+// replacing; false on the first failure. With checks, a statx of the entry
+// comes before each rename.
+bool bareRenames(const std::string &folder, int count, Checks checks);
 
 // The same renames, one per tick of a 0 ms Qt timer and nothing else: the
 // most that a run doing one item per tick can reach. Runs an event loop.
@@ -23,6 +29,6 @@ bool timerRenames(const std::string &folder, int count);
 
 // The renames, then (when `grouping`) a folder "jpg" (the old extension) and every entry
 // moved into it, then one recursive listing of the result.
-bool bareRun(const std::string &folder, int count, bool grouping);
+bool bareRun(const std::string &folder, int count, bool grouping, Checks checks);
 
 } // namespace bench

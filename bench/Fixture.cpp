@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +45,56 @@ bool makePhotos(const QString &folder, int count)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The entries of an open folder, by name.
+std::vector<std::string> entriesOf(int dirFd)
+{
+    std::vector<std::string> names;
+    const int fd = dup(dirFd);
+    DIR *dir = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (!dir)
+        return names;
+    while (dirent *d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+// The photo a renamed entry stands for: the number in its name, from 1.
+int numberIn(const std::string &name)
+{
+    const size_t digits = name.find_first_of("0123456789");
+    return digits == std::string::npos ? 0 : std::atoi(name.c_str() + digits);
+}
+
+} // namespace
+
+bool restorePhotos(const QString &folder)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    const int group = openat(fd, "jpg", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (group >= 0) {
+        for (const std::string &name : entriesOf(group))
+            ok = ok && renameat2(group, name.c_str(), fd, name.c_str(), RENAME_NOREPLACE) == 0;
+        close(group);
+        ok = ok && unlinkat(fd, "jpg", AT_REMOVEDIR) == 0;
+    }
+    for (const std::string &name : entriesOf(fd)) {
+        const std::string photo = photoName(numberIn(name) - 1);
+        if (name != photo)
+            ok = ok && renameat2(fd, name.c_str(), fd, photo.c_str(), RENAME_NOREPLACE) == 0;
+    }
+    close(fd);
+    return ok;
 }
 
 long countEntries(const QString &folder)

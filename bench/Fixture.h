@@ -18,6 +18,12 @@ std::string renamedName(int i);
 // each, sizes varying. False when the disk refused.
 bool makePhotos(const QString &folder, int count);
 
+// Puts a folder of photos back as makePhotos made it, after any of the
+// benchmark's renames and moves: every entry named after its number (as
+// renamedName or mmv name it), in the folder itself or in "jpg/", gets its
+// photo name back, and "jpg/" goes. False when an entry could not be put back.
+bool restorePhotos(const QString &folder);
+
 // The number of direct and nested entries under `folder`.
 long countEntries(const QString &folder);
 

@@ -1,10 +1,11 @@
 // Quillet's benchmark: folders of 1,000, 10,000 and 100,000 photos taken in,
 // sorted, renamed, sorted into folders and shown as a tree through the real
 // window, each figure beside a bare program doing the same work and beside
-// perl's rename and mmv. Prints one Markdown table; never fails on a time,
-// only when the work itself went wrong.
+// perl's rename and mmv. Every figure is the median of three passes (each on
+// folders of its own), so that the table stays steady. Prints one Markdown
+// table; never fails on a time, only when the work itself went wrong.
 //
-//   quillet_bench [size ...]
+//   quillet_bench [--passes=N] [size ...]
 
 #include "gui/app/App.h"
 #include "gui/app/MenuBar.h"
@@ -32,6 +33,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeView>
+
+#include <algorithm>
+#include <array>
 
 #include <cstdio>
 #include <functional>
@@ -100,6 +104,14 @@ QString freshFolder(const QString &root, const QString &name, int count)
     return folder;
 }
 
+// The folder of photos as it was made, for the next figure: making a new one
+// of a million entries would take longer than most figures.
+void restore(const QString &folder)
+{
+    check(bench::restorePhotos(folder), QStringLiteral("could not put back ") + folder);
+    sync();
+}
+
 // New base name "photo", numbers from 1 with five digits, extension
 // "jpeg"; with `grouping` also folders by extension.
 void setUpPanel(MainWindow *w, bool grouping)
@@ -127,15 +139,51 @@ MainWindow *startQuillet(App *app)
     return app->hasMainWindow() ? app->mainWindow() : nullptr;
 }
 
-std::vector<int> sizesFrom(const QStringList &arguments)
+struct Options
 {
+    std::vector<int> sizes{1000, 10000, 100000};
+    int passes = 3;
+};
+
+// quillet_bench [--passes=N] [size ...]
+Options optionsFrom(const QStringList &arguments)
+{
+    Options options;
     std::vector<int> sizes;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QStringLiteral("--passes="))) {
+            options.passes = std::max(1, arguments[i].mid(9).toInt());
+            continue;
+        }
         const int size = arguments[i].toInt();
         if (size > 0)
             sizes.push_back(size);
     }
-    return sizes.empty() ? std::vector<int>{1000, 10000, 100000} : sizes;
+    if (!sizes.empty())
+        options.sizes = sizes;
+    return options;
+}
+
+// What one pass over one folder size measured, in milliseconds.
+struct PassFigures
+{
+    double intake = 0, bareListing = 0;
+    std::array<double, 4> sort{}; // the worse direction of each column
+    bench::RunFigures runA, runB;
+    double bareRunA = 0, bareRunAChecked = 0, bareRunB = 0, bareRunBChecked = 0;
+    double bareRenames = 0, bareRenamesChecked = 0, timerRenames = 0, perl = 0, mmv = 0;
+    double tree = 0, bareTree = 0;
+};
+
+// The pass whose `value` is the median of all passes: a figure and the times
+// it came from stay together.
+const PassFigures &medianOf(const std::vector<PassFigures> &passes, const std::function<double(const PassFigures &)> &value)
+{
+    std::vector<const PassFigures *> order;
+    for (const PassFigures &pass : passes)
+        order.push_back(&pass);
+    std::sort(order.begin(), order.end(), [&](const PassFigures *x, const PassFigures *y) { return value(*x) < value(*y); });
+    return *order[order.size() / 2];
 }
 
 } // namespace
@@ -150,7 +198,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     setUpApplication();
-    const std::vector<int> sizes = sizesFrom(QCoreApplication::arguments());
+    const Options options = optionsFrom(QCoreApplication::arguments());
+    const std::vector<int> &sizes = options.sizes;
 
     SilentDesktop desktop;
     setDesktop(&desktop);
@@ -172,42 +221,31 @@ int main(int argc, char **argv)
     if (!perl || !mmv)
         say(QStringLiteral("perl rename or mmv is missing: `make bench` installs them"));
 
-    for (size_t column = 0; column < sizes.size(); ++column) {
-        const int n = sizes[column];
-        const QString root = work.path() + QLatin1Char('/') + QString::number(n);
-        QDir().mkpath(root);
-        say(countText(n) + QStringLiteral(" entries"));
-
+    // Every figure of one pass over a folder size.
+    const auto measure = [&](int n, const QString &a) {
+        PassFigures f;
         // Intake, against the bare listing of the same folder, both warm.
-        const QString a = freshFolder(root, QStringLiteral("quillet-a"), n);
         bench::bareListing(a.toStdString());
-        const double bareList = timed([&] { bench::bareListing(a.toStdString()); });
+        f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
         w->resetJob();
         desktop.folder = a;
-        const double intake = timed([&] {
+        f.intake = timed([&] {
             app->menuBar().openAction->trigger();
             w->repaint();
         });
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
-        report.set(QStringLiteral("Intake and first paint / bare readdir + statx + date text"), QStringLiteral("≤ 1.5×"),
-                   column, bench::ratioText(intake, bareList));
 
         // Sorting by each column, the worse of the two directions.
-        const QStringList columns{QStringLiteral("name"), QStringLiteral("extension"), QStringLiteral("size"),
-                                  QStringLiteral("date")};
-        for (int c = 0; c < columns.size(); ++c) {
-            double worst = 0;
+        for (int c = 0; c < static_cast<int>(f.sort.size()); ++c) {
             for (int descending = 0; descending < 2; ++descending) {
                 const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
                 displayBar(w).sortColumnPopup()->setCurrentIndex(c);
                 displayBar(w).sortOrderPopup()->setCurrentIndex(descending);
-                worst = std::max(worst, timed([&] {
+                f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], timed([&] {
                     w->sortSourceList();
                     lists(w).sourceList()->repaint();
                 }));
             }
-            report.set(QStringLiteral("Sort by ") + columns[c] + QStringLiteral(" and paint (worse direction)"),
-                       QStringLiteral("≤ 100 ms"), column, bench::msText(worst));
         }
         {
             const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
@@ -219,82 +257,148 @@ int main(int argc, char **argv)
         // Run (a): new base name, numbers and extension.
         setUpPanel(w, false);
         const int cautionsBefore = desktop.cautions;
-        const bench::RunFigures runA = probe.run();
+        f.runA = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n &&
                   QFile::exists(a + QLatin1Char('/') + QString::fromStdString(bench::renamedName(n - 1))),
               QStringLiteral("run (a) did not rename every entry"));
-        const QString bareA = freshFolder(root, QStringLiteral("bare-a"), n);
-        const double bareRunA = timed([&] { check(bench::bareRun(bareA.toStdString(), n, false), "bare run (a)"); });
-        report.set(QStringLiteral("Whole run (a) rename + number + extension, to the tree painted / bare program"),
-                   QStringLiteral("≤ 2×"), column, bench::ratioText(runA.wholeMs, bareRunA));
+        // Every other figure starts from the folder as it was made.
+        const auto fromTheStart = [&](const std::function<void()> &work) {
+            restore(a);
+            return timed(work);
+        };
+        const std::string folder = a.toStdString();
+        const auto bareRun = [&](const char *name, bool grouping, bench::Checks checks) {
+            return fromTheStart([&] { check(bench::bareRun(folder, n, grouping, checks), QLatin1String(name)); });
+        };
+        f.bareRunA = bareRun("bare run (a)", false, bench::Checks::None);
+        f.bareRunAChecked = bareRun("bare run (a) with checks", false, bench::Checks::AsARun);
 
         // The rename step alone, and the peers, against the bare loop.
-        const QString bareR = freshFolder(root, QStringLiteral("bare-renames"), n);
-        const double bareRenames = timed([&] { check(bench::bareRenames(bareR.toStdString(), n), "bare renames"); });
-        report.set(QStringLiteral("Rename step: throughput against a bare renameat2 loop"), QStringLiteral("≥ 80 %"),
-                   column, bench::throughputText(runA.renameStepMs, bareRenames));
-        const QString timerR = freshFolder(root, QStringLiteral("timer-renames"), n);
-        const double timerRenames =
-            timed([&] { check(bench::timerRenames(timerR.toStdString(), n), "renames on a timer"); });
-        report.set(QStringLiteral("Limit of the design: a bare renameat2 per 0 ms Qt timer tick"), QStringLiteral("–"),
-                   column, bench::throughputText(timerRenames, bareRenames));
-        if (perl) {
-            const QString folder = freshFolder(root, QStringLiteral("perl-rename"), n);
-            const double t = timed([&] { check(bench::perlRename(folder, n), "perl rename"); });
-            report.set(QStringLiteral("Peer: perl `rename`, process start included"), QStringLiteral("(about 81 %)"),
-                       column, bench::throughputText(t, bareRenames));
-        }
-        if (mmv) {
-            const QString folder = freshFolder(root, QStringLiteral("mmv"), n);
-            const double t = timed([&] { check(bench::mmvRename(folder), "mmv"); });
-            report.set(QStringLiteral("Peer: `mmv`, process start included"), QStringLiteral("(about 74 %)"), column,
-                       bench::throughputText(t, bareRenames));
-        }
+        const auto bareRenames = [&](const char *name, bench::Checks checks) {
+            return fromTheStart([&] { check(bench::bareRenames(folder, n, checks), QLatin1String(name)); });
+        };
+        f.bareRenames = bareRenames("bare renames", bench::Checks::None);
+        f.bareRenamesChecked = bareRenames("bare renames with checks", bench::Checks::AsARun);
+        f.timerRenames = fromTheStart([&] { check(bench::timerRenames(folder, n), "renames on a timer"); });
+        if (perl)
+            f.perl = fromTheStart([&] { check(bench::perlRename(a, n), "perl rename"); });
+        if (mmv)
+            f.mmv = fromTheStart([&] { check(bench::mmvRename(a), "mmv"); });
 
         // Run (b): the same, sorted into a folder per extension.
-        const QString b = freshFolder(root, QStringLiteral("quillet-b"), n);
+        restore(a);
+        const QString &b = a;
         w->resetJob();
         desktop.folder = b;
         app->menuBar().openAction->trigger();
         setUpPanel(w, true);
-        const bench::RunFigures runB = probe.run();
+        f.runB = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
                   QFile::exists(b + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
               QStringLiteral("run (b) did not move every entry: %1 cautions, %2 entries")
                   .arg(desktop.cautions - cautionsBefore)
                   .arg(bench::countEntries(b)));
-        const QString bareB = freshFolder(root, QStringLiteral("bare-b"), n);
-        const double bareRunB = timed([&] { check(bench::bareRun(bareB.toStdString(), n, true), "bare run (b)"); });
-        report.set(QStringLiteral("Whole run (b) = (a) + a folder per (old) extension, moves, to the tree painted / bare "
-                                  "program"),
-                   QStringLiteral("≤ 2×"), column, bench::ratioText(runB.wholeMs, bareRunB));
-
-        const auto pair = [](double x, double y) { return bench::msText(x) + QStringLiteral(" / ") + bench::msText(y); };
-        report.set(QStringLiteral("Worst event-loop gap outside the closing passes, runs (a) / (b)"),
-                   QStringLiteral("≤ 50 ms"), column, pair(runA.worstGapMs, runB.worstGapMs));
-        report.set(QStringLiteral("Worst event-loop gap, closing passes included, runs (a) / (b)"), QStringLiteral("–"),
-                   column, pair(runA.worstGapAllMs, runB.worstGapAllMs));
-        report.set(QStringLiteral("Longest single tick, runs (a) / (b) (its step)"), QStringLiteral("≤ 250 ms"), column,
-                   bench::msText(runA.longestTickMs) + QStringLiteral(" (") + QString::number(runA.longestTickStep) +
-                       QStringLiteral(") / ") + bench::msText(runB.longestTickMs) + QStringLiteral(" (") +
-                       QString::number(runB.longestTickStep) + QLatin1Char(')'));
 
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
-        const double bareTree = timed([&] { bench::bareRecursiveListing(b.toStdString()); });
+        f.bareTree = timed([&] { bench::bareRecursiveListing(folder); });
         lists(w).resultList()->clearRows();
-        const double tree = timed([&] {
+        f.tree = timed([&] {
             lists(w).resultList()->scanDir(b);
             bench::waitForTree(lists(w).resultList());
             lists(w).resultList()->repaint();
         });
-        report.set(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
-                   QStringLiteral("–"), column, bench::ratioText(tree, bareTree));
-
         w->resetJob();
+        f.bareRunB = bareRun("bare run (b)", true, bench::Checks::None);
+        f.bareRunBChecked = bareRun("bare run (b) with checks", true, bench::Checks::AsARun);
+        restore(a);
+        return f;
+    };
+
+    for (size_t column = 0; column < sizes.size(); ++column) {
+        const int n = sizes[column];
+        std::vector<PassFigures> passes;
+        say(countText(n) + QStringLiteral(" entries"));
+        const QString photos = freshFolder(work.path(), QStringLiteral("photos-") + QString::number(n), n);
+        for (int pass = 1; pass <= options.passes; ++pass) {
+            say(QStringLiteral("pass ") + QString::number(pass));
+            passes.push_back(measure(n, photos));
+        }
+        QDir(photos).removeRecursively();
+        const auto median = [&](const std::function<double(const PassFigures &)> &value) {
+            return value(medianOf(passes, value));
+        };
+        const auto ratioRow = [&](const QString &figure, const QString &goal, double PassFigures::*quillet,
+                                  double PassFigures::*reference) {
+            const PassFigures &f = medianOf(passes, [&](const PassFigures &p) { return p.*quillet / p.*reference; });
+            report.set(figure, goal, column, bench::ratioText(f.*quillet, f.*reference));
+        };
+        const auto runRatioRow = [&](const QString &figure, const QString &goal, bench::RunFigures PassFigures::*run,
+                                     double PassFigures::*reference) {
+            const PassFigures &f =
+                medianOf(passes, [&](const PassFigures &p) { return (p.*run).wholeMs / p.*reference; });
+            report.set(figure, goal, column, bench::ratioText((f.*run).wholeMs, f.*reference));
+        };
+        // A share of the bare rename loop's throughput: higher is better.
+        const auto shareRow = [&](const QString &figure, const QString &goal,
+                                  const std::function<double(const PassFigures &)> &time, double PassFigures::*reference) {
+            const PassFigures &f = medianOf(passes, [&](const PassFigures &p) { return p.*reference / time(p); });
+            report.set(figure, goal, column, bench::throughputText(time(f), f.*reference));
+        };
+
+        ratioRow(QStringLiteral("Intake and first paint / bare readdir + statx + date text"), QStringLiteral("≤ 1.5×"),
+                 &PassFigures::intake, &PassFigures::bareListing);
+        const QStringList columns{QStringLiteral("name"), QStringLiteral("extension"), QStringLiteral("size"),
+                                  QStringLiteral("date")};
+        for (int c = 0; c < columns.size(); ++c)
+            report.set(QStringLiteral("Sort by ") + columns[c] + QStringLiteral(" and paint (worse direction)"),
+                       QStringLiteral("≤ 100 ms"), column,
+                       bench::msText(median([c](const PassFigures &p) { return p.sort[static_cast<size_t>(c)]; })));
+        runRatioRow(QStringLiteral("Whole run (a) rename + number + extension, to the tree painted / bare program"),
+                    QStringLiteral("≤ 1.3×"), &PassFigures::runA, &PassFigures::bareRunA);
+        runRatioRow(QStringLiteral("Whole run (a) / bare program making the same checks"), QStringLiteral("–"),
+                    &PassFigures::runA, &PassFigures::bareRunAChecked);
+        const auto renameStep = [](const PassFigures &p) { return p.runA.renameStepMs; };
+        shareRow(QStringLiteral("Rename step: throughput against a bare renameat2 loop"), QStringLiteral("≥ 95 %"),
+                 renameStep, &PassFigures::bareRenames);
+        shareRow(QStringLiteral("Rename step: throughput against a bare statx + renameat2 loop (the same check)"),
+                 QStringLiteral("–"), renameStep, &PassFigures::bareRenamesChecked);
+        shareRow(QStringLiteral("The check's own cost: a bare statx + renameat2 loop against the bare renameat2 loop"),
+                 QStringLiteral("–"), [](const PassFigures &p) { return p.bareRenamesChecked; },
+                 &PassFigures::bareRenames);
+        shareRow(QStringLiteral("Limit of one item per tick: a bare renameat2 per 0 ms Qt timer tick"),
+                 QStringLiteral("–"), [](const PassFigures &p) { return p.timerRenames; }, &PassFigures::bareRenames);
+        if (perl)
+            shareRow(QStringLiteral("Peer: perl `rename`, process start included"), QStringLiteral("(about 81 %)"),
+                     [](const PassFigures &p) { return p.perl; }, &PassFigures::bareRenames);
+        if (mmv)
+            shareRow(QStringLiteral("Peer: `mmv`, process start included"), QStringLiteral("(about 74 %)"),
+                     [](const PassFigures &p) { return p.mmv; }, &PassFigures::bareRenames);
+        runRatioRow(QStringLiteral("Whole run (b) = (a) + a folder per (old) extension, moves, to the tree painted / bare "
+                                   "program"),
+                    QStringLiteral("≤ 1.3×"), &PassFigures::runB, &PassFigures::bareRunB);
+        runRatioRow(QStringLiteral("Whole run (b) / bare program making the same checks"), QStringLiteral("–"),
+                    &PassFigures::runB, &PassFigures::bareRunBChecked);
+
+        const auto pair = [&](double bench::RunFigures::*figure) {
+            return bench::msText(median([&](const PassFigures &p) { return p.runA.*figure; })) + QStringLiteral(" / ") +
+                   bench::msText(median([&](const PassFigures &p) { return p.runB.*figure; }));
+        };
+        report.set(QStringLiteral("Worst event-loop gap outside the closing passes, runs (a) / (b)"),
+                   QStringLiteral("≤ 50 ms"), column, pair(&bench::RunFigures::worstGapMs));
+        report.set(QStringLiteral("Worst event-loop gap, closing passes included, runs (a) / (b)"),
+                   QStringLiteral("≤ 50 ms"), column, pair(&bench::RunFigures::worstGapAllMs));
+        const auto tickText = [&](bench::RunFigures PassFigures::*run) {
+            const PassFigures &f = medianOf(passes, [&](const PassFigures &p) { return (p.*run).longestTickMs; });
+            return bench::msText((f.*run).longestTickMs) + QStringLiteral(" (") +
+                   QString::number((f.*run).longestTickStep) + QLatin1Char(')');
+        };
+        report.set(QStringLiteral("Longest single tick, runs (a) / (b) (its step)"), QStringLiteral("≤ 50 ms"), column,
+                   tickText(&PassFigures::runA) + QStringLiteral(" / ") + tickText(&PassFigures::runB));
+        ratioRow(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
+                 QStringLiteral("–"), &PassFigures::tree, &PassFigures::bareTree);
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("≤ 150 MB"),
                    column, QString::number(peakResidentMb(), 'f', 0) + QStringLiteral(" MB"));
-        QDir(root).removeRecursively();
     }
 
     QTextStream out(stdout);

@@ -6,9 +6,9 @@
 RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder)
     : m_rows(rows),
       m_settings(settings),
-      m_folder(std::move(folder)),
-      m_rowStates(rows.size(), RowState::Missing)
+      m_folder(std::move(folder))
 {
+    m_results.reserve(rows.size());
 }
 
 int RunEngine::lastItem() const
@@ -66,7 +66,6 @@ void RunEngine::advance(RunStep next)
 
 void RunEngine::closeCollecting()
 {
-    m_results = collectResults(m_rows, m_rowStates);
     advance(RunStep::Rename);
 }
 
@@ -88,8 +87,10 @@ void RunEngine::collect()
         closeCollecting();
         return;
     }
-    const RowState state = collectRow(m_rows[static_cast<size_t>(m_position)], m_settings, m_folder, m_failures);
-    m_rowStates[static_cast<size_t>(m_position)] = state;
+    const SourceRow &row = m_rows[static_cast<size_t>(m_position)];
+    const RowState state = collectRow(row, m_settings, m_folder, m_failures);
+    if (state == RowState::Present)
+        m_results.push_back(resultRowOf(row));
     if (state == RowState::Deleted) {
         ++m_deleted;
         m_deletedRows.push_back(m_position);
@@ -202,7 +203,6 @@ void RunEngine::renamePerFolder()
 void RunEngine::releaseResults()
 {
     std::vector<ResultRow>().swap(m_results);
-    std::vector<RowState>().swap(m_rowStates);
 }
 
 int RunEngine::readyFolderCount() const

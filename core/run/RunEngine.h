@@ -65,8 +65,8 @@ public:
     // Folders there were to move into: made by the run or found in place.
     int readyFolderCount() const;
 
-    // Once the result table is no longer shown: frees it and the row
-    // states; counters, folders and failures stay.
+    // Once the result table is no longer shown: frees it; counters,
+    // folders and failures stay.
     void releaseResults();
 
     // The source rows whose entries were deleted since the last call.
@@ -80,7 +80,6 @@ private:
     void rename();
     void makeFolder();
     void moveIntoFolder();
-    // The result table of the entries found.
     void closeCollecting();
     // The folder plan, when folders are to be made.
     void closeRenaming();
@@ -93,7 +92,8 @@ private:
 
     RunStep m_step = RunStep::Collect;
     int m_position = 0;
-    std::vector<RowState> m_rowStates; // what collecting found for each source row
+    // The entries collecting found, in source order, made as it finds them
+    // so that closing the step costs nothing.
     std::vector<ResultRow> m_results;
     std::vector<Failure> m_failures;
     int m_deleted = 0;

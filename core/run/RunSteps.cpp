@@ -49,24 +49,16 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
     return RowState::DeleteFailed;
 }
 
-std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<RowState> &states)
+ResultRow resultRowOf(const SourceRow &row)
 {
-    std::vector<ResultRow> results;
-    results.reserve(rows.size());
-    for (size_t i = 0; i < rows.size() && i < states.size(); ++i) {
-        if (states[i] != RowState::Present)
-            continue;
-        const SourceRow &row = rows[i];
-        ResultRow r;
-        r[ResultRow::Name] = row[SourceRow::Name];
-        r[ResultRow::Extension] = row[SourceRow::Extension];
-        r[ResultRow::SizeKey] = row[SourceRow::SizeKey];
-        r[ResultRow::Created] = row[SourceRow::Created];
-        r[ResultRow::OldName] = row[SourceRow::Name];
-        r.identity = row.identity;
-        results.push_back(std::move(r));
-    }
-    return results;
+    ResultRow r;
+    r[ResultRow::Name] = row[SourceRow::Name];
+    r[ResultRow::Extension] = row[SourceRow::Extension];
+    r[ResultRow::SizeKey] = row[SourceRow::SizeKey];
+    r[ResultRow::Created] = row[SourceRow::Created];
+    r[ResultRow::OldName] = row[SourceRow::Name];
+    r.identity = row.identity;
+    return r;
 }
 
 FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder)

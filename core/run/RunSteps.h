@@ -34,9 +34,9 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
 RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
                     std::vector<Failure> &failures);
 
-// The result table: the rows whose entries step 1 found present, in source
-// order.
-std::vector<ResultRow> collectResults(const std::vector<SourceRow> &rows, const std::vector<RowState> &states);
+// The row of the result table for a source row whose entry step 1 found
+// present.
+ResultRow resultRowOf(const SourceRow &row);
 
 // Renames the row's entry, found in `folder` under the name the row
 // records, to its new name without replacing anything, and records the
