@@ -151,7 +151,9 @@ bool bareRun(const std::string &folder, int count, bool grouping, Checks checks)
         bool ok = true;
         for (int i = 0; i < count && ok; ++i) {
             const std::string name = renamedName(i);
-            ok = (checks == Checks::None || isListedEntry(fd, name)) &&
+            // As a run does: the folder is still the one made, the entry the
+            // one listed.
+            ok = (checks == Checks::None || (isListedEntry(fd, "jpg") && isListedEntry(fd, name))) &&
                  renameat2(fd, name.c_str(), fd, ("jpg/" + name).c_str(), RENAME_NOREPLACE) == 0;
         }
         close(fd);

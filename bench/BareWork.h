@@ -7,8 +7,9 @@
 namespace bench {
 
 // Whether the bare program checks, as a run does, that each entry is still
-// the one listed: one statx of every entry before the renames begin, and one
-// before each rename and each move.
+// the one listed: one statx of every entry before the renames begin, one
+// before each rename, and two before each move (the folder moved into, the
+// entry).
 enum class Checks { None, AsARun };
 
 // readdir, statx and the date text of every direct entry, kept in a table.

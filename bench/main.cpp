@@ -320,6 +320,11 @@ int main(int argc, char **argv)
         std::vector<PassFigures> passes;
         say(countText(n) + QStringLiteral(" entries"));
         const QString photos = freshFolder(work.path(), QStringLiteral("photos-") + QString::number(n), n);
+        // A folder's entries grow with its first round of renames and keep
+        // their size after: one untimed round first, so that every figure
+        // finds the folder in the same state.
+        check(bench::bareRun(photos.toStdString(), n, true, bench::Checks::None), QStringLiteral("first round"));
+        restore(photos);
         for (int pass = 1; pass <= options.passes; ++pass) {
             say(QStringLiteral("pass ") + QString::number(pass));
             passes.push_back(measure(n, photos));
