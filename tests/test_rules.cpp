@@ -8,6 +8,7 @@
 #include "core/job/FolderIntake.h"
 #include "core/job/NameParts.h"
 #include "core/platform/DateText.h"
+#include "core/platform/FileName.h"
 #include "core/platform/NumberFormat.h"
 #include "core/layout/ColumnWidths.h"
 
@@ -19,6 +20,34 @@ class RulesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every name converts back to the bytes it came from; UTF-8 converts as
+    // Qt converts it, anything else byte for byte.
+    void fileNamesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ASCII") << QByteArray("IMG_0001.jpg") << true;
+        QTest::newRow("Japanese") << QByteArray("写真.jpg") << true;
+        QTest::newRow("outside the BMP") << QByteArray("\xf0\x9f\x93\xb7.png") << true;
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9.txt") << false;
+        QTest::newRow("stray bytes") << QByteArray("\xff\xfe\x80") << false;
+        QTest::newRow("cut-off sequence") << QByteArray("a\xe5\x86") << false;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xb2\x80") << false;
+        QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+    }
+    void fileNamesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        const QString text = fs::nameText(bytes);
+        QCOMPARE(fs::nameBytes(text), bytes);
+        if (utf8)
+            QCOMPARE(text, QString::fromUtf8(bytes));
+        else
+            QVERIFY(!text.contains(QChar::ReplacementCharacter) && !text.contains(QLatin1Char('/')));
+    }
+
     void countFormat_data()
     {
         QTest::addColumn<qint64>("value");

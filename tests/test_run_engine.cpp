@@ -4,11 +4,38 @@
 #include "CoreTestSupport.h"
 
 #include "core/job/FolderIntake.h"
+#include "core/platform/FileName.h"
 #include "core/run/RunEngine.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing;
 
 namespace {
+
+// The names of a folder's entries as bytes, sorted: Qt's own listing would
+// turn bytes that are not UTF-8 into U+FFFD.
+QByteArrayList rawListing(const QByteArray &folder)
+{
+    QByteArrayList names;
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (dirent *d = readdir(dir)) {
+        const QByteArray name(d->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Steps as letters: C collect, R rename, M make folders, V move, D done.
 QChar letterOf(RunStep step)
@@ -137,6 +164,34 @@ private slots:
         QCOMPARE(run.results()[1][ResultRow::Name], QStringLiteral("b.txt"));
         QCOMPARE(listing(folder), (QStringList{"b.txt", "x1.txt", "x3.txt", "x4.txt"}));
         QCOMPARE(readFile(folder + QStringLiteral("/x4.txt")), QByteArray("taken"));
+    }
+
+    // Names that are not UTF-8 (Latin-1, stray bytes) keep every byte they
+    // had through intake, renaming and moving.
+    void namesThatAreNotUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_root.filePath(QStringLiteral("bytes")));
+        QVERIFY(mkdir(folder.constData(), 0777) == 0);
+        for (const QByteArray &name : {QByteArray("caf\xe9.jpg"), QByteArray("\xff\xfe.png"), QByteArray("ok.jpg")}) {
+            const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            close(fd);
+        }
+        const FolderIntake intake = takeInFolder(QFile::decodeName(folder));
+        QCOMPARE(intake.rows.size(), size_t(3));
+        RunSettings s;
+        s.numbering = true;
+        s.position = NumberPosition::AfterName;
+        s.start = 1;
+        s.digits = 1;
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        RunEngine run = engineFor(intake, QFile::decodeName(folder), s);
+        while (run.step() != RunStep::Complete)
+            run.doItemsFor(std::chrono::hours(1));
+        QVERIFY(run.failures().empty());
+        QCOMPARE(rawListing(folder + "/jpg"), (QByteArrayList{"caf\xe9" "1.jpg", "ok2.jpg"}));
+        QCOMPARE(rawListing(folder + "/png"), (QByteArrayList{"\xff\xfe" "3.png"}));
     }
 
     // Numbered again per folder at completion: from the start in each.

@@ -1,9 +1,9 @@
 #include "core/platform/FileSystem.h"
 
 #include "core/platform/EntryStat.h"
+#include "core/platform/FileName.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -33,7 +33,7 @@ bool isDotOrDotDot(const char *name)
 // folder is followed.
 DIR *openFolder(const QString &folder, FileId *id)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(fs::nameBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st;
@@ -97,7 +97,7 @@ FolderListing listFolder(const QString &folder)
         if (isDotOrDotDot(name))
             continue;
         DirEntry entry;
-        entry.name = QFile::decodeName(name);
+        entry.name = fs::nameText(name);
         // An entry that vanished between readdir and statx is skipped.
         if (statEntry(dirFd, name, false, entry))
             listing.entries.push_back(std::move(entry));
@@ -128,7 +128,7 @@ qsizetype countEntries(const QString &folder)
 FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes)
 {
     // Non-blocking, so that a pipe in the file's place cannot hold us up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(fs::nameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return FileResult::failed(errno);
     struct stat st;
@@ -170,7 +170,7 @@ FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes)
 
 FileResult writeFileAtomically(const QString &path, const QByteArray &contents)
 {
-    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray target = fs::nameBytes(QFileInfo(path).absoluteFilePath());
     QByteArray temp;
     const int fd = createTemporaryBeside(target, temp);
     if (fd < 0)
@@ -197,7 +197,7 @@ FileResult writeFileAtomically(const QString &path, const QByteArray &contents)
 
 FileResult makeFolders(const QString &path)
 {
-    const QByteArray target = QFile::encodeName(QDir::cleanPath(path));
+    const QByteArray target = fs::nameBytes(QDir::cleanPath(path));
     for (qsizetype i = 1; i <= target.size(); ++i) {
         if (i < target.size() && target[i] != '/')
             continue;
@@ -210,14 +210,14 @@ FileResult makeFolders(const QString &path)
 FileResult lookUp(const QString &path)
 {
     struct stat st;
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (lstat(fs::nameBytes(path).constData(), &st) != 0)
         return FileResult::failed(errno);
     return FileResult::done();
 }
 
 FileResult statPath(const QString &path, DirEntry &entry)
 {
-    if (statEntry(AT_FDCWD, QFile::encodeName(path).constData(), true, entry))
+    if (statEntry(AT_FDCWD, fs::nameBytes(path).constData(), true, entry))
         return FileResult::done();
     return FileResult::failed(errno);
 }
@@ -225,15 +225,15 @@ FileResult statPath(const QString &path, DirEntry &entry)
 bool isFolder(const QString &path)
 {
     struct stat st;
-    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(fs::nameBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QString canonicalPath(const QString &path)
 {
-    char *resolved = realpath(QFile::encodeName(path).constData(), nullptr);
+    char *resolved = realpath(fs::nameBytes(path).constData(), nullptr);
     if (!resolved)
         return {};
-    const QString canonical = QFile::decodeName(resolved);
+    const QString canonical = fs::nameText(resolved);
     std::free(resolved);
     return canonical;
 }

@@ -1,9 +1,8 @@
 #include "core/platform/OpenFolder.h"
 
 #include "core/platform/EntryStat.h"
+#include "core/platform/FileName.h"
 #include "core/platform/RenameNoReplace.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -54,14 +53,14 @@ OpenFolder::~OpenFolder()
 
 OpenFolder OpenFolder::open(const QString &path, FileResult &result)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(fs::nameBytes(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     result = resultOf(fd >= 0 ? 0 : -1);
     return OpenFolder(fd);
 }
 
 OpenFolder OpenFolder::sub(const QString &name, FileResult &result) const
 {
-    const int fd = openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(m_fd, fs::nameBytes(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     result = resultOf(fd >= 0 ? 0 : -1);
     return OpenFolder(fd);
 }
@@ -69,35 +68,35 @@ OpenFolder OpenFolder::sub(const QString &name, FileResult &result) const
 FileResult OpenFolder::lookUp(const QString &name) const
 {
     struct stat st;
-    return resultOf(fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW));
+    return resultOf(fstatat(m_fd, fs::nameBytes(name).constData(), &st, AT_SYMLINK_NOFOLLOW));
 }
 
 FileResult OpenFolder::entry(const QString &name, DirEntry &entry) const
 {
-    return resultOf(fs::statEntry(m_fd, QFile::encodeName(name).constData(), false, entry) ? 0 : -1);
+    return resultOf(fs::statEntry(m_fd, fs::nameBytes(name).constData(), false, entry) ? 0 : -1);
 }
 
 FileResult OpenFolder::identify(const QString &name, DirEntry &entry) const
 {
-    return resultOf(fs::identifyEntry(m_fd, QFile::encodeName(name).constData(), entry) ? 0 : -1);
+    return resultOf(fs::identifyEntry(m_fd, fs::nameBytes(name).constData(), entry) ? 0 : -1);
 }
 
 bool OpenFolder::holds(const QString &name, const OpenFolder &folder) const
 {
     struct stat st;
-    return folder.isOpen() && fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+    return folder.isOpen() && fstatat(m_fd, fs::nameBytes(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISDIR(st.st_mode) && fs::fileIdOf(st) == folder.id();
 }
 
 bool OpenFolder::isRealFolder(const QString &name) const
 {
     struct stat st;
-    return fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    return fstatat(m_fd, fs::nameBytes(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 FileResult OpenFolder::remove(const QString &name) const
 {
-    const QByteArray n = QFile::encodeName(name);
+    const QByteArray n = fs::nameBytes(name);
     struct stat st;
     if (fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return FileResult::failed(errno);
@@ -108,18 +107,18 @@ FileResult OpenFolder::rename(const QString &from, const QString &to) const
 {
     if (from == to)
         return lookUp(from);
-    const int error = fs::renameNoReplace(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData());
+    const int error = fs::renameNoReplace(m_fd, fs::nameBytes(from).constData(), m_fd, fs::nameBytes(to).constData());
     return error == 0 ? FileResult::done() : FileResult::failed(error);
 }
 
 FileResult OpenFolder::moveInto(const QString &name, const OpenFolder &target) const
 {
-    const QByteArray n = QFile::encodeName(name);
+    const QByteArray n = fs::nameBytes(name);
     const int error = fs::renameNoReplace(m_fd, n.constData(), target.m_fd, n.constData());
     return error == 0 ? FileResult::done() : FileResult::failed(error);
 }
 
 FileResult OpenFolder::makeFolder(const QString &name) const
 {
-    return resultOf(mkdirat(m_fd, QFile::encodeName(name).constData(), 0777));
+    return resultOf(mkdirat(m_fd, fs::nameBytes(name).constData(), 0777));
 }

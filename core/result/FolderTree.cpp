@@ -1,8 +1,8 @@
 #include "core/result/FolderTree.h"
 
+#include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -104,7 +104,7 @@ private:
             node.countText = count < 0 ? cutFolderText() : countText(count);
             return;
         }
-        if (depth > deepestLevel || QFile::encodeName(node.path).size() >= PATH_MAX) {
+        if (depth > deepestLevel || fs::nameBytes(node.path).size() >= PATH_MAX) {
             node.countText = cutFolderText();
             return;
         }

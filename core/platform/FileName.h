@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace fs {
+
+// File names as the system keeps them are bytes, mostly UTF-8 but not
+// always. Qt's own conversion turns bytes that are not UTF-8 into U+FFFD,
+// after which the entry can never be found again under its name; ours keeps
+// each such byte as a lone surrogate (U+DC80 to U+DCFF) that converts back
+// to the very same byte. Names that are UTF-8 convert as Qt converts them.
+QString nameText(const char *bytes, qsizetype size);
+inline QString nameText(const QByteArray &bytes)
+{
+    return nameText(bytes.constData(), bytes.size());
+}
+QString nameText(const char *bytes);
+
+QByteArray nameBytes(QStringView name);
+
+} // namespace fs
