@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "gui/models/SourceListModel.h"
+#include "core/platform/FileName.h"
 #include "core/platform/NumberFormat.h"
 #include "core/run/DeleteCondition.h"
 #include "core/run/NewName.h"
@@ -103,8 +104,14 @@ inline void walk(const QByteArray &root, const QByteArray &relative, DiskState &
             e.kind = 'd';
             walk(root, rel, state);
         } else {
-            QFile file(QFile::decodeName(full));
-            const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            // By its bytes: Qt would not find a name that is not UTF-8.
+            QByteArray contents;
+            const int fd = open(full.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;)
+                contents.append(buffer, n);
+            if (fd >= 0)
+                close(fd);
             e.marker = markerIn(contents);
             e.digest = QCryptographicHash::hash(contents, QCryptographicHash::Sha1);
         }
@@ -159,7 +166,7 @@ inline Plan planOf(MainWindow *w)
     const RunSettings &s = plan.settings;
     std::int64_t number = s.start;
     for (const SourceRow &row : testing::lists(w).sourceRows()->rows()) {
-        const QByteArray raw = QFile::encodeName(row[SourceRow::Name]);
+        const QByteArray raw = fs::nameBytes(row[SourceRow::Name]);
         plan.rows << raw;
         if (s.deleteOn && meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation)) {
             plan.matching.insert(raw);
@@ -236,7 +243,7 @@ inline QStringList check(const DiskState &before, const DiskState &after, const 
         ++survivors;
         // Still at its place under its old name though meant to change it:
         // a failure, which must have been reported.
-        if (now->top && now->name == old.name && QFile::decodeName(old.name) != plan.newNames.value(old.name))
+        if (now->top && now->name == old.name && fs::nameText(old.name) != plan.newNames.value(old.name))
             unreported = true;
     }
     // Nothing new appears but the run's folders.

@@ -279,7 +279,8 @@ private slots:
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数："));
     }
 
-    void namesThatAreNotUtf8StayAsTheyAre()
+    // A name that is not UTF-8 is renamed like any other, its contents kept.
+    void namesThatAreNotUtf8AreRenamedToo()
     {
         prepare();
         const QByteArray raw = QFile::encodeName(m_source) + "/\xff\xfe-raw.jpg";
@@ -289,15 +290,10 @@ private slots:
         close(fd);
         takeIn(m_app, m_desktop, m_source);
         snapshot();
-        QVERIFY(runAndCheck() >= 1);
-        char contents[16] = {};
-        const int kept = open(raw.constData(), O_RDONLY);
-        QVERIFY(kept >= 0);
-        QCOMPARE(read(kept, contents, sizeof contents), ssize_t(9));
-        close(kept);
-        QCOMPARE(QByteArray(contents), QByteArray("MARK:raw;"));
-        // Qt cannot name it to remove it with the temporary folder.
-        unlink(raw.constData());
+        QCOMPARE(runAndCheck(), -1); // no failure dialog
+        // Sorted after the names that are UTF-8, so numbered last.
+        QCOMPARE(readFile(path(QStringLiteral("photo7.jpg"))), QByteArray("MARK:raw;"));
+        QVERIFY(access(raw.constData(), F_OK) != 0);
     }
 
     void aGroupFolderSwappedForALinkIsNeverFollowed()
