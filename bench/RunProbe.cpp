@@ -4,6 +4,7 @@
 #include "gui/widgets/DirViewList.h"
 #include "tests/WindowPages.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 
@@ -61,6 +62,30 @@ bool RunProbe::eventFilter(QObject *watched, QEvent *event)
             m_loop->quit();
     }
     return true;
+}
+
+Watched watchLoop(const std::function<void()> &start, const std::function<bool()> &finished)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTurn = 0;
+    Watched watched;
+    const auto turn = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        watched.worstGapMs = std::max(watched.worstGapMs, ms(now - lastTurn));
+        lastTurn = now;
+    };
+    QTimer watchdog;
+    watchdog.setTimerType(Qt::PreciseTimer);
+    watchdog.setInterval(1);
+    QObject::connect(&watchdog, &QTimer::timeout, turn);
+    watchdog.start();
+    start();
+    while (!finished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    turn();
+    watched.ms = ms(clock.nsecsElapsed());
+    return watched;
 }
 
 void waitForTree(DirViewList *list)

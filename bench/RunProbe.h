@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class DirViewList;
@@ -26,6 +27,18 @@ struct RunFigures
 
 // Returns when the tree the list is reading is on show.
 void waitForTree(DirViewList *list);
+
+// Work watched from the event loop's side: how long it took and the longest
+// time the loop was away meanwhile.
+struct Watched
+{
+    double ms = 0;
+    double worstGapMs = 0;
+};
+
+// Calls `start`, then turns the event loop until `finished` says the work
+// is over (at once for work done in `start` itself).
+Watched watchLoop(const std::function<void()> &start, const std::function<bool()> &finished);
 
 // Runs the window's job at the timers' own pace and watches it: every tick
 // of the five step timers is timed, and a 10 ms watchdog timer notes how

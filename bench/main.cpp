@@ -167,8 +167,9 @@ Options optionsFrom(const QStringList &arguments)
 // What one pass over one folder size measured, in milliseconds.
 struct PassFigures
 {
-    double intake = 0, bareListing = 0;
+    double intake = 0, bareListing = 0, intakeGap = 0;
     std::array<double, 4> sort{}; // the worse direction of each column
+    double sortGap = 0;           // the worst of every sort
     bench::RunFigures runA, runB;
     double bareRunA = 0, bareRunAChecked = 0, bareRunB = 0, bareRunBChecked = 0;
     double bareRenames = 0, bareRenamesChecked = 0, timerRenames = 0, perl = 0, mmv = 0;
@@ -229,10 +230,10 @@ int main(int argc, char **argv)
         f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
         w->resetJob();
         desktop.folder = a;
-        f.intake = timed([&] {
-            app->menuBar().openAction->trigger();
-            w->repaint();
-        });
+        const bench::Watched intake = bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
+                                                       [&] { return lists(w).sourceRows()->rowCount() == n; });
+        f.intake = intake.ms + timed([&] { w->repaint(); });
+        f.intakeGap = intake.worstGapMs;
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
 
         // Sorting by each column, the worse of the two directions.
@@ -241,10 +242,14 @@ int main(int argc, char **argv)
                 const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
                 displayBar(w).sortColumnPopup()->setCurrentIndex(c);
                 displayBar(w).sortOrderPopup()->setCurrentIndex(descending);
-                f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], timed([&] {
-                    w->sortSourceList();
-                    lists(w).sourceList()->repaint();
-                }));
+                const bench::Watched sort = bench::watchLoop(
+                    [&] {
+                        w->sortSourceList();
+                        lists(w).sourceList()->repaint();
+                    },
+                    [] { return true; });
+                f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], sort.ms);
+                f.sortGap = std::max(f.sortGap, sort.worstGapMs);
             }
         }
         {
@@ -359,6 +364,9 @@ int main(int argc, char **argv)
             report.set(QStringLiteral("Sort by ") + columns[c] + QStringLiteral(" and paint (worse direction)"),
                        QStringLiteral("≤ 100 ms"), column,
                        bench::msText(median([c](const PassFigures &p) { return p.sort[static_cast<size_t>(c)]; })));
+        report.set(QStringLiteral("Worst event-loop gap during intake / during a sort"), QStringLiteral("≤ 50 ms"), column,
+                   bench::msText(median([](const PassFigures &p) { return p.intakeGap; })) + QStringLiteral(" / ") +
+                       bench::msText(median([](const PassFigures &p) { return p.sortGap; })));
         runRatioRow(QStringLiteral("Whole run (a) rename + number + extension, to the tree painted / bare program"),
                     QStringLiteral("≤ 1.3×"), &PassFigures::runA, &PassFigures::bareRunA);
         runRatioRow(QStringLiteral("Whole run (a) / bare program making the same checks"), QStringLiteral("–"),
