@@ -1,7 +1,7 @@
 // Whole runs with random folders and random settings, hostile texts
 // included: whatever the settings, every file is still there exactly once
-// (unless deleted on purpose), nothing outside the folder changes, and the
-// counters and the failure dialog tell the truth.
+// (or in the trash when deleted on purpose), nothing outside the folder
+// changes, and the counters and the failure dialog tell the truth.
 //
 // A fixed set of seeds runs by default. QUILLET_SEEDS=N runs N seeds from
 // QUILLET_FIRST_SEED (default 1) and prints every failing seed; a failure
@@ -174,6 +174,7 @@ class RandomRunsTest : public QObject
         takeIn(m_app, m_desktop, source);
         w->sortSourceList();
 
+        invariants::emptyTrash();
         const invariants::DiskState before = invariants::diskState(source);
         const invariants::Plan plan = invariants::planOf(w);
         const QByteArrayList outside = invariants::outsideOf(parent.path());

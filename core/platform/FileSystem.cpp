@@ -45,22 +45,6 @@ DIR *openFolder(const QString &folder, FileId *id)
     return dir;
 }
 
-// Writes all of `bytes`, going on after a short write.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        left -= n;
-    }
-    return true;
-}
 
 // Creates a new file of a name of its own beside `path`, with the mode a
 // new file gets (the umask applies); its name goes to `tempName`. The name
@@ -81,6 +65,22 @@ int createTemporaryBeside(const QByteArray &path, QByteArray &tempName)
 } // namespace
 
 namespace fs {
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= n;
+    }
+    return true;
+}
 
 FolderListing listFolder(const QString &folder)
 {

@@ -72,6 +72,10 @@ FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes);
 // never leaves half a file behind.
 FileResult writeFileAtomically(const QString &path, const QByteArray &contents);
 
+// Writes all of `bytes` to `fd`, going on after a short write; false with
+// errno set when the system refuses.
+bool writeAll(int fd, const QByteArray &bytes);
+
 // Creates a folder and its missing parents.
 FileResult makeFolders(const QString &path);
 

@@ -2,6 +2,7 @@
 
 #include "core/platform/EntryStat.h"
 #include "core/platform/RenameNoReplace.h"
+#include "core/platform/Trash.h"
 
 #include <QFile>
 
@@ -95,13 +96,9 @@ bool OpenFolder::isRealFolder(const QString &name) const
     return fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileResult OpenFolder::remove(const QString &name) const
+FileResult OpenFolder::moveToTrash(const QString &name) const
 {
-    const QByteArray n = QFile::encodeName(name);
-    struct stat st;
-    if (fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return FileResult::failed(errno);
-    return resultOf(unlinkat(m_fd, n.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0));
+    return fs::moveToTrash(m_fd, QFile::encodeName(name));
 }
 
 FileResult OpenFolder::rename(const QString &from, const QString &to) const
