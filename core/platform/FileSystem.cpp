@@ -19,7 +19,7 @@
 
 FileResult FileResult::failed(int error)
 {
-    return {false, QString::fromLocal8Bit(std::strerror(error))};
+    return {false, QString::fromLocal8Bit(std::strerror(error)), error};
 }
 
 namespace {
