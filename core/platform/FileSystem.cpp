@@ -111,6 +111,43 @@ FolderListing listFolder(const QString &folder)
     return listing;
 }
 
+FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries)
+{
+    DIR *dir = openFolder(folder, nullptr);
+    if (!dir)
+        return FileResult::failed(errno);
+    errno = 0;
+    while (dirent *d = readdir(dir)) {
+        if (isDotOrDotDot(d->d_name))
+            continue;
+        EntryKind kind = EntryKind::Other;
+        switch (d->d_type) {
+        case DT_REG:
+            kind = EntryKind::File;
+            break;
+        case DT_DIR:
+            kind = EntryKind::Folder;
+            break;
+        case DT_LNK:
+            kind = EntryKind::Link;
+            break;
+        case DT_UNKNOWN: {
+            struct stat st;
+            if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                kind = kindOf(st.st_mode);
+            break;
+        }
+        default:
+            break;
+        }
+        entries.push_back({QFile::decodeName(d->d_name), kind});
+        errno = 0;
+    }
+    const FileResult result = errno == 0 ? FileResult::done() : FileResult::failed(errno);
+    closedir(dir);
+    return result;
+}
+
 qsizetype countEntries(const QString &folder)
 {
     DIR *dir = openFolder(folder, nullptr);

@@ -43,6 +43,13 @@ struct DirEntry
     std::int64_t born = 0;
 };
 
+// A direct entry of a folder by its name and kind only.
+struct NamedEntry
+{
+    QString name;
+    EntryKind kind = EntryKind::File;
+};
+
 struct FolderListing
 {
     FileResult result;
@@ -58,6 +65,11 @@ namespace fs {
 // link). A link is listed under its own name with its target's size and
 // date (its own when it dangles).
 FolderListing listFolder(const QString &folder);
+
+// The names and kinds of a folder's direct entries, "." and ".." excepted,
+// in the folder's own order: no stat per entry where the file system tells
+// the kind while listing.
+FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries);
 
 // The number of direct entries of a folder, "." and ".." excepted; -1 when
 // it cannot be read.
