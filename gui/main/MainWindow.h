@@ -78,6 +78,8 @@ public:
     int runPosition() const;
 
     SourceListModel *beforeRows() const { return m_beforeRows; }
+    // The folder whose entries the source list shows; empty when none.
+    const QString &listedFolder() const { return takenFolder; }
 
     // Region A: the two lists and the bar between them.
     SourceList *sourceList;
