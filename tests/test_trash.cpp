@@ -135,8 +135,10 @@ private slots:
         QCOMPARE(QByteArray::fromPercentEncoding(info["Path"]), path);
         QVERIFY(info["Path"].startsWith('/'));
         // Only characters allowed in a URI stay as they are.
-        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9/%._~-]+$")).match(QString::fromLatin1(info["Path"])).hasMatch());
-        const QDateTime deleted = QDateTime::fromString(QString::fromLatin1(info["DeletionDate"]), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        const QRegularExpression uriCharacters(QStringLiteral("^[A-Za-z0-9/%._~-]+$"));
+        QVERIFY(uriCharacters.match(QString::fromLatin1(info["Path"])).hasMatch());
+        const QDateTime deleted =
+            QDateTime::fromString(QString::fromLatin1(info["DeletionDate"]), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         QVERIFY(deleted.isValid());
         QVERIFY(deleted >= before && deleted <= QDateTime::currentDateTime());
         if (kind == 'f')

@@ -85,7 +85,7 @@ QByteArray parentOf(const QByteArray &path)
 // The device of `path`, or of its nearest ancestor that exists.
 dev_t deviceOfNearest(QByteArray path)
 {
-    struct stat st;
+    struct stat st = {};
     while (lstat(path.constData(), &st) != 0 && path != "/")
         path = parentOf(path);
     return st.st_dev;
@@ -235,8 +235,8 @@ FileResult moveToTrash(int dirFd, const QByteArray &name)
         const QByteArray inTrash = trashName(name, attempt);
         const QByteArray infoName = inTrash + ".trashinfo";
         // The .trashinfo claims the name before anything is moved.
-        const int fd = openat(trash.info.fd(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0600);
+        const int fd =
+            openat(trash.info.fd(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)

@@ -109,8 +109,9 @@ void RunEngine::rename()
     const int rows = static_cast<int>(m_results.size());
     if (rows > 0) {
         if (!m_chains)
-            m_chains = std::make_unique<RenameChains>(rows, [this](int r) { return m_results[static_cast<size_t>(r)][ResultRow::Name]; },
-                                                      [this](int r) { return newNameOf(r, r + m_settings.start); });
+            m_chains = std::make_unique<RenameChains>(
+                rows, [this](int r) { return m_results[static_cast<size_t>(r)][ResultRow::Name]; },
+                [this](int r) { return newNameOf(r, r + m_settings.start); });
         const RenameChains::Next next = m_chains->next();
         ResultRow &row = m_results[static_cast<size_t>(next.row)];
         if (next.action == RenameChains::Action::MoveAside) {

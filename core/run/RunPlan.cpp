@@ -114,9 +114,14 @@ private:
     // the start in that order, as the run does them.
     void renamePass(Names &names, const std::vector<int> &items, bool underOldName)
     {
-        const auto resultRow = [&](int i) -> ResultRow & { return m_results[static_cast<size_t>(items[static_cast<size_t>(i)])]; };
-        const auto target = [&](int i) { return composeNewName(m_s, resultRow(i)[ResultRow::OldName], m_s.start + i); };
-        RenameChains chains(static_cast<int>(items.size()), [&](int i) { return resultRow(i)[ResultRow::Name]; }, target);
+        const auto resultRow = [&](int i) -> ResultRow & {
+            return m_results[static_cast<size_t>(items[static_cast<size_t>(i)])];
+        };
+        const auto target = [&](int i) {
+            return composeNewName(m_s, resultRow(i)[ResultRow::OldName], m_s.start + i);
+        };
+        const auto current = [&](int i) { return resultRow(i)[ResultRow::Name]; };
+        RenameChains chains(static_cast<int>(items.size()), current, target);
         for (RenameChains::Next next = chains.next(); next.action != RenameChains::Action::Done; next = chains.next()) {
             const int r = items[static_cast<size_t>(next.row)];
             ResultRow &row = resultRow(next.row);
@@ -196,10 +201,11 @@ private:
             const QString &name = row[ResultRow::Name];
             const auto folder = m_top.constFind(names[k]);
             Names &inside = m_contents[static_cast<size_t>(k)];
+            const int index = static_cast<int>(r);
             if (folder == m_top.cend() || folder->kind != EntryKind::Folder)
-                fail(static_cast<int>(r), name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
+                fail(index, name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
             else if (inside.contains(name))
-                fail(static_cast<int>(r), name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
+                fail(index, name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
             else {
                 inside.insert(name, m_top.take(name));
                 m_movedTo[r] = k;

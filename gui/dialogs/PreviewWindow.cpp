@@ -104,8 +104,10 @@ void PreviewWindow::updatePlan()
     }
     // The thread works on copies: the list may change while it works.
     auto plan = std::make_shared<RunPlan>();
-    m_worker = QThread::create([plan, rows = m_owner->beforeRows()->rows(), settings = m_owner->settingsPanel().settings(),
-                                folder = m_owner->listedFolder()] { *plan = planRun(rows, settings, folder); });
+    m_worker = QThread::create([plan, rows = m_owner->beforeRows()->rows(),
+                                settings = m_owner->settingsPanel().settings(), folder = m_owner->listedFolder()] {
+        *plan = planRun(rows, settings, folder);
+    });
     connect(m_worker, &QThread::finished, this, [this, plan] {
         delete std::exchange(m_worker, nullptr);
         m_counts->setText(countsOf(*plan));
