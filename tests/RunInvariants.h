@@ -10,6 +10,7 @@
 #include "gui/models/SourceListModel.h"
 #include "core/platform/FileName.h"
 #include "core/platform/NumberFormat.h"
+#include "core/platform/Trash.h"
 #include "core/run/DeleteCondition.h"
 #include "core/run/NewName.h"
 
@@ -127,6 +128,24 @@ inline DiskState diskState(const QString &folder)
     return state;
 }
 
+// What the trash holds; tests empty it before each run they check.
+inline DiskState trashState()
+{
+    return diskState(QFile::decodeName(fs::homeTrashPath() + "/files"));
+}
+
+inline void emptyTrash()
+{
+    QDir(QFile::decodeName(fs::homeTrashPath())).removeRecursively();
+}
+
+// The name of the entry in the folder that holds `e` or is `e`.
+inline QByteArray topNameOf(const Entry &e)
+{
+    const qsizetype slash = e.path.indexOf('/');
+    return slash < 0 ? e.path : e.path.left(slash);
+}
+
 // Every path under a folder with its kind and contents, in order: equal
 // fingerprints mean nothing in the folder changed.
 inline QByteArrayList fingerprint(const QString &folder)
@@ -198,34 +217,47 @@ inline QStringList check(const DiskState &before, const DiskState &after, const 
     if (outsideBefore != outsideAfter)
         problem(QStringLiteral("something outside the folder changed"));
 
-    // Files by their markers: each exactly once, unless its direct entry
-    // met the delete condition.
+    // Files by their markers: each exactly once, in the folder or, when
+    // its top entry met the delete condition, in the trash.
+    const DiskState trash = trashState();
     QHash<QByteArray, int> count;
+    QSet<QByteArray> trashed;
     for (const Entry &e : after.entries)
         if (!e.marker.isEmpty())
             ++count[e.marker];
+    for (const Entry &e : trash.entries)
+        if (!e.marker.isEmpty()) {
+            ++count[e.marker];
+            trashed.insert(e.marker);
+        }
+    const auto deletable = [&plan](const Entry &e) { return plan.matching.contains(topNameOf(e)); };
     for (const Entry &e : before.entries) {
         if (e.marker.isEmpty())
             continue;
         const int n = count.value(e.marker);
-        const bool deletable = e.top && plan.matching.contains(e.name);
         if (n > 1)
             problem(QStringLiteral("%1 is there %2 times").arg(QString::fromUtf8(e.path)).arg(n));
-        else if (n == 0 && !deletable)
+        else if (n == 0)
             problem(QStringLiteral("%1 was lost").arg(QString::fromUtf8(e.path)));
+        else if (trashed.contains(e.marker) && !deletable(e))
+            problem(QStringLiteral("%1 went to the trash").arg(QString::fromUtf8(e.path)));
     }
-    // Every entry keeps its contents (or its link text).
+    // Every entry keeps its contents (or its link text), where it is or in
+    // the trash.
     int vanished = 0;
     int survivors = 0;
     bool unreported = false;
     for (auto it = before.entries.begin(); it != before.entries.end(); ++it) {
         const Entry &old = it.value();
-        const auto now = after.entries.constFind(it.key());
+        auto now = after.entries.constFind(it.key());
         const bool listed = old.top && plan.rows.contains(old.name);
         if (now == after.entries.cend()) {
-            if (!(old.top && plan.matching.contains(old.name)))
+            now = trash.entries.constFind(it.key());
+            if (now == trash.entries.cend() || !deletable(old))
                 problem(QStringLiteral("%1 vanished").arg(QString::fromUtf8(old.path)));
-            else
+            else if (now->digest != old.digest)
+                problem(QStringLiteral("%1 changed its contents in the trash").arg(QString::fromUtf8(old.path)));
+            else if (old.top)
                 ++vanished;
             continue;
         }
@@ -234,9 +266,7 @@ inline QStringList check(const DiskState &before, const DiskState &after, const 
         if (!listed)
             continue;
         if (plan.matching.contains(old.name)) {
-            // Meant to go: only a folder with something in it may stay.
-            if (old.kind != 'd')
-                problem(QStringLiteral("%1 met the condition and stayed").arg(QString::fromUtf8(old.path)));
+            // Meant to go: staying is a failure, which must be reported.
             unreported = true;
             continue;
         }

@@ -11,10 +11,12 @@
 #include "gui/models/SourceListModel.h"
 #include "gui/widgets/DirViewList.h"
 #include "gui/widgets/DropZone.h"
+#include "gui/widgets/Look.h"
 #include "gui/widgets/SourceList.h"
 #include "gui/widgets/SplitterBar.h"
 #include "gui/widgets/StepIndicator.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,7 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 
+#include <algorithm>
 #include <array>
 
 namespace testing {
@@ -203,6 +207,46 @@ public:
 inline RunPage runPage(MainWindow *w)
 {
     return RunPage(w);
+}
+
+// The preview window: its counts line and its rows.
+class PreviewPage : public PanePage
+{
+public:
+    PreviewPage() : PanePage(findWindow(), "the preview window") {}
+
+    // The window, or nullptr when it was never opened.
+    static QWidget *findWindow()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto found = std::find_if(windows.begin(), windows.end(), [](QWidget *window) {
+            return window->objectName() == QLatin1String("previewWindow");
+        });
+        return found == windows.end() ? nullptr : *found;
+    }
+
+    QWidget *window() const { return m_pane; }
+    QLabel *counts() const { return find<QLabel>("previewCounts"); }
+    QTreeView *rows() const { return find<QTreeView>("previewRows"); }
+    int rowCount() const { return rows()->model()->rowCount(); }
+    // Row `row`, its cells joined by "|": name, new name, folder, what
+    // happens, problem.
+    QString row(int row) const
+    {
+        QStringList cells;
+        for (int column = 0; column < rows()->model()->columnCount(); ++column)
+            cells << rows()->model()->index(row, column).data().toString();
+        return cells.join(QLatin1Char('|'));
+    }
+    bool isRed(int row) const
+    {
+        return rows()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == look::red;
+    }
+};
+
+inline PreviewPage preview()
+{
+    return PreviewPage();
 }
 
 } // namespace testing

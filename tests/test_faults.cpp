@@ -14,8 +14,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 using namespace testing;
@@ -85,28 +83,6 @@ private:
     std::function<void()> m_fault;
 };
 
-// Whether a folder refuses every change, for root too: the immutable
-// attribute where the file system has one, else no write permission
-// (which root ignores).
-bool setUnwritable(const QString &folder, bool on)
-{
-    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int flags = 0;
-    bool done = false;
-    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0)
-        close(fd);
-    if (done)
-        return true;
-    if (geteuid() == 0)
-        return false;
-    return QFile::setPermissions(folder, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 } // namespace
 
 class FaultsTest : public QObject
@@ -142,6 +118,7 @@ class FaultsTest : public QObject
 
     void snapshot()
     {
+        invariants::emptyTrash();
         m_before = invariants::diskState(m_source);
         m_plan = invariants::planOf(w);
         m_outside = invariants::outsideOf(QFileInfo(m_source).path());

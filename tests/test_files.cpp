@@ -426,29 +426,6 @@ private slots:
         QFile::remove(second);
     }
 
-    void removeTakesOneEntryOnly()
-    {
-        QTemporaryDir dir;
-        FileResult opened;
-        const OpenFolder folder = OpenFolder::open(dir.path(), opened);
-        writeFile(dir.filePath(QStringLiteral("target.txt")), "kept");
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("target.txt")), dir.filePath(QStringLiteral("link.txt"))));
-        QVERIFY(folder.remove(QStringLiteral("link.txt")).ok);
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("target.txt"))), QByteArray("kept"));
-
-        const QString full = dir.filePath(QStringLiteral("full"));
-        writeFile(full + QStringLiteral("/inside.txt"), "x");
-        QVERIFY(!folder.remove(QStringLiteral("full")).ok);
-        QCOMPARE(readFile(full + QStringLiteral("/inside.txt")), QByteArray("x"));
-        QVERIFY(QFile::link(full, dir.filePath(QStringLiteral("folder-link"))));
-        QVERIFY(folder.remove(QStringLiteral("folder-link")).ok);
-        QVERIFY(QFileInfo::exists(full + QStringLiteral("/inside.txt")));
-
-        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("empty"))));
-        QVERIFY(folder.remove(QStringLiteral("empty")).ok);
-        QVERIFY(!folder.remove(QStringLiteral("empty")).ok);
-    }
-
     // A folder renamed and replaced by a link while it is open: the work
     // stays in the folder that was opened, and no link is followed out.
     void anOpenFolderStaysWhereItWas()

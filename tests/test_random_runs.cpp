@@ -1,13 +1,16 @@
 // Whole runs with random folders and random settings, hostile texts
 // included: whatever the settings, every file is still there exactly once
-// (unless deleted on purpose), nothing outside the folder changes, and the
-// counters and the failure dialog tell the truth.
+// (or in the trash when deleted on purpose), nothing outside the folder
+// changes, the counters and the failure dialog tell the truth, and the plan
+// of the run, made before it, foretold exactly the failures it had.
 //
 // A fixed set of seeds runs by default. QUILLET_SEEDS=N runs N seeds from
 // QUILLET_FIRST_SEED (default 1) and prints every failing seed; a failure
 // replays with QUILLET_SEEDS=1 QUILLET_FIRST_SEED=<seed>.
 
 #include "RunInvariants.h"
+
+#include "core/run/RunPlan.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +72,16 @@ const QStringList counts{QStringLiteral("0"), QStringLiteral("1"), QStringLitera
                          QStringLiteral("-1"), QStringLiteral("x")};
 const QStringList deleteTexts{QString(), QStringLiteral("img"), QStringLiteral("a"), QStringLiteral("jpg"),
                               QStringLiteral("日本"), QStringLiteral("case1")};
+
+// The names of failures in name order.
+QStringList failedNames(const std::vector<Failure> &failures)
+{
+    QStringList names;
+    for (const Failure &failure : failures)
+        names << failure.name;
+    names.sort();
+    return names;
+}
 
 } // namespace
 
@@ -174,12 +187,19 @@ class RandomRunsTest : public QObject
         takeIn(m_app, m_desktop, source);
         w->sortSourceList();
 
+        invariants::emptyTrash();
         const invariants::DiskState before = invariants::diskState(source);
         const invariants::Plan plan = invariants::planOf(w);
+        const RunPlan foretold = planRun(lists(w).sourceRows()->rows(), w->settingsPanel().settings(), source);
         const QByteArrayList outside = invariants::outsideOf(parent.path());
         if (!runToEnd(w))
             return {QStringLiteral("the run never ended")};
         QStringList problems;
+        const QStringList foretoldFailures = failedNames(foretold.failures);
+        const QStringList failures = failedNames(runPage(w).run()->failures());
+        if (foretoldFailures != failures)
+            problems << QStringLiteral("the plan foretold the failures %1, the run had %2")
+                            .arg(foretoldFailures.join(QLatin1Char('|')), failures.join(QLatin1Char('|')));
         const qint64 failed = invariants::failureCount(m_desktop, problems);
         problems += invariants::check(before, invariants::diskState(source), plan, w, failed, outside,
                                       invariants::outsideOf(parent.path()));

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include "core/platform/Trash.h"
+
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/models/SourceListModel.h"
@@ -158,23 +160,50 @@ private slots:
         }
     }
 
+    // A folder that meets the condition goes to the trash with everything
+    // in it, and can be restored from there.
+    void aFolderGoesToTheTrashWhole()
+    {
+        const QString folder = folderWith({{"old/inside.txt", "x"}, {"new.txt", "z"}});
+        const QString trash = QFile::decodeName(fs::homeTrashPath());
+        QDir(trash).removeRecursively();
+        takeIn(folder);
+        panel(w).deleteCheck()->click();
+        panel(w).deleteTextField()->setText(QStringLiteral("old"));
+        QVERIFY(run());
+
+        QCOMPARE(listing(folder), QStringList{"new.txt"});
+        QCOMPARE(readFile(trash + QStringLiteral("/files/old/inside.txt")), QByteArray("x"));
+        QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/old.trashinfo")));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：1"));
+        QVERIFY(m_desktop.cautions.isEmpty());
+        QVERIFY(QDir(trash).removeRecursively());
+    }
+
+    // With no trash to take them, nothing is deleted: the entries stay,
+    // are neither marked nor renamed, and the failure dialog says why.
     void aFailedDeleteIsReportedAndLeavesTheEntryAlone()
     {
         const QString folder = folderWith({{"old/inside.txt", "x"}, {"old.txt", "y"}, {"new.txt", "z"}});
+        const QString trash = QFile::decodeName(fs::homeTrashPath());
+        QDir(trash).removeRecursively();
+        writeFile(trash, "not a folder");
         takeIn(folder);
         panel(w).deleteCheck()->click();
         panel(w).deleteTextField()->setText(QStringLiteral("old"));
         panel(w).newExtensionCheck()->click();
         panel(w).extensionField()->setText(QStringLiteral("bak"));
         QVERIFY(run());
+        QFile::remove(trash);
 
-        // The folder could not be deleted (not empty): not renamed either.
-        QCOMPARE(listing(folder), (QStringList{"new.bak", "old"}));
+        QCOMPARE(listing(folder), (QStringList{"new.bak", "old", "old.txt"}));
         QCOMPARE(readFile(folder + QStringLiteral("/old/inside.txt")), QByteArray("x"));
-        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：1"));
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
-        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：1 件"));
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：2 件"));
+        QVERIFY2(m_desktop.cautions[0].details.startsWith(QStringLiteral("old：ゴミ箱に移せません（")),
+                 qPrintable(m_desktop.cautions[0].details));
         QCOMPARE(look::textColour(displayBar(w).folderPathLabel()), look::black);
         QCOMPARE(lists(w).sourceRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
         QCOMPARE(lists(w).sourceRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);

@@ -141,11 +141,13 @@ private slots:
     }
 
     // The rows renamed since the window last asked, as one range; failures
-    // keep the entry's old name and reason.
+    // keep the entry's old name and reason. x2.txt is not listed, so the
+    // run leaves it where it is.
     void renamedRowsAndFailures()
     {
         FolderIntake intake;
         const QString folder = folderWith({{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"x2.txt", "taken"}}, intake);
+        intake.rows.pop_back();
         RunSettings s;
         s.replaceBase = true;
         s.newBase = QStringLiteral("x");
@@ -157,13 +159,83 @@ private slots:
         run.doItem();
         QCOMPARE(run.takeRenamedRows(), (std::pair<int, int>{0, 0}));
         run.doItemsFor(std::chrono::hours(1));
-        QCOMPARE(run.takeRenamedRows(), (std::pair<int, int>{2, 3}));
+        QCOMPARE(run.takeRenamedRows(), (std::pair<int, int>{2, 2}));
         QCOMPARE(run.takeRenamedRows(), (std::pair<int, int>{-1, -1}));
         QCOMPARE(run.failures().size(), size_t(1));
         QCOMPARE(run.failures()[0].name, QStringLiteral("b.txt"));
         QCOMPARE(run.results()[1][ResultRow::Name], QStringLiteral("b.txt"));
-        QCOMPARE(listing(folder), (QStringList{"b.txt", "x1.txt", "x3.txt", "x4.txt"}));
-        QCOMPARE(readFile(folder + QStringLiteral("/x4.txt")), QByteArray("taken"));
+        QCOMPARE(listing(folder), (QStringList{"b.txt", "x1.txt", "x2.txt", "x3.txt"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/x2.txt")), QByteArray("taken"));
+    }
+
+    // New names held by entries that the same run renames away are still
+    // reached: a chain waits for its names to become free, a cycle goes
+    // through a temporary name. A name held by an entry that stays is a
+    // failure, and so is every rename waiting for it. Each file holds its
+    // old name; `run order` is the list's order, `after` new name=contents.
+    void chainsAndCyclesReachTheirNames_data()
+    {
+        QTest::addColumn<QStringList>("runOrder");
+        QTest::addColumn<QStringList>("unlisted");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("failed");
+        QTest::newRow("p0 p1 p2 renumbered from 1")
+            << QStringList{"p0.jpg", "p1.jpg", "p2.jpg"} << QStringList()
+            << QStringList{"p1.jpg=p0.jpg", "p2.jpg=p1.jpg", "p3.jpg=p2.jpg"} << QStringList();
+        QTest::newRow("a swap") << QStringList{"p2.jpg", "p1.jpg"} << QStringList()
+                                << QStringList{"p1.jpg=p2.jpg", "p2.jpg=p1.jpg"} << QStringList();
+        QTest::newRow("a longer cycle beside a name that stays")
+            << QStringList{"p3.jpg", "p1.jpg", "p2.jpg", "p4.jpg"} << QStringList()
+            << QStringList{"p1.jpg=p3.jpg", "p2.jpg=p1.jpg", "p3.jpg=p2.jpg", "p4.jpg=p4.jpg"} << QStringList();
+        QTest::newRow("a chain blocked by an entry that stays")
+            << QStringList{"p0.jpg", "p1.jpg", "p2.jpg"} << QStringList{"p3.jpg"}
+            << QStringList{"p0.jpg=p0.jpg", "p1.jpg=p1.jpg", "p2.jpg=p2.jpg", "p3.jpg=p3.jpg"}
+            << QStringList{"p0.jpg", "p1.jpg", "p2.jpg"};
+    }
+    void chainsAndCyclesReachTheirNames()
+    {
+        QFETCH(QStringList, runOrder);
+        QFETCH(QStringList, unlisted);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, failed);
+        QMap<QString, QByteArray> entries;
+        for (const QString &name : runOrder + unlisted)
+            entries.insert(name, name.toUtf8());
+        FolderIntake intake;
+        const QString folder = folderWith(entries, intake);
+        std::vector<SourceRow> rows;
+        for (const QString &name : runOrder)
+            rows.push_back(*std::find_if(intake.rows.begin(), intake.rows.end(),
+                                         [&](const SourceRow &row) { return row[SourceRow::Name] == name; }));
+        intake.rows = rows;
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("p");
+        s.start = 1;
+        s.digits = 1;
+        RunEngine run = engineFor(intake, folder, s);
+        std::vector<int> announced;
+        run.setBeforeItem([&](RunStep step, int item) {
+            if (step == RunStep::Rename)
+                announced.push_back(item);
+        });
+        while (run.step() != RunStep::Complete)
+            run.doItem();
+
+        QStringList found;
+        for (const QString &name : listing(folder))
+            found << name + QLatin1Char('=') + QString::fromUtf8(readFile(folder + QLatin1Char('/') + name));
+        QCOMPARE(found, after);
+        QStringList failures;
+        for (const Failure &failure : run.failures())
+            failures << failure.name;
+        failures.sort();
+        QCOMPARE(failures, failed);
+        QCOMPARE(run.renamedCount(), int(runOrder.size() - failed.size()));
+        // The window sees the items go by in order, whatever waited.
+        QCOMPARE(announced.front(), 0);
+        QVERIFY(std::is_sorted(announced.begin(), announced.end()));
+        QCOMPARE(announced.back(), int(runOrder.size() - 1));
     }
 
     // Names that are not UTF-8 (Latin-1, stray bytes) keep every byte they

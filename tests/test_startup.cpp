@@ -108,6 +108,7 @@ private slots:
         const Item items[] = {
             {menu().openAction, "フォルダを選択", "Ctrl+O", true},
             {menu().runAction, "変更仕分処理", "Ctrl+S", false},
+            {menu().previewAction, "プレビュー", "Ctrl+P", false},
             {menu().exportAction, "ファイル名を書き出す", "Ctrl+E", false},
             {menu().resetAction, "リセット", "Ctrl+D", false},
             {menu().aboutAction, "このソフトウエアについて", "", true},
@@ -132,8 +133,8 @@ private slots:
         QStringList fileItems;
         for (QAction *a : menu().fileMenu->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "ファイル名を書き出す", "-", "リセット",
-                                         "このソフトウエアについて", "初期設定", "終了"}));
+        QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "プレビュー", "ファイル名を書き出す", "-",
+                                         "リセット", "このソフトウエアについて", "初期設定", "終了"}));
     }
 
     void mainWindowAtStartUp()

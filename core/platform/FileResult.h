@@ -7,8 +7,10 @@ struct FileResult
 {
     bool ok = true;
     QString reason;
+    // The system's error number, when it gave one.
+    int error = 0;
 
     static FileResult done() { return {}; }
     static FileResult failed(int error);
-    static FileResult failed(const QString &reason) { return {false, reason}; }
+    static FileResult failed(const QString &reason) { return {false, reason, 0}; }
 };

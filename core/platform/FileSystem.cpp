@@ -19,7 +19,7 @@
 
 FileResult FileResult::failed(int error)
 {
-    return {false, QString::fromLocal8Bit(std::strerror(error))};
+    return {false, QString::fromLocal8Bit(std::strerror(error)), error};
 }
 
 namespace {
@@ -45,22 +45,6 @@ DIR *openFolder(const QString &folder, FileId *id)
     return dir;
 }
 
-// Writes all of `bytes`, going on after a short write.
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *at = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        left -= n;
-    }
-    return true;
-}
 
 // Creates a new file of a name of its own beside `path`, with the mode a
 // new file gets (the umask applies); its name goes to `tempName`. The name
@@ -81,6 +65,22 @@ int createTemporaryBeside(const QByteArray &path, QByteArray &tempName)
 } // namespace
 
 namespace fs {
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= n;
+    }
+    return true;
+}
 
 FolderListing listFolder(const QString &folder)
 {
@@ -109,6 +109,43 @@ FolderListing listFolder(const QString &folder)
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const DirEntry &a, const DirEntry &b) { return a.name < b.name; });
     return listing;
+}
+
+FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries)
+{
+    DIR *dir = openFolder(folder, nullptr);
+    if (!dir)
+        return FileResult::failed(errno);
+    errno = 0;
+    while (dirent *d = readdir(dir)) {
+        if (isDotOrDotDot(d->d_name))
+            continue;
+        EntryKind kind = EntryKind::Other;
+        switch (d->d_type) {
+        case DT_REG:
+            kind = EntryKind::File;
+            break;
+        case DT_DIR:
+            kind = EntryKind::Folder;
+            break;
+        case DT_LNK:
+            kind = EntryKind::Link;
+            break;
+        case DT_UNKNOWN: {
+            struct stat st;
+            if (fstatat(dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                kind = kindOf(st.st_mode);
+            break;
+        }
+        default:
+            break;
+        }
+        entries.push_back({QFile::decodeName(d->d_name), kind});
+        errno = 0;
+    }
+    const FileResult result = errno == 0 ? FileResult::done() : FileResult::failed(errno);
+    closedir(dir);
+    return result;
 }
 
 qsizetype countEntries(const QString &folder)

@@ -43,6 +43,13 @@ struct DirEntry
     std::int64_t born = 0;
 };
 
+// A direct entry of a folder by its name and kind only.
+struct NamedEntry
+{
+    QString name;
+    EntryKind kind = EntryKind::File;
+};
+
 struct FolderListing
 {
     FileResult result;
@@ -59,6 +66,11 @@ namespace fs {
 // date (its own when it dangles).
 FolderListing listFolder(const QString &folder);
 
+// The names and kinds of a folder's direct entries, "." and ".." excepted,
+// in the folder's own order: no stat per entry where the file system tells
+// the kind while listing.
+FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries);
+
 // The number of direct entries of a folder, "." and ".." excepted; -1 when
 // it cannot be read.
 qsizetype countEntries(const QString &folder);
@@ -71,6 +83,10 @@ FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes);
 // one only once every byte is written and synced, so a crash or a full disk
 // never leaves half a file behind.
 FileResult writeFileAtomically(const QString &path, const QByteArray &contents);
+
+// Writes all of `bytes` to `fd`, going on after a short write; false with
+// errno set when the system refuses.
+bool writeAll(int fd, const QByteArray &bytes);
 
 // Creates a folder and its missing parents.
 FileResult makeFolders(const QString &path);

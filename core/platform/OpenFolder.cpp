@@ -3,6 +3,7 @@
 #include "core/platform/EntryStat.h"
 #include "core/platform/FileName.h"
 #include "core/platform/RenameNoReplace.h"
+#include "core/platform/Trash.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -94,13 +95,9 @@ bool OpenFolder::isRealFolder(const QString &name) const
     return fstatat(m_fd, fs::nameBytes(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
-FileResult OpenFolder::remove(const QString &name) const
+FileResult OpenFolder::moveToTrash(const QString &name) const
 {
-    const QByteArray n = fs::nameBytes(name);
-    struct stat st;
-    if (fstatat(m_fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return FileResult::failed(errno);
-    return resultOf(unlinkat(m_fd, n.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0));
+    return fs::moveToTrash(m_fd, fs::nameBytes(name));
 }
 
 FileResult OpenFolder::rename(const QString &from, const QString &to) const

@@ -44,9 +44,9 @@ public:
     // Whether `name` is a folder itself, not a link to one.
     bool isRealFolder(const QString &name) const;
 
-    // Removes that one entry: a link itself, never its target; a folder
-    // only when it is empty. Never recursive.
-    FileResult remove(const QString &name) const;
+    // Moves that one entry to the trash: a link itself, never its target;
+    // a folder with everything in it. Nothing is ever removed for good.
+    FileResult moveToTrash(const QString &name) const;
 
     // Renames an entry without ever replacing another: plain rename(2)
     // overwrites. Renaming an entry to its own name is done at once.

@@ -1,6 +1,9 @@
 #include "core/run/RunEngine.h"
 
+#include "core/run/NewName.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder)
@@ -104,24 +107,67 @@ void RunEngine::collect()
 
 void RunEngine::rename()
 {
-    const int last = lastItem();
-    if (last >= 0) {
-        ResultRow &row = m_results[static_cast<size_t>(m_position)];
-        const FileResult renamed = renameRow(row, m_position + m_settings.start, m_settings, m_folder);
-        if (renamed.ok) {
+    const int rows = static_cast<int>(m_results.size());
+    if (rows > 0) {
+        if (!m_chains)
+            m_chains = std::make_unique<RenameChains>(
+                rows, [this](int r) { return m_results[static_cast<size_t>(r)][ResultRow::Name]; },
+                [this](int r) { return newNameOf(r, r + m_settings.start); });
+        const RenameChains::Next next = m_chains->next();
+        ResultRow &row = m_results[static_cast<size_t>(next.row)];
+        if (next.action == RenameChains::Action::MoveAside) {
+            moveAside(*m_chains, next.row, next.row, m_folder, row[ResultRow::OldName]);
+        } else if (next.action == RenameChains::Action::Rename
+                   && renameInChain(*m_chains, next.row, next.row, next.row + m_settings.start, m_folder,
+                                    row[ResultRow::OldName])) {
             ++m_renamed;
-            if (m_renamedFrom < 0)
-                m_renamedFrom = m_position;
-            m_renamedTo = m_position;
-        } else {
-            m_failures.push_back({row[ResultRow::OldName], renamed.reason});
+            m_renamedFrom = m_renamedFrom < 0 ? next.row : std::min(m_renamedFrom, next.row);
+            m_renamedTo = std::max(m_renamedTo, next.row);
         }
-    }
-    if (m_position < last) {
-        ++m_position;
-        return;
+        m_position = std::min(m_chains->settledCount(), rows - 1);
+        if (m_chains->settledCount() < rows)
+            return;
+        m_chains.reset();
     }
     closeRenaming();
+}
+
+QString RunEngine::newNameOf(int r, std::int64_t number) const
+{
+    return composeNewName(m_settings, m_results[static_cast<size_t>(r)][ResultRow::OldName], number);
+}
+
+bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_t number, const OpenFolder &folder,
+                              const QString &failureName)
+{
+    ResultRow &row = m_results[static_cast<size_t>(r)];
+    const QString oldName = row[ResultRow::Name];
+    const FileResult renamed = renameRow(row, number, m_settings, folder);
+    if (renamed.ok) {
+        chains.renamed(item, oldName);
+        return true;
+    }
+    // The new name may be held by an entry that moves away later.
+    if (renamed.error == EEXIST && chains.waitForName(item, newNameOf(r, number)))
+        return false;
+    m_failures.push_back({failureName, renamed.reason});
+    chains.failed(item);
+    return false;
+}
+
+void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName)
+{
+    ResultRow &row = m_results[static_cast<size_t>(r)];
+    const QString temporary = RenameChains::temporaryName();
+    FileResult moved = checkListedEntry(folder, row[ResultRow::Name], row.identity);
+    if (moved.ok)
+        moved = folder.rename(row[ResultRow::Name], temporary);
+    if (moved.ok) {
+        chains.movedAside(item, std::exchange(row[ResultRow::Name], temporary), temporary);
+        return;
+    }
+    m_failures.push_back({failureName, moved.reason});
+    chains.failed(item);
 }
 
 void RunEngine::makeFolder()
@@ -189,13 +235,24 @@ void RunEngine::renamePerFolder()
             continue;
         FileResult opened;
         const OpenFolder folder = m_folder.sub(names[k], opened);
-        std::int64_t number = m_settings.start;
-        for (int r : moved) {
-            ResultRow &row = m_results[static_cast<size_t>(r)];
-            const FileResult renamed = opened.ok ? renameRow(row, number, m_settings, folder) : opened;
-            if (!renamed.ok)
-                m_failures.push_back({row[ResultRow::Name], renamed.reason});
-            ++number;
+        if (!opened.ok) {
+            for (int r : moved)
+                m_failures.push_back({m_results[static_cast<size_t>(r)][ResultRow::Name], opened.reason});
+            continue;
+        }
+        // Numbered from the start again, in the order they were moved in.
+        const auto resultRow = [&moved](int i) { return moved[static_cast<size_t>(i)]; };
+        RenameChains chains(
+            static_cast<int>(moved.size()),
+            [&](int i) { return m_results[static_cast<size_t>(resultRow(i))][ResultRow::Name]; },
+            [&](int i) { return newNameOf(resultRow(i), m_settings.start + i); });
+        for (RenameChains::Next next = chains.next(); next.action != RenameChains::Action::Done; next = chains.next()) {
+            const int r = resultRow(next.row);
+            const QString name = m_results[static_cast<size_t>(r)][ResultRow::Name];
+            if (next.action == RenameChains::Action::MoveAside)
+                moveAside(chains, next.row, r, folder, name);
+            else
+                renameInChain(chains, next.row, r, m_settings.start + next.row, folder, name);
         }
     }
 }

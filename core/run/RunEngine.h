@@ -3,6 +3,7 @@
 #include "core/job/SourceRow.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/FolderGrouping.h"
+#include "core/run/RenameChains.h"
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
 #include "core/run/RunSteps.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The steps of a run, in order. A run with no folders to make goes from
@@ -71,8 +73,8 @@ public:
 
     // The source rows whose entries were deleted since the last call.
     std::vector<int> takeDeletedRows();
-    // Result rows renamed since the last call, as a range; first is -1
-    // when none.
+    // Result rows renamed since the last call, as the range that holds
+    // them; first is -1 when none.
     std::pair<int, int> takeRenamedRows();
 
 private:
@@ -85,6 +87,16 @@ private:
     void closeRenaming();
     // Moves to `next`, at its first item.
     void advance(RunStep next);
+    // The new name of result row `r` with the number `number`.
+    QString newNameOf(int r, std::int64_t number) const;
+    // Item `item` of `chains`, the result row `r`: renames it in `folder`,
+    // or lets it wait for its new name; a failure is kept under
+    // `failureName`. True when it was renamed.
+    bool renameInChain(RenameChains &chains, int item, int r, std::int64_t number, const OpenFolder &folder,
+                       const QString &failureName);
+    // Moves the entry of item `item` (result row `r`) aside to a temporary
+    // name, to break a cycle of renames.
+    void moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName);
 
     const std::vector<SourceRow> &m_rows;
     RunSettings m_settings;
@@ -102,6 +114,8 @@ private:
     ItemObserver m_beforeItem;
     int m_renamedFrom = -1;
     int m_renamedTo = -1;
+    // The order of the renames, while renaming.
+    std::unique_ptr<RenameChains> m_chains;
 
     FolderPlan m_plan;
     std::vector<char> m_folderReady;          // made, or already there as a folder

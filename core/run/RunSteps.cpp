@@ -42,10 +42,10 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
         failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
         return RowState::Changed;
     }
-    const FileResult removed = folder.remove(name);
-    if (removed.ok)
+    const FileResult trashed = folder.moveToTrash(name);
+    if (trashed.ok)
         return RowState::Deleted;
-    failures.push_back({name, removed.reason});
+    failures.push_back({name, trashed.reason});
     return RowState::DeleteFailed;
 }
 

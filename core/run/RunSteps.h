@@ -29,8 +29,8 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
 
 // Step 1 for one source row: looks its entry up in `folder`, checks that
 // it is still the one listed and, when deletion is on and the row meets
-// the condition, deletes it. A missing or replaced entry and a failed
-// delete are logged; each leaves the entry alone.
+// the condition, moves it to the trash. A missing or replaced entry and an
+// entry the trash would not take are logged; each leaves the entry alone.
 RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
                     std::vector<Failure> &failures);
 

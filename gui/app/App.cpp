@@ -10,6 +10,8 @@
 #include "gui/dialogs/ExportWindow.h"
 #include "gui/main/MainWindow.h"
 #include "gui/dialogs/PrefWindow.h"
+#include "gui/dialogs/PreviewWindow.h"
+#include "gui/main/SettingsPanel.h"
 #include "gui/app/QtJapanese.h"
 
 #include <QAction>
@@ -60,6 +62,7 @@ App::App() : m_menuBar(new MenuBar(this))
     bind(m_menuBar->runAction, &App::runJob);
     bind(m_menuBar->resetAction, &App::resetJob);
     bind(m_menuBar->exportAction, &App::showExport);
+    bind(m_menuBar->previewAction, &App::showPreview);
     bind(m_menuBar->preferencesAction, &App::showPreferences);
     bind(m_menuBar->aboutAction, &App::showAboutBox);
     bind(m_menuBar->homePageAction, &App::openHomePage);
@@ -71,6 +74,7 @@ App::App() : m_menuBar(new MenuBar(this))
 App::~App()
 {
     m_export = nullptr;
+    m_preview = nullptr;
     m_main.reset();
     m_about.reset();
     m_pref.reset();
@@ -80,8 +84,10 @@ App::~App()
 
 MainWindow *App::mainWindow()
 {
-    if (!m_main)
+    if (!m_main) {
         m_main = std::make_unique<MainWindow>(m_menuBar);
+        connect(&m_main->settingsPanel(), &SettingsPanel::sampleClicked, this, &App::showPreview);
+    }
     return m_main.get();
 }
 
@@ -106,6 +112,19 @@ ExportWindow *App::exportWindow()
     if (!m_export)
         m_export = new ExportWindow(mainWindow());
     return m_export;
+}
+
+PreviewWindow *App::previewWindow()
+{
+    if (!m_preview)
+        m_preview = new PreviewWindow(mainWindow());
+    return m_preview;
+}
+
+void App::showPreview()
+{
+    if (m_menuBar->previewAction->isEnabled())
+        previewWindow()->showPlan();
 }
 
 void App::start()

@@ -13,6 +13,7 @@ class ExportWindow;
 class MainWindow;
 class MenuBar;
 class PrefWindow;
+class PreviewWindow;
 
 // The application object: lives as long as the program, owns the menu bar
 // and the preferences, and creates each window on first use.
@@ -39,6 +40,7 @@ public:
     AboutWindow *aboutWindow();
     PrefWindow *prefWindow();
     ExportWindow *exportWindow();
+    PreviewWindow *previewWindow();
     bool hasMainWindow() const { return m_main != nullptr; }
 
     // Sets the product name, loads the preferences and shows the start-up
@@ -58,6 +60,8 @@ public:
     void runJob();
     void resetJob();
     void showExport();
+    // Opens the preview of the run, when the run command could start one.
+    void showPreview();
     void showPreferences();
     void openHomePage();
     void openUserGuide();
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<PrefWindow> m_pref;
     ExportWindow *m_export = nullptr;
+    PreviewWindow *m_preview = nullptr; // a child of the main window, like the export dialog
     bool m_closed = false;
     QString m_folderAfterHandOver;
 

@@ -41,6 +41,10 @@ MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
     fileMenu = m_bar->addMenu(QStringLiteral("ファイル"));
     openAction = item(fileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
     runAction = item(fileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
+    previewAction = item(fileMenu, QStringLiteral("プレビュー"), QStringLiteral("Ctrl+P"), false);
+    // The preview shows what the run command would do, so it can be asked
+    // for whenever that command can.
+    connect(runAction, &QAction::changed, previewAction, [this] { previewAction->setEnabled(runAction->isEnabled()); });
     exportAction = item(fileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
     fileSeparator = fileMenu->addSeparator();
     resetAction = item(fileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);

@@ -20,6 +20,7 @@ public:
     QMenu *fileMenu;
     QAction *openAction;
     QAction *runAction;
+    QAction *previewAction;
     QAction *exportAction;
     QAction *fileSeparator;
     QAction *resetAction;

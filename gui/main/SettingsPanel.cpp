@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,25 @@ void SettingsPanel::wire()
         connect(field, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
     connect(m_digitArrows, &UpDownArrows::up, this, [this] { refreshPreview(DigitChange::More); });
     connect(m_digitArrows, &UpDownArrows::down, this, [this] { refreshPreview(DigitChange::Fewer); });
+
+    // Told after the rules above, so the settings read are the panel's.
+    for (QCheckBox *box : {m_newBaseCheck, m_numberingCheck, m_newExtensionCheck, m_makeFoldersCheck, m_deleteCheck})
+        connect(box, &QCheckBox::toggled, this, &SettingsPanel::settingsChanged);
+    for (QComboBox *popup : {m_positionPopup, m_groupingPopup, m_orderPopup, m_deleteFieldPopup, m_deleteRelationPopup})
+        connect(popup, &QComboBox::currentIndexChanged, this, &SettingsPanel::settingsChanged);
+    for (QLineEdit *field : {m_newBaseField, m_afterNumberField, m_startField, m_extensionField, m_folderCountField,
+                             m_deleteTextField})
+        connect(field, &QLineEdit::textChanged, this, &SettingsPanel::settingsChanged);
+    connect(m_digitArrows, &UpDownArrows::up, this, &SettingsPanel::settingsChanged);
+    connect(m_digitArrows, &UpDownArrows::down, this, &SettingsPanel::settingsChanged);
+    m_preview->installEventFilter(this);
+}
+
+bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_preview && event->type() == QEvent::MouseButtonRelease)
+        emit sampleClicked();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsPanel::applyOpeningRules()

@@ -34,6 +34,14 @@ public:
     // field can take it.
     void focusNewBaseName();
 
+signals:
+    // Any setting changed (after the panel's rules have applied).
+    void settingsChanged();
+    // The sample name was clicked.
+    void sampleClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build(QWidget *root);

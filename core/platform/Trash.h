@@ -1,0 +1,25 @@
+#pragma once
+
+// Moving an entry to the freedesktop trash, from the folder that holds it,
+// so that it can be restored from any file manager.
+
+#include "core/platform/FileResult.h"
+
+#include <QByteArray>
+
+namespace fs {
+
+// Moves the entry `name` of the open folder `dirFd` (a link itself, a
+// folder with everything in it) into the trash of its file system: the home
+// trash under $XDG_DATA_HOME, created when missing, or $topdir/.Trash/$uid
+// or $topdir/.Trash-$uid on another file system. Its .trashinfo is written
+// first under a name of its own; the entry is then renamed into the trash
+// without replacing anything, so it is never copied and never lost. When no
+// trash will take it, the entry stays where it is and the reason is given.
+FileResult moveToTrash(int dirFd, const QByteArray &name);
+
+// The home trash: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that
+// variable is not an absolute path.
+QByteArray homeTrashPath();
+
+} // namespace fs

@@ -1,0 +1,120 @@
+#include "gui/dialogs/PreviewWindow.h"
+
+#include "core/run/RunPlan.h"
+#include "gui/main/MainWindow.h"
+#include "gui/main/SettingsPanel.h"
+#include "gui/models/RunPlanModel.h"
+#include "gui/models/SourceListModel.h"
+#include "gui/widgets/Look.h"
+#include "gui/widgets/RowColourDelegate.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+QString countsOf(const RunPlan &plan)
+{
+    if (!plan.read.ok)
+        return QStringLiteral("フォルダを読めません：") + plan.read.reason;
+    return QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
+        .arg(plan.renamed)
+        .arg(plan.moved)
+        .arg(plan.deleted)
+        .arg(plan.folders)
+        .arg(plan.failures.size());
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(MainWindow *owner)
+    : QWidget(owner, Qt::Window), m_owner(owner), m_model(new RunPlanModel(this))
+{
+    setObjectName(QStringLiteral("previewWindow"));
+    setWindowTitle(QStringLiteral("プレビュー"));
+    resize(820, 520);
+
+    m_counts = new QLabel(this);
+    m_counts->setObjectName(QStringLiteral("previewCounts"));
+    m_counts->setFont(look::font(12, true));
+    m_rows = new QTreeView(this);
+    m_rows->setObjectName(QStringLiteral("previewRows"));
+    m_rows->setModel(m_model);
+    m_rows->setItemDelegate(new RowColourDelegate(m_rows));
+    m_rows->setRootIsDecorated(false);
+    m_rows->setUniformRowHeights(true);
+    m_rows->setAlternatingRowColors(true);
+    m_rows->header()->setStretchLastSection(true);
+    for (int column : {RunPlanModel::Name, RunPlanModel::NewName})
+        m_rows->setColumnWidth(column, 200);
+    m_rows->setColumnWidth(RunPlanModel::Folder, 120);
+    m_rows->setColumnWidth(RunPlanModel::Change, 130);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_counts);
+    layout->addWidget(m_rows);
+
+    connect(&owner->settingsPanel(), &SettingsPanel::settingsChanged, this, &PreviewWindow::scheduleUpdate);
+    // A new listing, a reset or a sort changes the entries or their order.
+    connect(&owner->sourceRows(), &QAbstractItemModel::modelReset, this, &PreviewWindow::scheduleUpdate);
+    connect(&owner->sourceRows(), &QAbstractItemModel::layoutChanged, this, &PreviewWindow::scheduleUpdate);
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void PreviewWindow::showPlan()
+{
+    show();
+    raise();
+    activateWindow();
+    updatePlan();
+}
+
+void PreviewWindow::scheduleUpdate()
+{
+    if (m_updateScheduled || !isVisible())
+        return;
+    m_updateScheduled = true;
+    QTimer::singleShot(0, this, &PreviewWindow::updatePlan);
+}
+
+void PreviewWindow::updatePlan()
+{
+    m_updateScheduled = false;
+    // A run in progress changes the folder under the plan; the plan of
+    // what is left follows once the run has completed.
+    if (m_owner->runInProgress())
+        return;
+    if (m_worker) {
+        m_outdated = true;
+        return;
+    }
+    // The thread works on copies: the list may change while it works.
+    auto plan = std::make_shared<RunPlan>();
+    m_worker = QThread::create([plan, rows = m_owner->sourceRows().rows(),
+                                settings = m_owner->settingsPanel().settings(), folder = m_owner->takenFolder()] {
+        *plan = planRun(rows, settings, folder);
+    });
+    connect(m_worker, &QThread::finished, this, [this, plan] {
+        delete std::exchange(m_worker, nullptr);
+        m_counts->setText(countsOf(*plan));
+        look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::red);
+        m_model->setPlan(std::move(*plan));
+        if (std::exchange(m_outdated, false))
+            updatePlan();
+    });
+    m_worker->start();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class MainWindow;
+class QLabel;
+class QThread;
+class QTreeView;
+class RunPlanModel;
+
+// The preview: every listed entry as the run would leave it, worked out by
+// the run's own rules from the panel's settings, with the counts on top
+// and the entries that would fail in red. While it is shown it follows the
+// settings and the list. The plan is worked out on a thread of its own, so
+// that 100,000 entries never hold up the window.
+class PreviewWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreviewWindow(MainWindow *owner);
+    ~PreviewWindow() override;
+
+    // Works the plan out and brings the window to the front.
+    void showPlan();
+
+private:
+    // Works the plan out again once the events of this turn are handled,
+    // so that one change touching several controls costs one plan.
+    void scheduleUpdate();
+    // Starts working the plan out, or, while a plan is being worked out,
+    // asks for another once it is done.
+    void updatePlan();
+
+    MainWindow *m_owner;
+    QLabel *m_counts;
+    QTreeView *m_rows;
+    RunPlanModel *m_model;
+    bool m_updateScheduled = false;
+    QThread *m_worker = nullptr; // working a plan out
+    bool m_outdated = false;     // the settings or the list changed meanwhile
+};

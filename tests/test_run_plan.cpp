@@ -1,0 +1,220 @@
+// The plan of a whole run against the run itself: for each case the plan is
+// made first, then the run works on the folder, and every file must end
+// where the plan said, under the name it said, with the failures it
+// foretold.
+
+#include "CoreTestSupport.h"
+
+#include "core/job/FolderIntake.h"
+#include "core/run/RunEngine.h"
+#include "core/run/RunPlan.h"
+
+#include <algorithm>
+
+using namespace testing;
+
+namespace {
+
+// Where each file is after the run, by its contents (its old name).
+QMap<QString, QString> whereFilesAre(const QString &folder, const QString &under = QString())
+{
+    QMap<QString, QString> places;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString path = under.isEmpty() ? info.fileName() : under + QLatin1Char('/') + info.fileName();
+        if (info.isSymLink())
+            continue;
+        if (info.isDir())
+            places.insert(whereFilesAre(info.filePath(), path));
+        else
+            places.insert(QString::fromUtf8(readFile(info.filePath())), path);
+    }
+    return places;
+}
+
+QStringList namesOf(const std::vector<Failure> &failures)
+{
+    QStringList names;
+    for (const Failure &failure : failures)
+        names << failure.name;
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class RunPlanTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    int m_cases = 0;
+
+private slots:
+    // `entries`: files hold their own name; "name/" is a folder, "name>"
+    // a link to a file outside. `unlisted` are there but not in the list;
+    // `order` is the list's order when given. Settings: a new base name
+    // numbered from 1, a new extension, a grouping (-1: none) with its
+    // count, numbering per folder, the text of a delete condition on the
+    // base name. `problem` is part of a reason the plan must give.
+    void thePlanForetellsTheRun_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("unlisted");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QString>("newBase");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("perFolder");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("problem");
+
+        const QStringList none;
+        QTest::newRow("a chain renumbered from 1") << QStringList{"p0.jpg", "p1.jpg", "p2.jpg"} << none << none
+                                                   << "p" << "" << -1 << 0 << false << "" << 0 << "";
+        QTest::newRow("a swap") << QStringList{"p1.jpg", "p2.jpg"} << none << QStringList{"p2.jpg", "p1.jpg"} << "p"
+                                << "" << -1 << 0 << false << "" << 0 << "";
+        QTest::newRow("a chain blocked by an entry that stays")
+            << QStringList{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg"} << QStringList{"p3.jpg"} << none << "p" << ""
+            << -1 << 0 << false << "" << 3 << "「p3.jpg」は残る項目の名前です";
+        QTest::newRow("two rows of the run want one name")
+            << QStringList{"a.jpg", "a.png"} << none << none << "" << "txt" << -1 << 0 << false << "" << 1
+            << "「a.txt」はこの処理の別の項目「a.jpg」と重なります";
+        QTest::newRow("a name that is not allowed") << QStringList{"a.jpg", "b.jpg"} << none << none << "x/y" << ""
+                                                    << -1 << 0 << false << "" << 2 << "「x/y1.jpg」はファイル名に使えません";
+        QTest::newRow("a name too long") << QStringList{"a.jpg"} << none << none << QString(300, QLatin1Char('x'))
+                                         << "" << -1 << 0 << false << "" << 1 << "長すぎる名前";
+        QTest::newRow("a deleted entry frees its name")
+            << QStringList{"p1.jpg", "a.jpg"} << none << QStringList{"a.jpg", "p1.jpg"} << "p" << "" << -1 << 0
+            << false << "p1" << 0 << "";
+        QTest::newRow("a group folder's name is a file")
+            << QStringList{"jpg", "a.jpg", "b.jpg"} << none << none << "" << "" << 1 << 0 << false << "" << 1
+            << "フォルダ名「jpg」はファイルかリンクの名前です";
+        QTest::newRow("a group folder's name is a link")
+            << QStringList{"jpg>", "a.jpg", "b.png"} << none << none << "" << "" << 1 << 0 << false << "" << 1
+            << "フォルダ名「jpg」はファイルかリンクの名前です";
+        QTest::newRow("a group folder already holds the name")
+            << QStringList{"jpg/", "jpg/a.jpg", "a.jpg", "b.jpg"} << QStringList{"jpg/a.jpg"} << none << "" << ""
+            << 1 << 0 << false << "" << 1 << "フォルダ「jpg」に「a.jpg」が既にあります";
+        QTest::newRow("a swap, then numbered per folder")
+            << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << none << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << "n"
+            << "" << 1 << 0 << true << "" << 0 << "";
+        QTest::newRow("blocks of two") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << none << none << "p" << "" << 3
+                                       << 2 << false << "" << 0 << "";
+    }
+    void thePlanForetellsTheRun()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, unlisted);
+        QFETCH(QStringList, order);
+        QFETCH(QString, newBase);
+        QFETCH(QString, extension);
+        QFETCH(int, grouping);
+        QFETCH(int, count);
+        QFETCH(bool, perFolder);
+        QFETCH(QString, deleted);
+        QFETCH(int, failures);
+        QFETCH(QString, problem);
+
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
+        const QString outside = m_root.filePath(QStringLiteral("outside%1.txt").arg(m_cases));
+        writeFile(outside, "outside");
+        QDir().mkpath(folder);
+        for (const QString &entry : entries) {
+            if (entry.endsWith(QLatin1Char('/')))
+                QDir().mkpath(folder + QLatin1Char('/') + entry);
+            else if (entry.endsWith(QLatin1Char('>')))
+                QVERIFY(QFile::link(outside, folder + QLatin1Char('/') + entry.chopped(1)));
+            else
+                writeFile(folder + QLatin1Char('/') + entry, entry.toUtf8());
+        }
+        FolderIntake intake = takeInFolder(folder);
+        std::erase_if(intake.rows, [&](const SourceRow &row) { return unlisted.contains(row[SourceRow::Name]); });
+        for (int i = 0; i < order.size(); ++i) {
+            const auto at = std::find_if(intake.rows.begin(), intake.rows.end(),
+                                         [&](const SourceRow &row) { return row[SourceRow::Name] == order[i]; });
+            std::iter_swap(intake.rows.begin() + i, at);
+        }
+        RunSettings s;
+        s.replaceBase = !newBase.isEmpty();
+        s.newBase = newBase;
+        s.start = 1;
+        s.digits = 1;
+        s.newExtensionOn = !extension.isEmpty();
+        s.newExtension = extension;
+        s.makeFolders = grouping >= 0;
+        s.grouping = static_cast<Grouping>(std::max(grouping, 0));
+        s.count = count;
+        s.countAsTyped = QString::number(count);
+        s.order = perFolder ? FolderOrder::NumberPerFolder : FolderOrder::RenameThenMove;
+        s.deleteOn = !deleted.isEmpty();
+        s.deleteText = deleted;
+
+        const RunPlan plan = planRun(intake.rows, s, folder);
+        QVERIFY(plan.read.ok);
+        QCOMPARE(plan.entries.size(), intake.rows.size());
+        QMap<QString, QString> foretold;
+        QStringList problems;
+        for (const PlannedEntry &entry : plan.entries) {
+            if (!entry.problem.isEmpty())
+                problems << entry.problem;
+            const QFileInfo listed(folder + QLatin1Char('/') + entry.name);
+            if (entry.change != PlannedChange::Deleted && listed.isFile() && !listed.isSymLink())
+                foretold.insert(entry.name, entry.folder.isEmpty() ? entry.newName
+                                                                   : entry.folder + QLatin1Char('/') + entry.newName);
+        }
+
+        FileResult opened;
+        RunEngine run(intake.rows, s, OpenFolder::open(folder, opened));
+        while (run.step() != RunStep::Complete)
+            run.doItem();
+        if (perFolder)
+            run.renamePerFolder();
+
+        QCOMPARE(namesOf(plan.failures), namesOf(run.failures()));
+        QCOMPARE(int(plan.failures.size()), failures);
+        QCOMPARE(plan.deleted, run.deletedCount());
+        QCOMPARE(plan.folders, run.readyFolderCount());
+        QMap<QString, QString> found = whereFilesAre(folder);
+        for (const QString &name : unlisted)
+            found.remove(name);
+        QCOMPARE(found, foretold);
+        if (!problem.isEmpty())
+            QVERIFY2(problems.join(QLatin1Char('\n')).contains(problem), qPrintable(problems.join(QLatin1Char('\n'))));
+        else
+            QCOMPARE(problems, QStringList());
+    }
+
+    // The counts of the plan: renamed, moved, deleted, folders, problems.
+    void theCountsAddUp()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("counts"));
+        makeFolder(folder, {{"a.jpg", ""}, {"b.jpg", ""}, {"c.png", ""}, {"x.txt", ""}, {"jpg.png", ""}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.newExtensionOn = true;
+        s.newExtension = QStringLiteral("png");
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        s.deleteOn = true;
+        s.deleteField = DeleteField::Extension;
+        s.deleteText = QStringLiteral("txt");
+        const RunPlan plan = planRun(intake.rows, s, folder);
+        // a.png, b.png, c.png (unchanged), jpg.png, x.txt deleted; folders
+        // by the old extension: jpg and png.
+        QCOMPARE(plan.renamed, 2);
+        QCOMPARE(plan.deleted, 1);
+        QCOMPARE(plan.folders, 2);
+        QCOMPARE(plan.moved, 4);
+        QCOMPARE(int(plan.failures.size()), 0);
+        QCOMPARE(plan.entries[0].change, PlannedChange::RenamedAndMoved);
+        QCOMPARE(plan.entries[0].folder, QStringLiteral("jpg"));
+        QCOMPARE(plan.entries[2].change, PlannedChange::Moved);
+        QCOMPARE(plan.entries[4].change, PlannedChange::Deleted);
+    }
+};
+
+QUILLET_CORE_TEST_MAIN(RunPlanTest)
+
+#include "test_run_plan.moc"
