@@ -6,8 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QTreeView>
 
 #include <algorithm>
@@ -147,11 +145,16 @@ QPalette lightPalette()
 
 void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect)
 {
-    QStyleOptionFocusRect option;
-    option.initFrom(widget);
-    option.rect = rect;
-    option.backgroundColor = widget->palette().color(QPalette::Window);
-    widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+    if (!widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    // Two pixels of the selection colour: the style's one-pixel frame is
+    // lost on a picture.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(widget->palette().color(QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter.restore();
 }
 
 void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable)

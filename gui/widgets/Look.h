@@ -36,8 +36,9 @@ QColor textColour(const QWidget *widget);
 // with a selection colour that black and white text both stand out on.
 QPalette lightPalette();
 
-// The style's focus frame, drawn inside `rect` of a control that paints
-// itself, so that it never reaches beyond the control.
+// The focus frame of a control that paints itself, drawn inside `rect` so
+// that it never reaches beyond the control, and, as the style's own, only
+// once the keyboard has moved the focus.
 void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect);
 
 // Applies widths written as "*,0,0,0,0,100" (see parseColumnWidths): "*"
