@@ -6,6 +6,7 @@
 #include "gui/app/MakerSite.h"
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
+#include "gui/platform/HelpPages.h"
 #include "gui/platform/Pictures.h"
 #include "gui/dialogs/AboutWindow.h"
 #include "gui/widgets/Look.h"
@@ -183,7 +184,8 @@ private slots:
         QCOMPARE(look::textColour(link), QColor(0, 0, 255));
 
         QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(m_desktop.opened.value(0), QUrl(maker::homePage));
+        QCOMPARE(link->text(), maker::siteAddress);
+        QCOMPARE(m_desktop.opened.value(0), homePageUrl());
         QVERIFY(about->isVisible());
 
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
@@ -212,12 +214,32 @@ private slots:
         QCOMPARE(shown->geometry(), QRect(10, 248, 480, 70));
     }
 
-    void helpOpensTheMakersPages()
+    void helpOpensThePagesShippedWithTheProgram()
     {
         m_desktop.opened.clear();
         menu().homePageAction->trigger();
         menu().userGuideAction->trigger();
-        QCOMPARE(m_desktop.opened, (QList<QUrl>{QUrl(maker::homePage), QUrl(maker::homePage + "userguide.html")}));
+        QCOMPARE(m_desktop.opened, (QList<QUrl>{homePageUrl(), userGuideUrl()}));
+        // Local files, found in the build tree beside the program.
+        for (const QUrl &page : m_desktop.opened) {
+            QVERIFY(page.isLocalFile());
+            QVERIFY2(QFileInfo(page.toLocalFile()).isFile(), qPrintable(page.toLocalFile()));
+        }
+        QFile home(homePageUrl().toLocalFile());
+        QVERIFY(home.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(home.readAll());
+        QVERIFY(text.contains(QStringLiteral("バージョン ") + QApplication::applicationVersion()));
+        QVERIFY(text.contains(QStringLiteral("userguide.html")));
+        QVERIFY(!text.contains(QStringLiteral("@")));
+        // Every picture and style sheet a page refers to is there.
+        for (const QString &name : {QStringLiteral("index.html"), QStringLiteral("userguide.html")}) {
+            QFile page(helpFolder() + QLatin1Char('/') + name);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            static const QRegularExpression reference(QStringLiteral("(?:src|href)=\"([^\":#]+)\""));
+            for (const auto &match : reference.globalMatch(QString::fromUtf8(page.readAll())))
+                QVERIFY2(QFileInfo::exists(helpFolder() + QLatin1Char('/') + match.captured(1)),
+                         qPrintable(name + QStringLiteral(": ") + match.captured(1)));
+        }
     }
 
     void preferencesDialog()
