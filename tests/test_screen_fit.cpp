@@ -68,6 +68,13 @@ private slots:
         QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
 
+        // The window opens with the focus where it would without scrolling.
+        QCOMPARE(QApplication::focusWidget(), runStatus(w).dropZone());
+        // Tab goes on in the same order (the run button waits for a folder).
+        QTest::keyClick(runStatus(w).dropZone(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), runStatus(w).resetButton());
+        QTest::keyClick(runStatus(w).resetButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), panel(w).newBaseCheck());
         // The controls keep their places in the content.
         QCOMPARE(runStatus(w).dropZone()->mapTo(content, QPoint(0, 0)), QPoint(745, 20));
 

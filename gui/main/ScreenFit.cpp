@@ -38,6 +38,8 @@ bool scrolls(const QMainWindow *window)
 // Puts the content in a scroll area and makes the window at most `room`.
 void scrollContent(QMainWindow *window, const QSize &room)
 {
+    // Moving the content to the scroll area takes the focus from it.
+    QWidget *focus = window->focusWidget();
     QWidget *content = window->takeCentralWidget();
     auto *scroll = new QScrollArea;
     scroll->setObjectName(scrollName);
@@ -46,6 +48,8 @@ void scrollContent(QMainWindow *window, const QSize &room)
     scroll->setWidget(content);
     scroll->viewport()->setBackgroundRole(QPalette::Window);
     window->setCentralWidget(scroll);
+    if (focus && content->isAncestorOf(focus))
+        focus->setFocus();
     // The control with the focus, from Tab or given by the program, is in
     // view whole, with a little room around it.
     QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget *, QWidget *now) {
