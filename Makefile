@@ -48,10 +48,12 @@ test-random: deps
 	QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 \
 		QUILLET_SEEDS=$(SEEDS) QUILLET_FIRST_SEED=$(FIRST_SEED) $(BUILD)/test_random_runs
 
+# On a screen the window fits, as the tests have it (the offscreen platform's
+# own 800 x 800 screen would make the window scroll).
 bench: deps
 	@tools/install-deps.sh rename mmv
 	@$(MAKE) --no-print-directory build
-	QT_QPA_PLATFORM=offscreen $(BUILD)/quillet_bench $(SIZES)
+	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/screens/1920x1080.json $(BUILD)/quillet_bench $(SIZES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <array>
@@ -33,6 +34,14 @@ inline QStringList sourceNames(MainWindow *w)
     for (const SourceRow &row : lists(w).sourceRows()->rows())
         list << row[SourceRow::Name];
     return list;
+}
+
+// A menu's title as it reads without its keyboard letter: "ファイル(&F)"
+// reads "ファイル".
+inline QString withoutMnemonic(QString title)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[^&]\\)$"));
+    return title.remove(mnemonic).remove(QLatin1Char('&'));
 }
 
 // Runs and waits for the window to unlock and the tree to show.

@@ -63,6 +63,9 @@ private slots:
         QTest::newRow("desktop entry") << "share/applications/" + appId + ".desktop" << 0;
         QTest::newRow("metainfo") << "share/metainfo/" + appId + ".metainfo.xml" << 0;
         QTest::newRow("man page") << "share/man/man1/quillet.1" << 0;
+        QTest::newRow("home page") << "share/doc/quillet/index.html" << 0;
+        QTest::newRow("user guide") << "share/doc/quillet/userguide.html" << 0;
+        QTest::newRow("user guide's picture") << "share/doc/quillet/main-window.png" << 0;
         QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + appId + ".svg" << 0;
         for (const int size : {48, 128, 256})
             QTest::addRow("%dx%d icon", size, size)

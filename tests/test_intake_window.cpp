@@ -172,39 +172,97 @@ private slots:
         QCOMPARE(m_desktop.choosers, 1);
     }
 
-    void dragsOfFoldersOnly()
+    void dragsOfFoldersLightTheZone()
     {
         const QString folder = makeFolder(QStringLiteral("dropped"), {{"x.png", "1"}, {"y.png", "22"}});
         const QString file = m_dirs.filePath(QStringLiteral("dropped/x.png"));
-        const auto dragEnter = [&](const QString &path) {
+        const auto dragEnter = [&](const QList<QUrl> &urls) {
             QMimeData mime;
-            mime.setUrls({QUrl::fromLocalFile(path)});
+            mime.setUrls(urls);
             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
             QApplication::sendEvent(runStatus(w).dropZone(), &enter);
             return enter.isAccepted();
         };
+        const auto leave = [&] {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(runStatus(w).dropZone(), &leave);
+        };
         runStatus(w).dropZone()->setDropStatus(0);
-        QVERIFY(!dragEnter(file));
+        // A file may land, to be told it is not a folder, but does not
+        // light the zone.
+        QVERIFY(dragEnter({QUrl::fromLocalFile(file)}));
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
-        QVERIFY(dragEnter(folder));
+        leave();
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
+        QVERIFY(dragEnter({QUrl::fromLocalFile(folder)}));
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(runStatus(w).dropZone(), &leave);
+        leave();
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
+        // A folder among files lights it too.
+        QVERIFY(dragEnter({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder)}));
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
+        leave();
+        // What is not a local entry is refused before it lands.
+        QVERIFY(!dragEnter({QUrl(QStringLiteral("https://example.org/x"))}));
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 0);
 
-        // A drop with no file-system entry changes nothing.
+        // A drop with no file-system entry changes nothing, silently.
+        m_desktop.cautions.clear();
         QMimeData text;
         text.setText(QStringLiteral("hello"));
         const QStringList before = snapshot();
         w->takeDrop(&text);
         QCOMPARE(snapshot(), before);
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
 
-        // Only the first item of a multi-item drag counts.
+    void aFileDroppedAloneIsToldAFolderIsNeeded()
+    {
+        const QString file = m_dirs.filePath(QStringLiteral("dropped/x.png"));
+        m_desktop.cautions.clear();
+        const int beeps = m_desktop.beeps;
+        const QStringList before = snapshot();
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
+        mime.setUrls({QUrl::fromLocalFile(file)});
+        w->takeDrop(&mime);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("フォルダをドロップしてください。"));
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("「x.png」はフォルダではありません。"));
+        QCOMPARE(m_desktop.beeps, beeps + 1);
+
+        // Several files, no folder.
+        m_desktop.cautions.clear();
+        mime.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("dropped/y.png")))});
+        w->takeDrop(&mime);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("ドロップされた2個の項目にフォルダがありません。"));
+    }
+
+    void severalItemsTakeTheFirstFolderAndSaySo()
+    {
+        const QString folder = m_dirs.filePath(QStringLiteral("dropped"));
+        const QString file = m_dirs.filePath(QStringLiteral("photos/b.txt"));
+        m_desktop.cautions.clear();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder),
+                      QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
         w->takeDrop(&mime);
         QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("読み込むフォルダは1つだけです。"));
+        QCOMPARE(m_desktop.cautions[0].explanation,
+                 QStringLiteral("ドロップされた3個の項目のうち、最初のフォルダ「dropped」を読み込みました。"));
+
+        // One folder alone is simply taken in.
+        m_desktop.cautions.clear();
+        mime.setUrls({QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
+        w->takeDrop(&mime);
+        QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
+        QVERIFY(m_desktop.cautions.isEmpty());
     }
 
     void markedRowsAreRed()

@@ -6,6 +6,7 @@
 #include "gui/app/MakerSite.h"
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
+#include "gui/platform/HelpPages.h"
 #include "gui/platform/Pictures.h"
 #include "gui/dialogs/AboutWindow.h"
 #include "gui/widgets/Look.h"
@@ -127,9 +128,9 @@ private slots:
             QCOMPARE(item.action->shortcut().toString(), item.shortcut);
             QCOMPARE(item.action->isEnabled(), item.enabled);
         }
-        QCOMPARE(menu().fileMenu->title(), QStringLiteral("ファイル"));
-        QCOMPARE(menu().editMenu->title(), QStringLiteral("編集"));
-        QCOMPARE(menu().helpMenu->title(), QStringLiteral("ヘルプ"));
+        QCOMPARE(withoutMnemonic(menu().fileMenu->title()), QStringLiteral("ファイル"));
+        QCOMPARE(withoutMnemonic(menu().editMenu->title()), QStringLiteral("編集"));
+        QCOMPARE(withoutMnemonic(menu().helpMenu->title()), QStringLiteral("ヘルプ"));
         QStringList fileItems;
         for (QAction *a : menu().fileMenu->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -165,25 +166,6 @@ private slots:
         QCOMPARE(panel(w).orderPopup()->mapTo(w->centralWidget(), QPoint(0, 0)), QPoint(840, 537));
     }
 
-    void tabMovesAmongTheTextFieldsOnly()
-    {
-        MainWindow *w = main();
-        for (QLineEdit *f : panel(w).fields())
-            f->setEnabled(true);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        panel(w).newBaseField()->setFocus();
-        for (int next : {1, 3, 5, 2, 4, 0}) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), panel(w).fields()[next]);
-        }
-        // A disabled field is skipped.
-        panel(w).extensionField()->setEnabled(false);
-        panel(w).afterNumberField()->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), panel(w).deleteTextField());
-    }
-
     void aboutBoxFromTheMenu()
     {
         AboutWindow *about = m_app->aboutWindow();
@@ -203,7 +185,8 @@ private slots:
         QCOMPARE(look::textColour(link), QColor(0, 0, 255));
 
         QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(m_desktop.opened.value(0), QUrl(maker::homePage));
+        QCOMPARE(link->text(), maker::siteAddress);
+        QCOMPARE(m_desktop.opened.value(0), homePageUrl());
         QVERIFY(about->isVisible());
 
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
@@ -232,12 +215,32 @@ private slots:
         QCOMPARE(shown->geometry(), QRect(10, 248, 480, 70));
     }
 
-    void helpOpensTheMakersPages()
+    void helpOpensThePagesShippedWithTheProgram()
     {
         m_desktop.opened.clear();
         menu().homePageAction->trigger();
         menu().userGuideAction->trigger();
-        QCOMPARE(m_desktop.opened, (QList<QUrl>{QUrl(maker::homePage), QUrl(maker::homePage + "userguide.html")}));
+        QCOMPARE(m_desktop.opened, (QList<QUrl>{homePageUrl(), userGuideUrl()}));
+        // Local files, found in the build tree beside the program.
+        for (const QUrl &page : m_desktop.opened) {
+            QVERIFY(page.isLocalFile());
+            QVERIFY2(QFileInfo(page.toLocalFile()).isFile(), qPrintable(page.toLocalFile()));
+        }
+        QFile home(homePageUrl().toLocalFile());
+        QVERIFY(home.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(home.readAll());
+        QVERIFY(text.contains(QStringLiteral("バージョン ") + QApplication::applicationVersion()));
+        QVERIFY(text.contains(QStringLiteral("userguide.html")));
+        QVERIFY(!text.contains(QStringLiteral("@")));
+        // Every picture and style sheet a page refers to is there.
+        for (const QString &name : {QStringLiteral("index.html"), QStringLiteral("userguide.html")}) {
+            QFile page(helpFolder() + QLatin1Char('/') + name);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            static const QRegularExpression reference(QStringLiteral("(?:src|href)=\"([^\":#]+)\""));
+            for (const auto &match : reference.globalMatch(QString::fromUtf8(page.readAll())))
+                QVERIFY2(QFileInfo::exists(helpFolder() + QLatin1Char('/') + match.captured(1)),
+                         qPrintable(name + QStringLiteral(": ") + match.captured(1)));
+        }
     }
 
     void preferencesDialog()

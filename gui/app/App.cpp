@@ -1,10 +1,10 @@
 #include "gui/app/App.h"
 
-#include "gui/app/MakerSite.h"
 #include "gui/app/MenuBar.h"
 #include "core/prefs/PrefValue.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
+#include "gui/platform/HelpPages.h"
 #include "gui/platform/Pictures.h"
 #include "gui/dialogs/AboutWindow.h"
 #include "gui/dialogs/ExportWindow.h"
@@ -214,12 +214,12 @@ void App::showPreferences()
 
 void App::openHomePage()
 {
-    desktop().openUrl(QUrl(maker::homePage));
+    desktop().openUrl(homePageUrl());
 }
 
 void App::openUserGuide()
 {
-    desktop().openUrl(QUrl(maker::userGuide));
+    desktop().openUrl(userGuideUrl());
 }
 
 void App::quit()

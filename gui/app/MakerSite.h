@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The maker's web site: the about box's link, the Help menu's two pages.
+// The maker's web address as the about box's link writes it; the link and
+// the Help menu open the home page shipped with the program (HelpPages.h).
 namespace maker {
-inline const QString homePage = QStringLiteral("https://www.pelloran.example/");
-inline const QString userGuide = homePage + QStringLiteral("userguide.html");
+inline const QString siteAddress = QStringLiteral("https://www.pelloran.example/");
 } // namespace maker

@@ -38,7 +38,9 @@ QAction *editItem(QMenu *menu, const QString &text, const QString &shortcut,
 
 MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
 {
-    fileMenu = m_bar->addMenu(QStringLiteral("ファイル"));
+    // Alt and the letter in brackets open a menu, as Japanese programs
+    // write it; the items keep their plain texts.
+    fileMenu = m_bar->addMenu(QStringLiteral("ファイル(&F)"));
     openAction = item(fileMenu, QStringLiteral("フォルダを選択"), QStringLiteral("Ctrl+O"), true);
     runAction = item(fileMenu, QStringLiteral("変更仕分処理"), QStringLiteral("Ctrl+S"), false);
     previewAction = item(fileMenu, QStringLiteral("プレビュー"), QStringLiteral("Ctrl+P"), false);
@@ -52,7 +54,7 @@ MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
     preferencesAction = item(fileMenu, QStringLiteral("初期設定"), {}, true, QAction::PreferencesRole);
     quitAction = item(fileMenu, QStringLiteral("終了"), QStringLiteral("Ctrl+Q"), true, QAction::QuitRole);
 
-    editMenu = m_bar->addMenu(QStringLiteral("編集"));
+    editMenu = m_bar->addMenu(QStringLiteral("編集(&E)"));
     undoAction = editItem(editMenu, QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), [](QLineEdit *f) { f->undo(); });
     editSeparator = editMenu->addSeparator();
     cutAction = editItem(editMenu, QStringLiteral("カット"), QStringLiteral("Ctrl+X"), [](QLineEdit *f) { f->cut(); });
@@ -63,7 +65,7 @@ MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
             f->del();
     });
 
-    helpMenu = m_bar->addMenu(QStringLiteral("ヘルプ"));
+    helpMenu = m_bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     homePageAction = item(helpMenu, QStringLiteral("Pelloranホームページ"), {}, true);
     userGuideAction = item(helpMenu, QStringLiteral("ユーザーガイド"), {}, true);
 }

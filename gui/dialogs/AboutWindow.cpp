@@ -3,6 +3,7 @@
 #include "gui/app/App.h"
 #include "gui/app/MakerSite.h"
 #include "gui/platform/Desktop.h"
+#include "gui/platform/HelpPages.h"
 #include "gui/platform/Pictures.h"
 #include "gui/widgets/Look.h"
 #include "gui/main/MainWindow.h"
@@ -25,7 +26,8 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, picture(QStringLiteral("about_icon"))); }
 };
 
-// The maker's address: blue, cyan under the mouse; a press opens the page.
+// The maker's address: blue, cyan under the mouse; a press opens the home
+// page shipped with the program.
 class LinkText : public QLabel
 {
 public:
@@ -36,7 +38,7 @@ protected:
     void leaveEvent(QEvent *) override { look::setTextColour(this, QColor(0, 0, 255)); }
     void mousePressEvent(QMouseEvent *event) override
     {
-        desktop().openUrl(QUrl(maker::homePage));
+        desktop().openUrl(homePageUrl());
         event->accept();
     }
 };
@@ -53,7 +55,7 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHi
     iconCanvas = new IconCanvas(this);
     iconCanvas->setGeometry(179, 22, 143, 174);
 
-    linkLabel = new LinkText(maker::homePage, this);
+    linkLabel = new LinkText(maker::siteAddress, this);
     linkLabel->setGeometry(160, 214, 180, 20);
     linkLabel->setFont(look::font(12));
     linkLabel->setAlignment(Qt::AlignCenter);

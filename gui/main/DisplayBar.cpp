@@ -39,6 +39,12 @@ DisplayBar::DisplayBar(QWidget *root) : QGroupBox(root)
     m_folderPath = look::label(this, root, QRect(33, 628, 682, 16), QStringLiteral("フォルダパス：-"), 12, true, Qt::AlignLeft, look::grey);
     m_folderPath->setObjectName(QStringLiteral("folderPathLabel"));
 
+    m_displayPopup->setAccessibleName(QStringLiteral("一覧に表示する項目"));
+    m_sortColumnPopup->setAccessibleName(QStringLiteral("ソートする項目"));
+    m_sortOrderPopup->setAccessibleName(QStringLiteral("ソートの順序"));
+    m_displayLabel->setBuddy(m_displayPopup);
+    m_sortLabel->setBuddy(m_sortColumnPopup);
+
     connect(m_displayPopup, &QComboBox::currentIndexChanged, this, &DisplayBar::displayModeChanged);
     connect(m_sortColumnPopup, &QComboBox::currentIndexChanged, this, &DisplayBar::sortChanged);
     connect(m_sortOrderPopup, &QComboBox::currentIndexChanged, this, &DisplayBar::sortChanged);
@@ -81,4 +87,9 @@ int DisplayBar::sortColumn() const
 bool DisplayBar::descending() const
 {
     return m_sortOrderPopup->currentIndex() == 1;
+}
+
+QList<QWidget *> DisplayBar::tabStops() const
+{
+    return {m_displayPopup, m_sortColumnPopup, m_sortOrderPopup};
 }

@@ -30,6 +30,9 @@ public:
     int sortColumn() const;
     bool descending() const;
 
+    // The controls Tab visits, in reading order.
+    QList<QWidget *> tabStops() const;
+
 signals:
     void displayModeChanged();
     void sortChanged();

@@ -20,8 +20,26 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+// What a drop that is not one folder is told.
+const QString notAFolder = QStringLiteral("フォルダをドロップしてください。");
+const QString notAFolderNamed = QStringLiteral("「%1」はフォルダではありません。");
+const QString noFolderAmong = QStringLiteral("ドロップされた%1個の項目にフォルダがありません。");
+const QString oneFolderOnly = QStringLiteral("読み込むフォルダは1つだけです。");
+const QString firstFolderTaken = QStringLiteral("ドロップされた%1個の項目のうち、最初のフォルダ「%2」を読み込みました。");
+
+QString shownName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+} // namespace
 
 void MainWindow::chooseFolder()
 {
@@ -32,9 +50,24 @@ void MainWindow::chooseFolder()
 
 void MainWindow::takeDrop(const QMimeData *item)
 {
-    const QString folder = DropZone::draggedFolder(item);
-    if (!folder.isEmpty())
-        takeIn(folder);
+    // A drop with no local entry at all changes nothing, silently.
+    const DropZone::Dragged dropped = DropZone::dragged(item);
+    if (dropped.paths.isEmpty())
+        return;
+    const auto count = dropped.paths.size();
+    if (dropped.folder.isEmpty()) {
+        desktop().beep();
+        desktop().caution(this, notAFolder,
+                          count == 1 ? notAFolderNamed.arg(shownName(dropped.paths.constFirst()))
+                                     : noFolderAmong.arg(QString::number(count)),
+                          QString());
+        return;
+    }
+    takeIn(dropped.folder);
+    // Said only once the folder is in: a folder that could not be read has
+    // said so already.
+    if (count > 1 && m_takenFolder == dropped.folder)
+        desktop().caution(this, oneFolderOnly, firstFolderTaken.arg(QString::number(count), shownName(dropped.folder)), QString());
 }
 
 void MainWindow::takeIn(const QString &folder)

@@ -12,6 +12,7 @@
 #include "gui/main/DisplayBar.h"
 #include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
+#include "gui/main/ScreenFit.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
@@ -40,6 +41,10 @@ MainWindow::MainWindow(MenuBar *menuBar)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_menu(menuBar)
 {
     setWindowTitle(QStringLiteral("Quillet"));
+    // The layout's colours are drawn against a light window, so the window
+    // keeps one under a dark desktop theme; dialogs and menus follow the
+    // desktop.
+    setPalette(look::lightPalette());
     setMenuBar(menuBar->bar());
     auto *root = new QWidget(this);
     root->setFixedSize(1160, 677);
@@ -58,10 +63,15 @@ MainWindow::MainWindow(MenuBar *menuBar)
     wireControls();
     m_runDriver = new RunDriver(this);
     wireRun();
+    // Tab in reading order: the column of the drop zone and the settings,
+    // then the lists and the bar under them. The window opens with the
+    // focus on the first, the drop zone.
+    const QList<QWidget *> tabOrder = m_runStatus->tabStops() + m_settings->tabStops()
+        + QList<QWidget *>{m_sourceList, m_splitterBar, m_resultList} + m_displayBar->tabStops();
+    controls::setTabOrder(tabOrder);
+    tabOrder.constFirst()->setFocus();
 
-    adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitOnScreen(this);
 }
 
 void MainWindow::applyDisplayMode()

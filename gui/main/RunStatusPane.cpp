@@ -30,7 +30,9 @@ RunStatusPane::RunStatusPane(QWidget *root) : QWidget(root)
     m_dropZone = new DropZone(this);
     m_dropZone->setObjectName(QStringLiteral("dropZone"));
     look::place(m_dropZone, root, QRect(745, 20, 150, 150));
-    connect(m_dropZone, &DropZone::mouseDown, this, &RunStatusPane::folderAsked);
+    m_dropZone->setAccessibleName(QStringLiteral("フォルダを選択またはドロップ"));
+    m_dropZone->setAccessibleDescription(QStringLiteral("フォルダをここへドロップするか、クリックまたはSpaceキーで選択します"));
+    connect(m_dropZone, &DropZone::clicked, this, &RunStatusPane::folderAsked);
     connect(m_dropZone, &DropZone::dropObject, this, &RunStatusPane::folderDropped);
 
     m_wheel = new SpinningWheel(m_dropZone);
@@ -49,22 +51,29 @@ RunStatusPane::RunStatusPane(QWidget *root) : QWidget(root)
 
     m_lamps = new StepIndicator(this);
     m_lamps->setObjectName(QStringLiteral("stepLamps"));
+    m_wheel->setAccessibleName(QStringLiteral("処理中"));
     look::place(m_lamps, root, QRect(906, 129, 220, 15));
 
     m_runButton = control<QPushButton>(this, root, QRect(906, 150, 110, 22), 12, true);
     m_runButton->setText(QStringLiteral("変更仕分処理"));
     m_runButton->setObjectName(QStringLiteral("runButton"));
+    m_runButton->setAccessibleName(QStringLiteral("変更仕分処理を実行する"));
     m_runButton->setEnabled(false);
     connect(m_runButton, &QPushButton::clicked, this, &RunStatusPane::runAsked);
     m_resetButton = control<QPushButton>(this, root, QRect(1015, 150, 110, 22), 12, true);
     m_resetButton->setText(QStringLiteral("リセット"));
     m_resetButton->setObjectName(QStringLiteral("resetButton"));
+    m_resetButton->setAccessibleName(QStringLiteral("一覧と設定をリセットする"));
+    // Return presses a button that has the focus, as Space does.
+    for (QPushButton *button : {m_runButton, m_resetButton})
+        button->setAutoDefault(true);
     connect(m_resetButton, &QPushButton::clicked, this, &RunStatusPane::resetAsked);
 
     m_status = look::label(this, root, QRect(756, 180, 369, 20), QStringLiteral("ステータス：停止"), 12, true, Qt::AlignLeft);
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setAccessibleName(QStringLiteral("処理の進み具合"));
     look::place(m_progress, root, QRect(756, 203, 369, 20));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
@@ -138,4 +147,9 @@ void RunStatusPane::setRunEnabled(bool on)
 void RunStatusPane::setResetEnabled(bool on)
 {
     m_resetButton->setEnabled(on);
+}
+
+QList<QWidget *> RunStatusPane::tabStops() const
+{
+    return {m_dropZone, m_runButton, m_resetButton};
 }

@@ -46,6 +46,9 @@ public:
     void setRunEnabled(bool on);
     void setResetEnabled(bool on);
 
+    // The controls Tab visits, in reading order.
+    QList<QWidget *> tabStops() const;
+
 signals:
     void folderAsked();
     void folderDropped(const QMimeData *item);

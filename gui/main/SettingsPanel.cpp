@@ -11,8 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-
-#include <iterator>
+#include <QScopedValueRollback>
 
 
 using namespace controls;
@@ -44,7 +43,7 @@ SettingsPanel::SettingsPanel(QWidget *root) : QWidget(root)
     setObjectName(QStringLiteral("settingsPanel"));
     setGeometry(panelArea);
     build(root);
-    setTabOrder();
+    describe();
     wire();
     applyOpeningRules();
 }
@@ -68,9 +67,9 @@ void SettingsPanel::buildNames(QWidget *root, QGroupBox *g)
         return look::label(g, root, rect, text, 12, true, align, greyed ? look::grey : look::black);
     };
 
-    caption(QRect(750, 291, 90, 16), QStringLiteral("ファイル名："), Qt::AlignRight, false);
+    m_newBaseCaption = caption(QRect(750, 291, 90, 16), QStringLiteral("ファイル名："), Qt::AlignRight, false);
     m_newBaseCheck = named(checkBox(g, root, QRect(840, 290, 75, 20), QStringLiteral("変更する")), "newBaseCheck");
-    caption(QRect(750, 320, 90, 16), QStringLiteral("新ファイル名："), Qt::AlignRight, false);
+    m_newBaseFieldCaption = caption(QRect(750, 320, 90, 16), QStringLiteral("新ファイル名："), Qt::AlignRight, false);
     m_newBaseField = named(field(g, root, QRect(840, 317, 140, 22), QStringLiteral("名称未設定ファイル"), true), "newBaseField");
     m_afterNumberField = named(field(g, root, QRect(985, 317, 140, 22), QString(), true), "afterNumberField");
     separator(g, root, QRect(756, 349, 369, 4));
@@ -91,7 +90,7 @@ void SettingsPanel::buildNames(QWidget *root, QGroupBox *g)
     m_startSuffix = named(caption(QRect(1042, 394, 35, 16), QStringLiteral("番〜"), Qt::AlignLeft, true), "startSuffix");
     separator(g, root, QRect(756, 423, 369, 4));
 
-    caption(QRect(750, 438, 90, 16), QStringLiteral("拡張子："), Qt::AlignRight, false);
+    m_extensionCaption = caption(QRect(750, 438, 90, 16), QStringLiteral("拡張子："), Qt::AlignRight, false);
     m_newExtensionCheck = named(checkBox(g, root, QRect(840, 437, 75, 20), QStringLiteral("変更する")), "newExtensionCheck");
     m_extensionDot = named(caption(QRect(967, 438, 13, 16), QStringLiteral("."), Qt::AlignRight, true), "extensionDot");
     m_extensionField = named(field(g, root, QRect(985, 436, 50, 22), QString(), false), "extensionField");
@@ -104,7 +103,7 @@ void SettingsPanel::buildFolders(QWidget *root, QGroupBox *g)
         return look::label(g, root, rect, text, 12, true, align, greyed ? look::grey : look::black);
     };
 
-    caption(QRect(750, 482, 90, 16), QStringLiteral("フォルダ："), Qt::AlignRight, false);
+    m_foldersCaption = caption(QRect(750, 482, 90, 16), QStringLiteral("フォルダ："), Qt::AlignRight, false);
     m_makeFoldersCheck = named(checkBox(g, root, QRect(840, 481, 75, 20), QStringLiteral("作成する")), "makeFoldersCheck");
     m_folderNameLabel = named(caption(QRect(750, 511, 90, 16), QStringLiteral("フォルダ名："), Qt::AlignRight, true), "folderNameLabel");
     m_groupingPopup = named(popup(g, root, QRect(841, 509, 140, 20),
@@ -122,7 +121,7 @@ void SettingsPanel::buildFolders(QWidget *root, QGroupBox *g)
                          "orderPopup");
     separator(g, root, QRect(756, 572, 369, 4));
 
-    caption(QRect(750, 587, 90, 16), QStringLiteral("削除："), Qt::AlignRight, false);
+    m_deleteCaption = caption(QRect(750, 587, 90, 16), QStringLiteral("削除："), Qt::AlignRight, false);
     m_deleteCheck = named(checkBox(g, root, QRect(840, 586, 75, 20), QStringLiteral("削除する")), "deleteCheck");
     m_conditionLabel = named(caption(QRect(918, 587, 65, 16), QStringLiteral("条件："), Qt::AlignRight, true), "conditionLabel");
     m_deleteFieldPopup = named(popup(g, root, QRect(985, 586, 140, 20),
@@ -138,20 +137,67 @@ void SettingsPanel::buildFolders(QWidget *root, QGroupBox *g)
                                   "deleteRelationPopup");
 }
 
-void SettingsPanel::setTabOrder()
+void SettingsPanel::describe()
 {
-    const QLineEdit *order[] = {m_newBaseField,    m_afterNumberField, m_extensionField,
-                                m_deleteTextField, m_startField,       m_folderCountField};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QLineEdit *>(order[i]), const_cast<QLineEdit *>(order[i + 1]));
+    // What a screen reader says: what the control does, not only its
+    // caption (two check boxes both read "変更する").
+    const std::pair<QWidget *, const char *> names[] = {
+        {m_newBaseCheck, "ファイル名を変更する"},
+        {m_newBaseField, "新しいファイル名"},
+        {m_afterNumberField, "番号の後に付ける文字"},
+        {m_numberingCheck, "ナンバリングする"},
+        {m_positionPopup, "番号の位置"},
+        {m_digitArrows, "番号の桁数"},
+        {m_startField, "開始番号"},
+        {m_newExtensionCheck, "拡張子を変更する"},
+        {m_extensionField, "新しい拡張子"},
+        {m_makeFoldersCheck, "フォルダを作成する"},
+        {m_groupingPopup, "フォルダ分けの基準"},
+        {m_folderCountField, "フォルダ分けの文字数・枚数"},
+        {m_orderPopup, "フォルダの作成順序"},
+        {m_deleteCheck, "条件に合うファイルを削除する"},
+        {m_deleteFieldPopup, "削除の条件にする項目"},
+        {m_deleteTextField, "削除の条件の内容"},
+        {m_deleteRelationPopup, "削除の条件の判定"},
+    };
+    for (const auto &[control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
+    m_digitArrows->setArrowNames(QStringLiteral("桁数を増やす"), QStringLiteral("桁数を減らす"));
+    m_preview->setAccessibleDescription(QStringLiteral("新しいファイル名の見本"));
+
+    const std::pair<QLabel *, QWidget *> buddies[] = {
+        {m_newBaseCaption, m_newBaseCheck},        {m_newBaseFieldCaption, m_newBaseField},
+        {m_numberingLabel, m_numberingCheck},      {m_positionLabel, m_positionPopup},
+        {m_digitsCaption, m_digitArrows},          {m_digitsLabel, m_digitArrows},
+        {m_startLabel, m_startField},              {m_startSuffix, m_startField},
+        {m_extensionCaption, m_newExtensionCheck}, {m_extensionDot, m_extensionField},
+        {m_foldersCaption, m_makeFoldersCheck},    {m_folderNameLabel, m_groupingPopup},
+        {m_countUnitLabel, m_folderCountField},    {m_orderLabel, m_orderPopup},
+        {m_deleteCaption, m_deleteCheck},          {m_conditionLabel, m_deleteFieldPopup},
+        {m_contentLabel, m_deleteTextField},
+    };
+    for (const auto &[label, control] : buddies)
+        label->setBuddy(control);
+}
+
+QList<QWidget *> SettingsPanel::tabStops() const
+{
+    return {m_newBaseCheck,   m_newBaseField,      m_afterNumberField, m_numberingCheck,   m_positionPopup,
+            m_digitArrows,    m_startField,        m_newExtensionCheck, m_extensionField,  m_makeFoldersCheck,
+            m_groupingPopup,  m_folderCountField,  m_orderPopup,       m_deleteCheck,      m_deleteFieldPopup,
+            m_deleteTextField, m_deleteRelationPopup};
 }
 
 void SettingsPanel::wire()
 {
-    for (QCheckBox *box : {m_newBaseCheck, m_numberingCheck, m_newExtensionCheck, m_makeFoldersCheck, m_deleteCheck})
+    for (QCheckBox *box : {m_newBaseCheck, m_numberingCheck, m_newExtensionCheck, m_makeFoldersCheck, m_deleteCheck}) {
         connect(box, &QCheckBox::toggled, this, [this, box] { checkChanged(box); });
-    for (QComboBox *popup : {m_positionPopup, m_groupingPopup, m_orderPopup, m_deleteFieldPopup, m_deleteRelationPopup})
+        box->installEventFilter(this);
+    }
+    for (QComboBox *popup : {m_positionPopup, m_groupingPopup, m_orderPopup, m_deleteFieldPopup, m_deleteRelationPopup}) {
         connect(popup, &QComboBox::currentIndexChanged, this, [this, popup] { popupChanged(popup); });
+        popup->installEventFilter(this);
+    }
     for (QLineEdit *field : {m_newBaseField, m_afterNumberField, m_startField, m_extensionField, m_folderCountField,
                              m_deleteTextField})
         connect(field, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
@@ -169,13 +215,6 @@ void SettingsPanel::wire()
     connect(m_digitArrows, &UpDownArrows::up, this, &SettingsPanel::settingsChanged);
     connect(m_digitArrows, &UpDownArrows::down, this, &SettingsPanel::settingsChanged);
     m_preview->installEventFilter(this);
-}
-
-bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_preview && event->type() == QEvent::MouseButtonRelease)
-        emit sampleClicked();
-    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsPanel::applyOpeningRules()
@@ -271,9 +310,9 @@ void SettingsPanel::checkChanged(QCheckBox *box)
     if (box == m_newBaseCheck)
         m_numberingCheck->setChecked(on);
     applyPanelState();
-    if (on && box == m_newBaseCheck)
+    if (on && box == m_newBaseCheck && !m_changingFromKeyboard)
         m_newBaseField->setFocus();
-    if (on && box == m_newExtensionCheck)
+    if (on && box == m_newExtensionCheck && !m_changingFromKeyboard)
         m_extensionField->setFocus();
     if (box == m_newBaseCheck || box == m_numberingCheck || box == m_newExtensionCheck)
         refreshPreview();
@@ -292,8 +331,24 @@ void SettingsPanel::popupChanged(QComboBox *popup)
 void SettingsPanel::applyFolderCountRule()
 {
     applyPanelState();
-    if (m_folderCountField->isEnabled())
+    if (m_folderCountField->isEnabled() && !m_changingFromKeyboard)
         m_folderCountField->setFocus();
+}
+
+bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_preview) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            emit sampleClicked();
+        return false;
+    }
+    if (m_changingFromKeyboard || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    // Handled here, with the flag up; a key the control leaves unaccepted
+    // still goes on to its parents.
+    const QScopedValueRollback<bool> keyboard(m_changingFromKeyboard, true);
+    watched->event(event);
+    return true;
 }
 
 void SettingsPanel::refreshPreview(DigitChange change)

@@ -34,22 +34,23 @@ public:
     // field can take it.
     void focusNewBaseName();
 
+    // The controls Tab visits, in reading order.
+    QList<QWidget *> tabStops() const;
+
 signals:
     // Any setting changed (after the panel's rules have applied).
     void settingsChanged();
     // The sample name was clicked.
     void sampleClicked();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void build(QWidget *root);
     void buildNames(QWidget *root, QGroupBox *box);
     void buildFolders(QWidget *root, QGroupBox *box);
     void wire();
-    // Tab goes through the text fields in reading order.
-    void setTabOrder();
+    // Names each control for screen readers and ties each label to the
+    // control it describes.
+    void describe();
     // Each control applies its rule once, so the panel starts in the state
     // its values call for.
     void applyOpeningRules();
@@ -61,14 +62,25 @@ private:
     // After every change of the panel: the count field, when it can be
     // typed in, takes the cursor.
     void applyFolderCountRule();
+    // Notes the key events the check boxes and pop-ups handle: a change
+    // made from the keyboard leaves the focus where the user is, so that Tab
+    // goes on from there. A click on the sample name asks for the preview.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Changes the digit count (or not), then shows the sample name.
     void refreshPreview(DigitChange change = DigitChange::Same);
 
     int m_digits = 1; // the numbers' width, 1 to 5
+    bool m_changingFromKeyboard = false; // a key event of a check box or pop-up is being handled
 
     QGroupBox *m_previewGroup;
     QLabel *m_preview;
     QGroupBox *m_settingsGroup;
+
+    QLabel *m_newBaseCaption;
+    QLabel *m_newBaseFieldCaption;
+    QLabel *m_extensionCaption;
+    QLabel *m_foldersCaption;
+    QLabel *m_deleteCaption;
 
     QCheckBox *m_newBaseCheck;
     QLineEdit *m_newBaseField;

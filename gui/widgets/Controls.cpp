@@ -67,6 +67,12 @@ QPushButton *dialogButton(QWidget *dialog, const QString &caption, const QRect &
     return button;
 }
 
+void setTabOrder(const QList<QWidget *> &stops)
+{
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i], stops[i + 1]);
+}
+
 void setUpList(QTreeView *list, const QString &widths, bool userResizable)
 {
     list->setFont(look::font(12));
@@ -79,7 +85,7 @@ void setUpList(QTreeView *list, const QString &widths, bool userResizable)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setFocusPolicy(Qt::ClickFocus);
+    list->setFocusPolicy(Qt::StrongFocus);
     look::setColumnWidths(list, widths, userResizable);
 }
 

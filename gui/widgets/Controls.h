@@ -1,11 +1,13 @@
 #pragma once
 
 // The main window's controls, made as its layout tables give them: placed
-// by their rectangle in the window's content area, in its fonts, and out of
-// the keyboard's way unless they take text.
+// by their rectangle in the window's content area and in its fonts. Tab
+// reaches every one of them; a click gives the focus only to what takes
+// text, so the mouse leaves the window looking as it always did.
 
 #include "gui/widgets/Look.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,12 @@ QGroupBox *group(QWidget *parent, QWidget *root, const QRect &rect);
 // A dialog's button: neither Return nor Escape presses it, only a click.
 QPushButton *dialogButton(QWidget *dialog, const QString &caption, const QRect &rect);
 
+// Tab visits `stops` in this order.
+void setTabOrder(const QList<QWidget *> &stops);
+
 // A list of the window: its font, one selected row, no horizontal scroll
-// bar, headings that neither move nor sort, and column widths as "*,0,100".
+// bar, headings that neither move nor sort, column widths as "*,0,100",
+// and the focus from a click or from Tab.
 void setUpList(QTreeView *list, const QString &widths, bool userResizable);
 
 // Any other control of that kind, placed and in the window's font.
@@ -43,7 +49,7 @@ Control *control(QWidget *parent, QWidget *root, const QRect &rect, int points =
     auto *c = new Control(parent);
     look::place(c, root, rect);
     c->setFont(look::font(points, bold));
-    c->setFocusPolicy(Qt::NoFocus);
+    c->setFocusPolicy(Qt::TabFocus);
     return c;
 }
 

@@ -27,12 +27,14 @@ QPixmap icon(const QString &colour, const QString &mask)
 DirViewList::DirViewList(QWidget *parent) : QTreeView(parent), m_model(new DirTreeModel(this))
 {
     setModel(m_model);
+    setObjectName(QStringLiteral("resultList"));
+    setAccessibleName(QStringLiteral("変更後のファイル一覧"));
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragDropMode(QAbstractItemView::NoDragDrop);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setExpandsOnDoubleClick(false);
     // Rows striped by their place on screen, whatever their depth.
     setAlternatingRowColors(true);

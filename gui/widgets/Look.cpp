@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTreeView>
 
 #include <algorithm>
@@ -108,6 +109,52 @@ void setTextColour(QWidget *widget, const QColor &colour)
 QColor textColour(const QWidget *widget)
 {
     return widget->palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+QPalette lightPalette()
+{
+    // Qt's own light palette, as a desktop without a theme has it; only
+    // the selection is a shade darker (#308cc6 gave white text 3.7:1).
+    struct Role
+    {
+        QPalette::ColorRole role;
+        QRgb normal;
+        QRgb disabled;
+    };
+    static const Role roles[] = {
+        {QPalette::WindowText, 0xff000000, 0xffbebebe},     {QPalette::Button, 0xffefefef, 0xffefefef},
+        {QPalette::Light, 0xffffffff, 0xffffffff},          {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+        {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},           {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+        {QPalette::Text, 0xff000000, 0xffbebebe},           {QPalette::BrightText, 0xffffffff, 0xffffffff},
+        {QPalette::ButtonText, 0xff000000, 0xffbebebe},     {QPalette::Base, 0xffffffff, 0xffefefef},
+        {QPalette::Window, 0xffefefef, 0xffefefef},         {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+        {QPalette::Highlight, 0xff2a7bae, 0xff919191},      {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+        {QPalette::Link, 0xff0000ff, 0xff0000ff},           {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+        {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7},  {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+        {QPalette::ToolTipText, 0xff000000, 0xff000000},    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+    };
+    QPalette p;
+    for (const Role &r : roles) {
+        // Setting every role marks it as ours: none follows the desktop.
+        p.setColor(QPalette::Active, r.role, QColor::fromRgba(r.normal));
+        p.setColor(QPalette::Inactive, r.role, QColor::fromRgba(r.normal));
+        p.setColor(QPalette::Disabled, r.role, QColor::fromRgba(r.disabled));
+    }
+    return p;
+}
+
+void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect)
+{
+    if (!widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    // Two pixels of the selection colour: the style's one-pixel frame is
+    // lost on a picture.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(widget->palette().color(QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter.restore();
 }
 
 void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable)

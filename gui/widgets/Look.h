@@ -6,6 +6,8 @@
 #include <QString>
 
 class QLabel;
+class QPainter;
+class QPalette;
 class QTreeView;
 class QWidget;
 
@@ -28,6 +30,16 @@ QLabel *label(QWidget *parent, QWidget *root, const QRect &rect, const QString &
 
 void setTextColour(QWidget *widget, const QColor &colour);
 QColor textColour(const QWidget *widget);
+
+// The light palette the main window's colours are drawn against, whatever
+// the desktop's theme: the light palette Qt gives a desktop without one,
+// with a selection colour that black and white text both stand out on.
+QPalette lightPalette();
+
+// The focus frame of a control that paints itself, drawn inside `rect` so
+// that it never reaches beyond the control, and, as the style's own, only
+// once the keyboard has moved the focus.
+void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect);
 
 // Applies widths written as "*,0,0,0,0,100" (see parseColumnWidths): "*"
 // takes the width the others leave, 0 hides. `userResizable` lets the user

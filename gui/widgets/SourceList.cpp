@@ -16,6 +16,7 @@ const QString displayWidths[] = {QStringLiteral("*,0,0,0,0,0"), QStringLiteral("
 SourceList::SourceList(QWidget *parent) : QTreeView(parent), m_rows(new SourceListModel(this))
 {
     setObjectName(QStringLiteral("sourceList"));
+    setAccessibleName(QStringLiteral("変更前のファイル一覧"));
     setModel(m_rows);
     setItemDelegate(new RowColourDelegate(this));
     controls::setUpList(this, displayWidths[0], false);

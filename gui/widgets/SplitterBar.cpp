@@ -1,11 +1,24 @@
 #include "gui/widgets/SplitterBar.h"
 
+#include "gui/widgets/Look.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// How far one press of an arrow key moves the bar.
+const int keyStep = 10;
+
+} // namespace
+
 SplitterBar::SplitterBar(QWidget *parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("splitterBar"));
     setCursor(Qt::SplitHCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("一覧の境界"));
 }
 
 void SplitterBar::paintEvent(QPaintEvent *)
@@ -28,6 +41,8 @@ void SplitterBar::paintEvent(QPaintEvent *)
     p.setBrush(shadow);
     for (int y : {h / 2 - 2, h / 2 - 8, h / 2 + 4})
         p.drawEllipse(4, y, 4, 4);
+    if (hasFocus())
+        look::drawFocusFrame(p, this, rect().adjusted(1, 1, -1, -1));
 }
 
 void SplitterBar::mousePressEvent(QMouseEvent *event)
@@ -39,4 +54,27 @@ void SplitterBar::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
         emit mouseDrag(qRound(event->position().x()));
+}
+
+void SplitterBar::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    emit mouseDown(0);
+    emit mouseDrag(event->key() == Qt::Key_Left ? -keyStep : keyStep);
+    event->accept();
+}
+
+void SplitterBar::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SplitterBar::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }

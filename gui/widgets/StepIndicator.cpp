@@ -4,10 +4,16 @@
 
 #include <QPainter>
 
-StepIndicator::StepIndicator(QWidget *parent) : QWidget(parent) {}
+StepIndicator::StepIndicator(QWidget *parent) : QWidget(parent)
+{
+    setAccessibleName(QStringLiteral("処理の段階"));
+    setAccessibleDescription(QStringLiteral("0 / 5"));
+}
 
 void StepIndicator::setStep(int step)
 {
+    if (step != m_step)
+        setAccessibleDescription(QStringLiteral("%1 / 5").arg(step));
     m_step = step;
     update();
 }
