@@ -266,7 +266,8 @@ private slots:
         QCOMPARE(rawListing(folder + "/png"), (QByteArrayList{"\xff\xfe" "3.png"}));
     }
 
-    // Numbered again per folder at completion: from the start in each.
+    // Numbered again per folder at completion: from the start in each, in
+    // slices.
     void numbersPerFolder()
     {
         FolderIntake intake;
@@ -283,7 +284,12 @@ private slots:
         RunEngine run = engineFor(intake, folder, s);
         while (run.step() != RunStep::Complete)
             run.doItemsFor(std::chrono::hours(1));
-        run.renamePerFolder();
+        // A slice of no time still does one rename, so the pass goes on
+        // however short the slices are.
+        int slices = 1;
+        while (!run.renamePerFolderFor(std::chrono::nanoseconds(0)))
+            ++slices;
+        QVERIFY(slices > 5);
         QVERIFY(run.failures().empty());
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a01.jpg", "c02.jpg", "e03.jpg"}));
         QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"b01.png", "d02.png"}));

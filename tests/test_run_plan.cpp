@@ -170,7 +170,7 @@ private slots:
         while (run.step() != RunStep::Complete)
             run.doItem();
         if (perFolder)
-            run.renamePerFolder();
+            QVERIFY(run.renamePerFolderFor(std::chrono::hours(1)));
 
         QCOMPARE(namesOf(plan.failures), namesOf(run.failures()));
         QCOMPARE(int(plan.failures.size()), failures);

@@ -226,35 +226,47 @@ void RunEngine::moveIntoFolder()
     ++m_position;
 }
 
-void RunEngine::renamePerFolder()
+bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 {
+    const auto until = std::chrono::steady_clock::now() + budget;
     const QStringList &names = m_plan.names;
-    for (int k = 0; k < names.size(); ++k) {
-        const std::vector<int> &moved = m_movedInto[static_cast<size_t>(k)];
-        if (moved.empty())
-            continue;
-        FileResult opened;
-        const OpenFolder folder = m_folder.sub(names[k], opened);
-        if (!opened.ok) {
-            for (int r : moved)
-                m_failures.push_back({m_results[static_cast<size_t>(r)][ResultRow::Name], opened.reason});
+    do {
+        if (!m_perFolderChains) {
+            // The next folder that entries were moved into.
+            do
+                ++m_perFolderIndex;
+            while (m_perFolderIndex < names.size() && m_movedInto[static_cast<size_t>(m_perFolderIndex)].empty());
+            if (m_perFolderIndex >= names.size()) {
+                m_perFolder = OpenFolder();
+                return true;
+            }
+            const std::vector<int> &moved = m_movedInto[static_cast<size_t>(m_perFolderIndex)];
+            FileResult opened;
+            m_perFolder = m_folder.sub(names[m_perFolderIndex], opened);
+            if (!opened.ok) {
+                for (int r : moved)
+                    m_failures.push_back({m_results[static_cast<size_t>(r)][ResultRow::Name], opened.reason});
+                continue;
+            }
+            // Numbered from the start again, in the order they were moved in.
+            m_perFolderChains = std::make_unique<RenameChains>(
+                static_cast<int>(moved.size()),
+                [this, &moved](int i) { return m_results[static_cast<size_t>(moved[static_cast<size_t>(i)])][ResultRow::Name]; },
+                [this, &moved](int i) { return newNameOf(moved[static_cast<size_t>(i)], m_settings.start + i); });
+        }
+        const RenameChains::Next next = m_perFolderChains->next();
+        if (next.action == RenameChains::Action::Done) {
+            m_perFolderChains.reset();
             continue;
         }
-        // Numbered from the start again, in the order they were moved in.
-        const auto resultRow = [&moved](int i) { return moved[static_cast<size_t>(i)]; };
-        RenameChains chains(
-            static_cast<int>(moved.size()),
-            [&](int i) { return m_results[static_cast<size_t>(resultRow(i))][ResultRow::Name]; },
-            [&](int i) { return newNameOf(resultRow(i), m_settings.start + i); });
-        for (RenameChains::Next next = chains.next(); next.action != RenameChains::Action::Done; next = chains.next()) {
-            const int r = resultRow(next.row);
-            const QString name = m_results[static_cast<size_t>(r)][ResultRow::Name];
-            if (next.action == RenameChains::Action::MoveAside)
-                moveAside(chains, next.row, r, folder, name);
-            else
-                renameInChain(chains, next.row, r, m_settings.start + next.row, folder, name);
-        }
-    }
+        const int r = m_movedInto[static_cast<size_t>(m_perFolderIndex)][static_cast<size_t>(next.row)];
+        const QString name = m_results[static_cast<size_t>(r)][ResultRow::Name];
+        if (next.action == RenameChains::Action::MoveAside)
+            moveAside(*m_perFolderChains, next.row, r, m_perFolder, name);
+        else
+            renameInChain(*m_perFolderChains, next.row, r, m_settings.start + next.row, m_perFolder, name);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 void RunEngine::releaseResults()

@@ -53,8 +53,10 @@ public:
     void setBeforeItem(ItemObserver observer) { m_beforeItem = std::move(observer); }
 
     // Completion's own work when entries are numbered per folder: renames
-    // the entries moved into each folder, numbered from the start again.
-    void renamePerFolder();
+    // the entries moved into each folder, numbered from the start again,
+    // for about `budget` at a time (at least one rename); true once every
+    // folder is done.
+    bool renamePerFolderFor(std::chrono::nanoseconds budget);
 
     const RunSettings &settings() const { return m_settings; }
     // The entries collected, with the names they have now.
@@ -123,4 +125,10 @@ private:
     OpenFolder m_moveTarget; // the folder moved into, kept open between items
     FileResult m_moveTargetOpened;
     int m_moveTargetIndex = -1;
+
+    // Where the per-folder renaming is: the folder, open, and the order of
+    // its renames.
+    int m_perFolderIndex = -1;
+    OpenFolder m_perFolder;
+    std::unique_ptr<RenameChains> m_perFolderChains;
 };

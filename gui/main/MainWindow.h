@@ -80,8 +80,10 @@ private:
     QString statusOf(RunStep step) const;
     // Shows what the step that just ended did.
     void showStepEnded(RunStep step);
-    void renamePerFolder();
     void complete();
+    void showPerFolderRenamed();
+    // Unlocks the window, reports the failures and reads the folder's tree.
+    void finishRun();
 
     MenuBar *m_menu;
     SettingsPanel *m_settings;

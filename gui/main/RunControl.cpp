@@ -89,6 +89,7 @@ void MainWindow::wireRun()
     });
     connect(m_runDriver, &RunDriver::stepEnded, this, &MainWindow::showStepEnded);
     connect(m_runDriver, &RunDriver::completed, this, &MainWindow::complete);
+    connect(m_runDriver, &RunDriver::perFolderRenamed, this, &MainWindow::showPerFolderRenamed);
     // The tree has taken the result table's place: the run lets it go.
     connect(m_resultList, &DirViewList::treeShown, this, [this] {
         if (m_runDriver->run() && m_runDriver->run()->step() == RunStep::Complete)
@@ -161,16 +162,13 @@ void MainWindow::showStepEnded(RunStep step)
     m_runStatus->setStep(static_cast<int>(run.step()));
 }
 
-void MainWindow::renamePerFolder()
+void MainWindow::showPerFolderRenamed()
 {
-    m_runStatus->setStatus(QStringLiteral("ステータス：ファイル名を再変更しています..."));
-    m_runStatus->paintStatusNow();
-    RunEngine &run = *m_runDriver->run();
-    run.renamePerFolder();
-    const int rows = static_cast<int>(run.results().size());
+    const int rows = static_cast<int>(m_runDriver->run()->results().size());
     if (rows > 0)
         m_resultList->rows()->resultsChanged(0, rows - 1);
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
+    finishRun();
 }
 
 void MainWindow::complete()
@@ -198,10 +196,21 @@ void MainWindow::complete()
     m_runStatus->hideProgress();
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
     m_runStatus->setStatusColour(look::black);
+    if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder) {
+        // In slices, the window still locked: the entries are numbered
+        // again in each folder.
+        m_runStatus->setStatus(QStringLiteral("ステータス：ファイル名を再変更しています..."));
+        m_runDriver->renamePerFolder();
+        return;
+    }
+    finishRun();
+}
+
+void MainWindow::finishRun()
+{
     setLocked(false);
-    if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder)
-        renamePerFolder();
     // A failure is never passed over in silence, whatever the preferences say.
+    const std::vector<Failure> &failures = m_runDriver->run()->failures();
     if (!failures.empty()) {
         QStringList lines;
         for (const Failure &failure : failures)

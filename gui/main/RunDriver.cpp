@@ -39,6 +39,19 @@ RunDriver::RunDriver(QObject *parent) : QObject(parent)
         m_timers[i]->setObjectName(QLatin1String(names[i]));
         connect(m_timers[i], &QTimer::timeout, this, &RunDriver::tick);
     }
+    m_perFolderTimer = new QTimer(this);
+    m_perFolderTimer->setInterval(0);
+    connect(m_perFolderTimer, &QTimer::timeout, this, [this] {
+        if (!m_run->renamePerFolderFor(std::chrono::milliseconds(8)))
+            return;
+        m_perFolderTimer->stop();
+        emit perFolderRenamed();
+    });
+}
+
+void RunDriver::renamePerFolder()
+{
+    m_perFolderTimer->start();
 }
 
 void RunDriver::start(std::unique_ptr<RunEngine> run, RunSpeed speed)
@@ -59,17 +72,23 @@ void RunDriver::clear()
 {
     for (QTimer *timer : m_timers)
         timer->stop();
+    m_perFolderTimer->stop();
     m_paused = nullptr;
     m_run.reset();
 }
 
 void RunDriver::pause()
 {
-    for (QTimer *timer : m_timers) {
-        if (timer->isActive()) {
-            timer->stop();
-            m_paused = timer;
-        }
+    for (QTimer *timer : m_timers)
+        pauseTimer(timer);
+    pauseTimer(m_perFolderTimer);
+}
+
+void RunDriver::pauseTimer(QTimer *timer)
+{
+    if (timer->isActive()) {
+        timer->stop();
+        m_paused = timer;
     }
 }
 

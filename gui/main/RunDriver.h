@@ -30,6 +30,10 @@ public:
     RunEngine *run() { return m_run.get(); }
     const RunEngine *run() const { return m_run.get(); }
 
+    // Completion's per-folder renaming, in slices of about 8 ms;
+    // perFolderRenamed tells when it is done.
+    void renamePerFolder();
+
     // Holds the run at the item it has reached; resume goes on from there.
     void pause();
     void resume();
@@ -52,14 +56,17 @@ signals:
     void stepEnded(RunStep step);
     // The run has reached completion; its timers are stopped.
     void completed();
+    void perFolderRenamed();
 
 private:
     static size_t index(RunStep step) { return static_cast<size_t>(step) - 1; }
     void tick();
+    void pauseTimer(QTimer *timer);
     void report(RunStep step, bool now);
     void endStep(RunStep step);
 
     std::array<QTimer *, 5> m_timers;
+    QTimer *m_perFolderTimer;
     std::unique_ptr<RunEngine> m_run;
     RunEngine::ItemObserver m_beforeItem;
     bool m_asFastAsPossible = false;

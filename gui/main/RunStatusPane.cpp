@@ -103,11 +103,6 @@ void RunStatusPane::setStatusColour(const QColor &colour)
     look::setTextColour(m_status, colour);
 }
 
-void RunStatusPane::paintStatusNow()
-{
-    m_status->repaint();
-}
-
 void RunStatusPane::showBusy()
 {
     m_progress->setRange(0, 0);

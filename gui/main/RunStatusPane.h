@@ -31,8 +31,6 @@ public:
     void setStep(int step);
     void setStatus(const QString &text);
     void setStatusColour(const QColor &colour);
-    // Draws the status line now, before a long piece of work.
-    void paintStatusNow();
 
     // The bar and the wheel while a run works: busy with no percentage yet,
     // then percentages; hidden when the run ends.
