@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <utility>
 
-RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder)
+RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder,
+                     RunJournal journal)
     : m_rows(rows),
       m_settings(settings),
-      m_folder(std::move(folder))
+      m_folder(std::move(folder)),
+      m_journal(std::move(journal))
 {
     m_results.reserve(rows.size());
 }
@@ -63,8 +65,33 @@ void RunEngine::doItem()
 
 void RunEngine::advance(RunStep next)
 {
+    // Everything the step did is on the disk before the next one begins.
+    const FileResult synced = m_journal.stepEnded(static_cast<int>(m_step));
+    if (!synced.ok)
+        m_failures.push_back({m_journal.path(), synced.reason});
     m_step = next;
     m_position = 0;
+    if (next == RunStep::Complete && !renamesPerFolder())
+        finishJournal();
+}
+
+bool RunEngine::renamesPerFolder() const
+{
+    return m_settings.makeFolders && m_settings.order == FolderOrder::NumberPerFolder;
+}
+
+void RunEngine::finishJournal()
+{
+    const FileResult finished = m_journal.finish(QStringLiteral("completed"));
+    if (!finished.ok)
+        m_failures.push_back({m_journal.path(), finished.reason});
+}
+
+QString RunEngine::folderNameOf(const OpenFolder &folder) const
+{
+    // Renames happen in the folder itself or, when numbering again per
+    // folder, in the group folder being renumbered.
+    return &folder == &m_perFolder ? m_plan.names[m_perFolderIndex] : QString();
 }
 
 void RunEngine::closeCollecting()
@@ -91,7 +118,7 @@ void RunEngine::collect()
         return;
     }
     const SourceRow &row = m_rows[static_cast<size_t>(m_position)];
-    const RowState state = collectRow(row, m_settings, m_folder, m_failures);
+    const RowState state = collectRow(row, m_settings, m_folder, m_journal, m_failures);
     if (state == RowState::Present)
         m_results.push_back(resultRowOf(row));
     if (state == RowState::Deleted) {
@@ -142,7 +169,7 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
 {
     ResultRow &row = m_results[static_cast<size_t>(r)];
     const QString oldName = row[ResultRow::Name];
-    const FileResult renamed = renameRow(row, number, m_settings, folder);
+    const FileResult renamed = renameRow(row, number, m_settings, folder, folderNameOf(folder), m_journal);
     if (renamed.ok) {
         chains.renamed(item, oldName);
         return true;
@@ -161,6 +188,9 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
     const QString temporary = RenameChains::temporaryName();
     FileResult moved = checkListedEntry(folder, row[ResultRow::Name], row.identity);
     if (moved.ok)
+        moved = m_journal.willDo(JournalAction::Rename, folderNameOf(folder), row[ResultRow::Name], temporary,
+                                 row.identity.id);
+    if (moved.ok)
         moved = folder.rename(row[ResultRow::Name], temporary);
     if (moved.ok) {
         chains.movedAside(item, std::exchange(row[ResultRow::Name], temporary), temporary);
@@ -175,7 +205,14 @@ void RunEngine::makeFolder()
     const int k = m_position;
     const QString &name = m_plan.names[k];
     if (!name.isEmpty()) {
-        const FileResult made = m_folder.makeFolder(name);
+        FileResult made = m_journal.willDo(JournalAction::MakeFolder, QString(), name, QString(), FileId());
+        if (made.ok)
+            made = m_folder.makeFolder(name);
+        // Only tidying up after an undo needs this line: a folder made
+        // but not recorded is left in place then, never lost.
+        DirEntry folder;
+        if (made.ok && m_folder.identify(name, folder).ok)
+            m_journal.folderMade(name, folder.id);
         // A folder of that name already there is used as it is; a file or
         // a link of that name is not a folder to move into.
         if (made.ok || m_folder.isRealFolder(name))
@@ -211,6 +248,8 @@ void RunEngine::moveIntoFolder()
             if (moved.ok)
                 moved = checkListedEntry(m_folder, name, row.identity);
             if (moved.ok)
+                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], row.identity.id);
+            if (moved.ok)
                 moved = m_folder.moveInto(name, m_moveTarget);
             if (moved.ok)
                 m_movedInto[static_cast<size_t>(k)].push_back(r);
@@ -238,6 +277,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             while (m_perFolderIndex < names.size() && m_movedInto[static_cast<size_t>(m_perFolderIndex)].empty());
             if (m_perFolderIndex >= names.size()) {
                 m_perFolder = OpenFolder();
+                finishJournal();
                 return true;
             }
             const std::vector<int> &moved = m_movedInto[static_cast<size_t>(m_perFolderIndex)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/job/SourceRow.h"
+#include "core/journal/RunJournal.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/FolderGrouping.h"
 #include "core/run/RenameChains.h"
@@ -30,8 +31,12 @@ class RunEngine
 {
 public:
     // `rows` are the listed entries, in list order; they must stay as they
-    // are until the run completes. `folder` is the folder taken in.
-    RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder);
+    // are until the run completes. `folder` is the folder taken in. Each
+    // change goes into `journal` before it is made; the journal is synced
+    // after each step and finished when the run completes (after the
+    // per-folder renaming, when there is one).
+    RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder,
+              RunJournal journal = RunJournal());
 
     RunStep step() const { return m_step; }
     // The item of the step done next, counted from 0.
@@ -87,13 +92,18 @@ private:
     void closeCollecting();
     // The folder plan, when folders are to be made.
     void closeRenaming();
-    // Moves to `next`, at its first item.
+    // Moves to `next`, at its first item, the step's changes synced.
     void advance(RunStep next);
+    void finishJournal();
     // The new name of result row `r` with the number `number`.
     QString newNameOf(int r, std::int64_t number) const;
     // Item `item` of `chains`, the result row `r`: renames it in `folder`,
     // or lets it wait for its new name; a failure is kept under
     // `failureName`. True when it was renamed.
+    // The group folder `folder` stands for; empty for the folder itself.
+    QString folderNameOf(const OpenFolder &folder) const;
+    // Whether completion numbers the entries again in each folder.
+    bool renamesPerFolder() const;
     bool renameInChain(RenameChains &chains, int item, int r, std::int64_t number, const OpenFolder &folder,
                        const QString &failureName);
     // Moves the entry of item `item` (result row `r`) aside to a temporary
@@ -103,6 +113,7 @@ private:
     const std::vector<SourceRow> &m_rows;
     RunSettings m_settings;
     OpenFolder m_folder;
+    RunJournal m_journal;
 
     RunStep m_step = RunStep::Collect;
     int m_position = 0;

@@ -1,5 +1,6 @@
 #include "core/run/RunSteps.h"
 
+#include "core/journal/RunJournal.h"
 #include "core/platform/DateText.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/DeleteCondition.h"
@@ -23,7 +24,7 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
     return identityOf(now) == listed ? FileResult::done() : replacedSinceIntake();
 }
 
-RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
+RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder, RunJournal &journal,
                     std::vector<Failure> &failures)
 {
     const QString &name = row[SourceRow::Name];
@@ -42,7 +43,9 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
         failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
         return RowState::Changed;
     }
-    const FileResult trashed = folder.moveToTrash(name);
+    FileResult trashed = journal.willDo(JournalAction::Trash, QString(), name, QString(), row.identity.id);
+    if (trashed.ok)
+        trashed = folder.moveToTrash(name);
     if (trashed.ok)
         return RowState::Deleted;
     failures.push_back({name, trashed.reason});
@@ -61,16 +64,19 @@ ResultRow resultRowOf(const SourceRow &row)
     return r;
 }
 
-FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder)
+FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder,
+                     const QString &in, RunJournal &journal)
 {
     QString newName = composeNewName(s, row[ResultRow::OldName], number);
     if (!isOneComponent(newName))
         return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
     FileResult renamed = checkListedEntry(folder, row[ResultRow::Name], row.identity);
     if (renamed.ok)
-        renamed = folder.rename(row[ResultRow::Name], newName);
+        renamed = journal.willDo(JournalAction::Rename, in, row[ResultRow::Name], newName, row.identity.id);
     else
         row.replaced = true;
+    if (renamed.ok)
+        renamed = folder.rename(row[ResultRow::Name], newName);
     if (renamed.ok)
         row[ResultRow::Name] = std::move(newName);
     return renamed;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class OpenFolder;
+class RunJournal;
 
 // An entry that the run could not handle, and the reason.
 struct Failure
@@ -29,17 +30,20 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
 
 // Step 1 for one source row: looks its entry up in `folder`, checks that
 // it is still the one listed and, when deletion is on and the row meets
-// the condition, moves it to the trash. A missing or replaced entry and an
-// entry the trash would not take are logged; each leaves the entry alone.
-RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder,
+// the condition, moves it to the trash, once the journal has it. A missing
+// or replaced entry and an entry the trash would not take are logged; each
+// leaves the entry alone.
+RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder, RunJournal &journal,
                     std::vector<Failure> &failures);
 
 // The row of the result table for a source row whose entry step 1 found
 // present.
 ResultRow resultRowOf(const SourceRow &row);
 
-// Renames the row's entry, found in `folder` under the name the row
-// records, to its new name without replacing anything, and records the
-// name the entry really has afterwards. An entry that is no longer the one
+// Renames the row's entry, found in `folder` (the group folder `in`, or
+// the folder itself when empty) under the name the row records, to its new
+// name without replacing anything, once the journal has it, and records
+// the name the entry really has afterwards. An entry that is no longer the one
 // listed is left alone and the row marked replaced.
-FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder);
+FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder,
+                     const QString &in, RunJournal &journal);

@@ -32,6 +32,13 @@
 #include <QPushButton>
 #include <QUrl>
 
+namespace {
+
+// The journals of the last runs kept, the newest first.
+constexpr int keptJournals = 20;
+
+} // namespace
+
 // Opens the folder taken in for a run; when the path no longer leads to
 // that folder, says so and gives a closed folder.
 OpenFolder MainWindow::openTakenInFolder()
@@ -63,6 +70,17 @@ void MainWindow::startRun()
                                QStringLiteral("実行する")))
             return;
     }
+    // Nothing changes before the run's journal can record it.
+    FileResult journaled;
+    RunJournal journal = RunJournal::start(journalFolder(), m_folderPath, m_takenInFolder, keptJournals, journaled);
+    if (!journaled.ok) {
+        desktop().beep();
+        desktop().caution(this, QStringLiteral("処理の記録を作れません。"),
+                          journalFolder() + QLatin1Char('\n') + journaled.reason
+                              + QStringLiteral("\n何も変更していません。"),
+                          QString());
+        return;
+    }
     // The list never shows the table of a run that is gone.
     if (m_runDriver->run())
         m_resultList->clearRows();
@@ -75,7 +93,8 @@ void MainWindow::startRun()
     m_runStatus->showBusy();
     m_runStatus->setStep(static_cast<int>(RunStep::Collect));
     // The run works in the folder it opened, whatever happens to its path.
-    m_runDriver->start(std::make_unique<RunEngine>(m_sourceRows->rows(), m_settings->settings(), std::move(folder)),
+    m_runDriver->start(std::make_unique<RunEngine>(m_sourceRows->rows(), m_settings->settings(), std::move(folder),
+                                                   std::move(journal)),
                        a->runSpeed);
 }
 

@@ -1,0 +1,168 @@
+#include "core/journal/RunJournal.h"
+
+#include "core/platform/FileName.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+const QString journalSuffix = QStringLiteral(".journal");
+
+// A field of a line: the name's bytes with anything but letters, digits
+// and "._~/" percent-encoded, so that spaces and line breaks cannot end
+// it; "-" for none.
+QByteArray field(const QString &text)
+{
+    return text.isEmpty() ? QByteArrayLiteral("-") : fs::nameBytes(text).toPercentEncoding("/._~", "-");
+}
+
+QByteArray actionWord(JournalAction action)
+{
+    switch (action) {
+    case JournalAction::Trash:
+        return "trash";
+    case JournalAction::Rename:
+        return "rename";
+    case JournalAction::MakeFolder:
+        return "mkdir";
+    case JournalAction::Move:
+        return "move";
+    }
+    return {};
+}
+
+QByteArray idFields(FileId id)
+{
+    return QByteArray::number(qulonglong(id.device)) + ' ' + QByteArray::number(qulonglong(id.inode));
+}
+
+FileResult cannotRecord(const FileResult &why)
+{
+    return FileResult::failed(QStringLiteral("記録を書けないため処理しませんでした（%1）").arg(why.reason));
+}
+
+// Removes the oldest journals of the folder until `kept` - 1 are left,
+// room for a new one. Names begin with their start time, so name order is
+// age order.
+void pruneJournals(const QString &folder, int kept)
+{
+    QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*") + journalSuffix}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (qsizetype i = 0; i + kept - 1 < names.size(); ++i)
+        dir.remove(names[i]);
+}
+
+} // namespace
+
+RunJournal::RunJournal(RunJournal &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+{
+}
+
+RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
+{
+    std::swap(m_fd, other.m_fd);
+    std::swap(m_path, other.m_path);
+    return *this;
+}
+
+RunJournal::~RunJournal()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+RunJournal RunJournal::start(const QString &journalFolder, const QString &folderPath, FileId folder, int kept,
+                             FileResult &result)
+{
+    result = fs::makeFolders(journalFolder);
+    if (!result.ok) {
+        result = cannotRecord(result);
+        return {};
+    }
+    pruneJournals(journalFolder, kept);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stem = journalFolder + QStringLiteral("/run-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    RunJournal journal;
+    for (int attempt = 0; attempt < 100 && journal.m_fd < 0; ++attempt) {
+        // Numbered within the millisecond, so that name order stays age order.
+        journal.m_path = stem + QStringLiteral("-%1").arg(attempt, 2, 10, QLatin1Char('0')) + journalSuffix;
+        journal.m_fd = open(fs::nameBytes(journal.m_path).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (journal.m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (journal.m_fd < 0) {
+        result = cannotRecord(FileResult::failed(errno));
+        return {};
+    }
+    result = journal.write("quillet-journal 1\nfolder " + field(folderPath) + ' ' + idFields(folder) + "\nstarted "
+                           + now.toString(Qt::ISODate).toLatin1() + '\n');
+    if (result.ok)
+        result = journal.sync();
+    return result.ok ? std::move(journal) : RunJournal();
+}
+
+FileResult RunJournal::willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
+                              FileId entry)
+{
+    if (!isOpen())
+        return FileResult::done();
+    return write(actionWord(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
+                 + idFields(entry) + '\n');
+}
+
+FileResult RunJournal::folderMade(const QString &name, FileId folder)
+{
+    if (!isOpen())
+        return FileResult::done();
+    return write("made - " + field(name) + " - " + idFields(folder) + '\n');
+}
+
+FileResult RunJournal::stepEnded(int step)
+{
+    if (!isOpen())
+        return FileResult::done();
+    const FileResult written = write("step " + QByteArray::number(step) + '\n');
+    return written.ok ? sync() : written;
+}
+
+FileResult RunJournal::finish(const QString &how)
+{
+    if (!isOpen())
+        return FileResult::done();
+    FileResult done = write("end " + field(how) + '\n');
+    if (done.ok)
+        done = sync();
+    if (close(std::exchange(m_fd, -1)) != 0 && done.ok)
+        done = cannotRecord(FileResult::failed(errno));
+    return done;
+}
+
+FileResult RunJournal::write(const QByteArray &line)
+{
+    // One write(2) a line, so that a line is in the file before the change
+    // it announces, whatever happens to this process afterwards.
+    return fs::writeAll(m_fd, line) ? FileResult::done() : cannotRecord(FileResult::failed(errno));
+}
+
+FileResult RunJournal::sync()
+{
+    return fdatasync(m_fd) == 0 ? FileResult::done() : cannotRecord(FileResult::failed(errno));
+}
+
+QString journalFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.startsWith(QLatin1Char('/')))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/quillet");
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/platform/FileResult.h"
+#include "core/platform/FileSystem.h"
+
+#include <QString>
+
+// What a run is about to do to one entry.
+enum class JournalAction { Trash, Rename, MakeFolder, Move };
+
+// The record of one run, so that what it did can be seen, and undone, even
+// after a crash or a power cut: each change is written to the file (one
+// write(2)) before the change is made, and the file is synced to the disk
+// at the end of each step and of the run. One change a line; names byte for
+// byte, percent-encoded, so that any name fits on its line:
+//
+//   quillet-journal 1
+//   folder <path> <device> <inode>
+//   started <local time>
+//   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode>
+//   made - <name> - <device> <inode>
+//   step <n>
+//   end <how>
+//
+// <in> is the group folder the change happens in, "-" for the folder
+// itself; <target> is the new name of a rename, the folder of a move, "-"
+// otherwise; device and inode are those of the entry as it was listed.
+// "made" follows an mkdir that made its folder (not one found in place).
+class RunJournal
+{
+public:
+    // No journal: records nothing, and every change may go ahead.
+    RunJournal() = default;
+    RunJournal(RunJournal &&other) noexcept;
+    RunJournal &operator=(RunJournal &&other) noexcept;
+    RunJournal(const RunJournal &) = delete;
+    RunJournal &operator=(const RunJournal &) = delete;
+    ~RunJournal();
+
+    // Starts the journal of a run on `folderPath` (the folder `folder`) in
+    // `journalFolder`, made when missing; of the journals there, the
+    // newest `kept` stay (this one included).
+    static RunJournal start(const QString &journalFolder, const QString &folderPath, FileId folder, int kept,
+                            FileResult &result);
+
+    bool isOpen() const { return m_fd >= 0; }
+    const QString &path() const { return m_path; }
+
+    // Writes what is about to happen. When it cannot be written the change
+    // must not be made: the result says why.
+    FileResult willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
+                      FileId entry);
+    // The folder `name` was made by the run (it was not there before).
+    FileResult folderMade(const QString &name, FileId folder);
+    // Step `step` is over: written and synced.
+    FileResult stepEnded(int step);
+    // The run is over: written, synced and closed.
+    FileResult finish(const QString &how);
+
+private:
+    FileResult write(const QByteArray &line);
+    FileResult sync();
+
+    int m_fd = -1;
+    QString m_path;
+};
+
+// Where run journals are kept: $XDG_STATE_HOME/quillet, or
+// ~/.local/state/quillet when that is not set to an absolute path.
+QString journalFolder();

@@ -1,0 +1,235 @@
+// The run's journal: every change in it, in order, before it is made;
+// names byte for byte; a change it cannot record is not made; the last
+// journals kept.
+
+#include "CoreTestSupport.h"
+
+#include "core/job/FolderIntake.h"
+#include "core/journal/RunJournal.h"
+#include "core/run/RunEngine.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing;
+
+namespace {
+
+// The journal's lines, each cut to its first `fields` fields.
+QStringList linesOf(const QString &path, int fields)
+{
+    QStringList lines;
+    for (const QByteArray &line : readFile(path).split('\n')) {
+        if (!line.isEmpty())
+            lines << QString::fromLatin1(line.split(' ').mid(0, fields).join(' '));
+    }
+    return lines;
+}
+
+} // namespace
+
+class JournalTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    int m_cases = 0;
+
+    QString freshFolder(const QMap<QString, QByteArray> &entries)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
+        makeFolder(folder, entries);
+        return folder;
+    }
+
+    static RunJournal journalFor(const QString &folder, const FolderIntake &intake)
+    {
+        FileResult started;
+        RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, started);
+        [&] { QVERIFY2(started.ok, qPrintable(started.reason)); }();
+        return journal;
+    }
+
+    static OpenFolder opened(const QString &folder)
+    {
+        FileResult result;
+        return OpenFolder::open(folder, result);
+    }
+
+    static void runToCompletion(RunEngine &run)
+    {
+        while (run.step() != RunStep::Complete)
+            run.doItemsFor(std::chrono::hours(1));
+        if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder)
+            QVERIFY(run.renamePerFolderFor(std::chrono::hours(1)));
+    }
+
+private slots:
+    void journalsLiveInTheStateFolder()
+    {
+        QCOMPARE(journalFolder(), qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillet"));
+    }
+
+    // Each change, before it is made, with the step ends; the journal's
+    // file holds a change's line already when the engine is about to do
+    // the next item.
+    void recordsEveryChangeInOrder()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.png", "b"}, {"old.txt", "t"}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("p");
+        s.start = 1;
+        s.digits = 1;
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        s.deleteOn = true;
+        s.deleteField = DeleteField::Extension;
+        s.deleteText = QStringLiteral("txt");
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        // Before each item, every entry no longer under its listed name has
+        // its change in the journal already.
+        QStringList unrecorded;
+        run.setBeforeItem([&](RunStep, int) {
+            const QString lines = linesOf(path, 3).join(QLatin1Char('\n'));
+            for (const QString &name : {QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("old.txt")}) {
+                if (!QFile::exists(folder + QLatin1Char('/') + name) && !lines.contains(QLatin1Char(' ') + name))
+                    unrecorded << name;
+            }
+        });
+        runToCompletion(run);
+        QVERIFY(run.failures().empty());
+        QVERIFY(unrecorded.isEmpty());
+        QCOMPARE(linesOf(path, 4), (QStringList{
+                                       "quillet-journal 1",
+                                       "folder " + QString::fromLatin1(QFile::encodeName(folder).toPercentEncoding("/._~", "-"))
+                                           + ' ' + QString::number(intake.folder.device) + ' '
+                                           + QString::number(intake.folder.inode),
+                                       "started " + linesOf(path, 2)[2].section(' ', 1),
+                                       "trash - old.txt -",
+                                       "step 1",
+                                       "rename - a.jpg p1.jpg",
+                                       "rename - b.png p2.png",
+                                       "step 2",
+                                       "mkdir - jpg -",
+                                       "made - jpg -",
+                                       "mkdir - png -",
+                                       "made - png -",
+                                       "step 3",
+                                       "move - p1.jpg jpg",
+                                       "move - p2.png png",
+                                       "step 4",
+                                       "end completed",
+                                   }));
+        // The entries as they were listed: device and inode.
+        const QStringList rename = linesOf(path, 6)[5].split(QLatin1Char(' '));
+        QCOMPARE(rename.mid(4), (QStringList{QString::number(intake.rows[0].identity.id.device),
+                                             QString::number(intake.rows[0].identity.id.inode)}));
+    }
+
+    // Numbering again per folder: the renames name the group folder they
+    // happen in, and the journal ends after them.
+    void perFolderRenamesNameTheirFolder()
+    {
+        const QString folder = freshFolder({{"a.jpg", ""}, {"b.jpg", ""}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.numbering = true;
+        s.position = NumberPosition::AfterName;
+        s.start = 1;
+        s.digits = 1;
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        s.order = FolderOrder::NumberPerFolder;
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        runToCompletion(run);
+        const QStringList lines = linesOf(path, 4);
+        QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"rename jpg a1.jpg a1.jpg", "rename jpg b2.jpg b2.jpg",
+                                                            "end completed"}));
+    }
+
+    // A name that is not UTF-8 is recorded with its very bytes.
+    void namesByteForByte()
+    {
+        const QString folder = freshFolder({});
+        const QByteArray raw = QFile::encodeName(folder) + "/caf\xe9 \n.txt";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        close(fd);
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("x");
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        runToCompletion(run);
+        QVERIFY(run.failures().empty());
+        const QList<QByteArray> rename = readFile(path).split('\n')[4].split(' ');
+        QCOMPARE(rename[0], QByteArray("rename"));
+        QCOMPARE(QByteArray::fromPercentEncoding(rename[2]), QByteArray("caf\xe9 \n.txt"));
+        QCOMPARE(QByteArray::fromPercentEncoding(rename[3]), QByteArray("x0.txt"));
+    }
+
+    // When the journal cannot take a line, the change is not made and the
+    // failure says why.
+    void aChangeTheJournalCannotTakeIsNotMade()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("p");
+        s.start = 1;
+        RunJournal journal = journalFor(folder, intake);
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(journal.path()).constData(), &st), 0);
+        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        // Not a byte more in any file from here on.
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit normal;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &normal), 0);
+        struct rlimit full = normal;
+        full.rlim_cur = static_cast<rlim_t>(st.st_size);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        runToCompletion(run);
+        setrlimit(RLIMIT_FSIZE, &normal);
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(run.renamedCount(), 0);
+        QStringList failed;
+        for (const Failure &failure : run.failures()) {
+            QVERIFY(failure.reason.startsWith(QStringLiteral("記録を書けないため処理しませんでした")));
+            failed << failure.name;
+        }
+        QVERIFY(failed.contains(QStringLiteral("a.jpg")) && failed.contains(QStringLiteral("b.jpg")));
+    }
+
+    // Of the journals in the folder, the newest stay.
+    void keepsTheNewest()
+    {
+        const QString folder = freshFolder({});
+        const QString journals = m_root.filePath(QStringLiteral("journals"));
+        QStringList made;
+        for (int i = 0; i < 5; ++i) {
+            FileResult started;
+            const RunJournal journal = RunJournal::start(journals, folder, FileId(), 3, started);
+            QVERIFY(started.ok);
+            made << QFileInfo(journal.path()).fileName();
+        }
+        QCOMPARE(QDir(journals).entryList(QDir::Files, QDir::Name), made.mid(2));
+    }
+};
+
+QUILLET_CORE_TEST_MAIN(JournalTest)
+#include "test_journal.moc"
