@@ -90,6 +90,43 @@ bool collect(const std::string &folder, int count)
     return ok;
 }
 
+// A run's journal, as bare as it gets: one line written before each
+// change, synced at the end.
+class BareJournal
+{
+public:
+    BareJournal(const std::string &folder, Checks checks)
+        : m_path(folder + ".journal"),
+          m_fd(checks == Checks::AsARunWithJournal
+                   ? open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600)
+                   : -1)
+    {
+    }
+    ~BareJournal() { close(); }
+
+    bool line(const std::string &change)
+    {
+        if (m_fd < 0)
+            return true;
+        const std::string text = change + " 2049 123456789\n";
+        return write(m_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    bool close()
+    {
+        if (m_fd < 0)
+            return true;
+        const bool ok = fdatasync(m_fd) == 0;
+        ::close(m_fd);
+        m_fd = -1;
+        unlink(m_path.c_str());
+        return ok;
+    }
+
+private:
+    std::string m_path;
+    int m_fd;
+};
+
 } // namespace
 
 long bareListing(const std::string &folder)
@@ -107,14 +144,16 @@ bool bareRenames(const std::string &folder, int count, Checks checks)
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    BareJournal journal(folder, checks);
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
         const std::string from = photoName(i);
-        ok = (checks == Checks::None || isListedEntry(fd, from)) &&
-             renameat2(fd, from.c_str(), fd, renamedName(i).c_str(), RENAME_NOREPLACE) == 0;
+        const std::string to = renamedName(i);
+        ok = journal.line("rename - " + from + ' ' + to) && (checks == Checks::None || isListedEntry(fd, from)) &&
+             renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0;
     }
     close(fd);
-    return ok;
+    return ok && journal.close();
 }
 
 bool timerRenames(const std::string &folder, int count)
@@ -140,7 +179,7 @@ bool timerRenames(const std::string &folder, int count)
 
 bool bareRun(const std::string &folder, int count, bool grouping, Checks checks)
 {
-    if (checks == Checks::AsARun && !collect(folder, count))
+    if (checks != Checks::None && !collect(folder, count))
         return false;
     if (!bareRenames(folder, count, checks))
         return false;
@@ -148,16 +187,18 @@ bool bareRun(const std::string &folder, int count, bool grouping, Checks checks)
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 || mkdirat(fd, "jpg", 0777) != 0)
             return false;
+        BareJournal journal(folder, checks);
         bool ok = true;
         for (int i = 0; i < count && ok; ++i) {
             const std::string name = renamedName(i);
+            ok = journal.line("move - " + name + " jpg");
             // As a run does: the folder is still the one made, the entry the
             // one listed.
-            ok = (checks == Checks::None || (isListedEntry(fd, "jpg") && isListedEntry(fd, name))) &&
+            ok = ok && (checks == Checks::None || (isListedEntry(fd, "jpg") && isListedEntry(fd, name))) &&
                  renameat2(fd, name.c_str(), fd, ("jpg/" + name).c_str(), RENAME_NOREPLACE) == 0;
         }
         close(fd);
-        if (!ok)
+        if (!ok || !journal.close())
             return false;
     }
     return bareRecursiveListing(folder) == count + (grouping ? 1 : 0);

@@ -9,8 +9,8 @@ namespace bench {
 // Whether the bare program checks, as a run does, that each entry is still
 // the one listed: one statx of every entry before the renames begin, one
 // before each rename, and two before each move (the folder moved into, the
-// entry).
-enum class Checks { None, AsARun };
+// entry); and whether it also writes a journal line before each change.
+enum class Checks { None, AsARun, AsARunWithJournal };
 
 // readdir, statx and the date text of every direct entry, kept in a table.
 // Returns the number of entries.

@@ -172,7 +172,7 @@ struct PassFigures
     double sortGap = 0;           // the worst of every sort
     bench::RunFigures runA, runB;
     double bareRunA = 0, bareRunAChecked = 0, bareRunB = 0, bareRunBChecked = 0;
-    double bareRenames = 0, bareRenamesChecked = 0, timerRenames = 0, perl = 0, mmv = 0;
+    double bareRenames = 0, bareRenamesChecked = 0, bareRenamesJournaled = 0, timerRenames = 0, perl = 0, mmv = 0;
     double tree = 0, bareTree = 0;
 };
 
@@ -195,6 +195,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    // The runs' journals and trash too.
+    qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -276,7 +279,7 @@ int main(int argc, char **argv)
             return fromTheStart([&] { check(bench::bareRun(folder, n, grouping, checks), QLatin1String(name)); });
         };
         f.bareRunA = bareRun("bare run (a)", false, bench::Checks::None);
-        f.bareRunAChecked = bareRun("bare run (a) with checks", false, bench::Checks::AsARun);
+        f.bareRunAChecked = bareRun("bare run (a) with checks", false, bench::Checks::AsARunWithJournal);
 
         // The rename step alone, and the peers, against the bare loop.
         const auto bareRenames = [&](const char *name, bench::Checks checks) {
@@ -284,6 +287,7 @@ int main(int argc, char **argv)
         };
         f.bareRenames = bareRenames("bare renames", bench::Checks::None);
         f.bareRenamesChecked = bareRenames("bare renames with checks", bench::Checks::AsARun);
+        f.bareRenamesJournaled = bareRenames("bare renames with checks and a journal", bench::Checks::AsARunWithJournal);
         f.timerRenames = fromTheStart([&] { check(bench::timerRenames(folder, n), "renames on a timer"); });
         if (perl)
             f.perl = fromTheStart([&] { check(bench::perlRename(a, n), "perl rename"); });
@@ -315,7 +319,7 @@ int main(int argc, char **argv)
         });
         w->resetJob();
         f.bareRunB = bareRun("bare run (b)", true, bench::Checks::None);
-        f.bareRunBChecked = bareRun("bare run (b) with checks", true, bench::Checks::AsARun);
+        f.bareRunBChecked = bareRun("bare run (b) with checks", true, bench::Checks::AsARunWithJournal);
         restore(a);
         return f;
     };
@@ -369,16 +373,21 @@ int main(int argc, char **argv)
                        bench::msText(median([](const PassFigures &p) { return p.sortGap; })));
         runRatioRow(QStringLiteral("Whole run (a) rename + number + extension, to the tree painted / bare program"),
                     QStringLiteral("≤ 1.3×"), &PassFigures::runA, &PassFigures::bareRunA);
-        runRatioRow(QStringLiteral("Whole run (a) / bare program making the same checks"), QStringLiteral("–"),
+        runRatioRow(QStringLiteral("Whole run (a) / bare program making the same checks and journal"), QStringLiteral("–"),
                     &PassFigures::runA, &PassFigures::bareRunAChecked);
         const auto renameStep = [](const PassFigures &p) { return p.runA.renameStepMs; };
         shareRow(QStringLiteral("Rename step: throughput against a bare renameat2 loop"), QStringLiteral("≥ 95 %"),
                  renameStep, &PassFigures::bareRenames);
-        shareRow(QStringLiteral("Rename step: throughput against a bare statx + renameat2 loop (the same check)"),
-                 QStringLiteral("–"), renameStep, &PassFigures::bareRenamesChecked);
+        shareRow(QStringLiteral("Rename step: throughput against a bare loop doing the same work (statx, journal line, "
+                                "renameat2)"),
+                 QStringLiteral("–"), renameStep, &PassFigures::bareRenamesJournaled);
         shareRow(QStringLiteral("The check's own cost: a bare statx + renameat2 loop against the bare renameat2 loop"),
                  QStringLiteral("–"), [](const PassFigures &p) { return p.bareRenamesChecked; },
                  &PassFigures::bareRenames);
+        shareRow(QStringLiteral("The journal's own cost: a bare statx + write + renameat2 loop against the bare statx + "
+                                "renameat2 loop"),
+                 QStringLiteral("–"), [](const PassFigures &p) { return p.bareRenamesJournaled; },
+                 &PassFigures::bareRenamesChecked);
         shareRow(QStringLiteral("Limit of one item per tick: a bare renameat2 per 0 ms Qt timer tick"),
                  QStringLiteral("–"), [](const PassFigures &p) { return p.timerRenames; }, &PassFigures::bareRenames);
         if (perl)
@@ -390,7 +399,7 @@ int main(int argc, char **argv)
         runRatioRow(QStringLiteral("Whole run (b) = (a) + a folder per (old) extension, moves, to the tree painted / bare "
                                    "program"),
                     QStringLiteral("≤ 1.3×"), &PassFigures::runB, &PassFigures::bareRunB);
-        runRatioRow(QStringLiteral("Whole run (b) / bare program making the same checks"), QStringLiteral("–"),
+        runRatioRow(QStringLiteral("Whole run (b) / bare program making the same checks and journal"), QStringLiteral("–"),
                     &PassFigures::runB, &PassFigures::bareRunBChecked);
 
         const auto pair = [&](double bench::RunFigures::*figure) {

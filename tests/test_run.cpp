@@ -2,6 +2,7 @@
 // dialogs say, and what the window shows during and after a run.
 
 #include "TestSupport.h"
+#include "core/journal/RunJournal.h"
 
 #include "core/platform/Trash.h"
 
@@ -107,6 +108,39 @@ private slots:
             QVERIFY(a->isEnabled());
         // The result list now shows the folder as a tree.
         QCOMPARE(treeNames(), (QStringList{QFileInfo(folder).fileName(), "photo001.jpg", "photo002.png", "photo003.jpg"}));
+    }
+
+    // Each run leaves a journal that ends when the run does; when no
+    // journal can be made, the run does not begin and says why.
+    void aRunKeepsAJournal()
+    {
+        const QString journals = journalFolder();
+        const QString folder = folderWith({{"a.jpg", "A"}});
+        takeIn(folder);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("photo"));
+        QVERIFY(run());
+        const QStringList made = QDir(journals).entryList(QDir::Files, QDir::Name);
+        QVERIFY(!made.isEmpty());
+        const QByteArray journal = readFile(journals + QLatin1Char('/') + made.last());
+        QVERIFY(journal.contains("\nrename - a.jpg photo0.jpg "));
+        QVERIFY(journal.endsWith("\nend completed\n"));
+
+        // The journals' folder cannot be made: a file holds its name.
+        QVERIFY(QDir(journals).removeRecursively());
+        writeFile(journals, "in the way");
+        const QString untouched = folderWith({{"b.jpg", "B"}});
+        takeIn(untouched);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("photo"));
+        m_desktop.cautions.clear();
+        w->startRun();
+        QFile::remove(journals);
+        QVERIFY(!w->runInProgress());
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理の記録を作れません。"));
+        QVERIFY(m_desktop.cautions[0].explanation.endsWith(QStringLiteral("何も変更していません。")));
+        QCOMPARE(listing(untouched), QStringList{"b.jpg"});
     }
 
     void numberBeforeOrAfterAsThePreviewShows()
