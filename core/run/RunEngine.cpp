@@ -94,11 +94,6 @@ QString RunEngine::folderNameOf(const OpenFolder &folder) const
     return &folder == &m_perFolder ? m_plan.names[m_perFolderIndex] : QString();
 }
 
-void RunEngine::closeCollecting()
-{
-    advance(RunStep::Rename);
-}
-
 void RunEngine::closeRenaming()
 {
     if (m_settings.makeFolders) {
@@ -114,7 +109,7 @@ void RunEngine::collect()
 {
     const int last = lastItem();
     if (last < 0) {
-        closeCollecting();
+        advance(RunStep::Rename);
         return;
     }
     const SourceRow &row = m_rows[static_cast<size_t>(m_position)];
@@ -126,7 +121,7 @@ void RunEngine::collect()
         m_deletedRows.push_back(m_position);
     }
     if (m_position == last) {
-        closeCollecting();
+        advance(RunStep::Rename);
         return;
     }
     ++m_position;

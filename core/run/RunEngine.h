@@ -89,7 +89,6 @@ private:
     void rename();
     void makeFolder();
     void moveIntoFolder();
-    void closeCollecting();
     // The folder plan, when folders are to be made.
     void closeRenaming();
     // Moves to `next`, at its first item, the step's changes synced.
