@@ -3,6 +3,8 @@
 // What every test needs, with or without a window: a home of its own, files
 // to work on, and a disk that is full.
 
+#include "core/run/RunSteps.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -152,6 +154,16 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
 };
+
+// The names of failures in name order.
+inline QStringList failedNames(const std::vector<Failure> &failures)
+{
+    QStringList names;
+    for (const Failure &failure : failures)
+        names << failure.name;
+    names.sort();
+    return names;
+}
 
 } // namespace testing
 

@@ -73,16 +73,6 @@ const QStringList counts{QStringLiteral("0"), QStringLiteral("1"), QStringLitera
 const QStringList deleteTexts{QString(), QStringLiteral("img"), QStringLiteral("a"), QStringLiteral("jpg"),
                               QStringLiteral("日本"), QStringLiteral("case1")};
 
-// The names of failures in name order.
-QStringList failedNames(const std::vector<Failure> &failures)
-{
-    QStringList names;
-    for (const Failure &failure : failures)
-        names << failure.name;
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 class RandomRunsTest : public QObject

@@ -31,15 +31,6 @@ QMap<QString, QString> whereFilesAre(const QString &folder, const QString &under
     return places;
 }
 
-QStringList namesOf(const std::vector<Failure> &failures)
-{
-    QStringList names;
-    for (const Failure &failure : failures)
-        names << failure.name;
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 class RunPlanTest : public QObject
@@ -172,7 +163,7 @@ private slots:
         if (perFolder)
             QVERIFY(run.renamePerFolderFor(std::chrono::hours(1)));
 
-        QCOMPARE(namesOf(plan.failures), namesOf(run.failures()));
+        QCOMPARE(failedNames(plan.failures), failedNames(run.failures()));
         QCOMPARE(int(plan.failures.size()), failures);
         QCOMPARE(plan.deleted, run.deletedCount());
         QCOMPARE(plan.folders, run.readyFolderCount());
