@@ -3,6 +3,9 @@
 // What every test needs, with or without a window: a home of its own, files
 // to work on, and a disk that is full.
 
+#include "core/job/FolderIntake.h"
+#include "core/journal/RunJournal.h"
+#include "core/run/RunEngine.h"
 #include "core/run/RunSteps.h"
 
 #include <QByteArray>
@@ -163,6 +166,31 @@ inline QStringList failedNames(const std::vector<Failure> &failures)
         names << failure.name;
     names.sort();
     return names;
+}
+
+// The folder at `path`, opened for a run.
+inline OpenFolder openedFolder(const QString &path)
+{
+    FileResult result;
+    return OpenFolder::open(path, result);
+}
+
+// A journal, in the usual place, for a run on the folder `intake` read.
+inline RunJournal journalFor(const QString &folder, const FolderIntake &intake)
+{
+    FileResult started;
+    RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, started);
+    [&] { QVERIFY2(started.ok, qPrintable(started.reason)); }();
+    return journal;
+}
+
+// Runs `run` to its end, the per-folder renaming included.
+inline void runToCompletion(RunEngine &run)
+{
+    while (run.step() != RunStep::Complete)
+        run.doItemsFor(std::chrono::hours(1));
+    if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder)
+        QVERIFY(run.renamePerFolderFor(std::chrono::hours(1)));
 }
 
 } // namespace testing

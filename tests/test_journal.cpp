@@ -48,28 +48,6 @@ class JournalTest : public QObject
         return folder;
     }
 
-    static RunJournal journalFor(const QString &folder, const FolderIntake &intake)
-    {
-        FileResult started;
-        RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, started);
-        [&] { QVERIFY2(started.ok, qPrintable(started.reason)); }();
-        return journal;
-    }
-
-    static OpenFolder opened(const QString &folder)
-    {
-        FileResult result;
-        return OpenFolder::open(folder, result);
-    }
-
-    static void runToCompletion(RunEngine &run)
-    {
-        while (run.step() != RunStep::Complete)
-            run.doItemsFor(std::chrono::hours(1));
-        if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder)
-            QVERIFY(run.renamePerFolderFor(std::chrono::hours(1)));
-    }
-
 private slots:
     void journalsLiveInTheStateFolder()
     {
@@ -95,7 +73,7 @@ private slots:
         s.deleteText = QStringLiteral("txt");
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
-        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
         // Before each item, every entry no longer under its listed name has
         // its change in the journal already.
         QStringList unrecorded;
@@ -140,7 +118,7 @@ private slots:
     // happen in, and the journal ends after them.
     void perFolderRenamesNameTheirFolder()
     {
-        const QString folder = freshFolder({{"a.jpg", ""}, {"b.jpg", ""}});
+        const QString folder = freshFolder({{"a.jpg", ""}, {"b.png", ""}, {"c.jpg", ""}});
         const FolderIntake intake = takeInFolder(folder);
         RunSettings s;
         s.numbering = true;
@@ -152,11 +130,11 @@ private slots:
         s.order = FolderOrder::NumberPerFolder;
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
-        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
         runToCompletion(run);
         const QStringList lines = linesOf(path, 4);
-        QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"rename jpg a1.jpg a1.jpg", "rename jpg b2.jpg b2.jpg",
-                                                            "end completed"}));
+        QCOMPARE(lines.mid(lines.size() - 3),
+                 (QStringList{"rename png b2.png b1.png", "rename jpg c3.jpg c2.jpg", "end completed"}));
     }
 
     // A name that is not UTF-8 is recorded with its very bytes.
@@ -173,7 +151,7 @@ private slots:
         s.newBase = QStringLiteral("x");
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
-        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
         runToCompletion(run);
         QVERIFY(run.failures().empty());
         const QList<QByteArray> rename = readFile(path).split('\n')[4].split(' ');
@@ -195,7 +173,7 @@ private slots:
         RunJournal journal = journalFor(folder, intake);
         struct stat st;
         QCOMPARE(stat(QFile::encodeName(journal.path()).constData(), &st), 0);
-        RunEngine run(intake.rows, s, opened(folder), std::move(journal));
+        RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
         // Not a byte more in any file from here on.
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit normal;

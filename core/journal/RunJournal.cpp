@@ -1,5 +1,6 @@
 #include "core/journal/RunJournal.h"
 
+#include "core/journal/JournalFormat.h"
 #include "core/platform/FileName.h"
 
 #include <QDateTime>
@@ -11,36 +12,20 @@
 #include <unistd.h>
 #include <utility>
 
+using journal::field;
+
 namespace {
 
 const QString journalSuffix = QStringLiteral(".journal");
 
-// A field of a line: the name's bytes with anything but letters, digits
-// and "._~/" percent-encoded, so that spaces and line breaks cannot end
-// it; "-" for none.
-QByteArray field(const QString &text)
-{
-    return text.isEmpty() ? QByteArrayLiteral("-") : fs::nameBytes(text).toPercentEncoding("/._~", "-");
-}
-
-QByteArray actionWord(JournalAction action)
-{
-    switch (action) {
-    case JournalAction::Trash:
-        return "trash";
-    case JournalAction::Rename:
-        return "rename";
-    case JournalAction::MakeFolder:
-        return "mkdir";
-    case JournalAction::Move:
-        return "move";
-    }
-    return {};
-}
-
 QByteArray idFields(FileId id)
 {
     return QByteArray::number(qulonglong(id.device)) + ' ' + QByteArray::number(qulonglong(id.inode));
+}
+
+QByteArray idFields(FileId id, std::int64_t born)
+{
+    return idFields(id) + ' ' + QByteArray::number(qlonglong(born));
 }
 
 FileResult cannotRecord(const FileResult &why)
@@ -49,14 +34,12 @@ FileResult cannotRecord(const FileResult &why)
 }
 
 // Removes the oldest journals of the folder until `kept` - 1 are left,
-// room for a new one. Names begin with their start time, so name order is
-// age order.
+// room for a new one.
 void pruneJournals(const QString &folder, int kept)
 {
     QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*") + journalSuffix}, QDir::Files | QDir::NoSymLinks, QDir::Name);
-    for (qsizetype i = 0; i + kept - 1 < names.size(); ++i)
+    const QStringList names = journalsIn(folder);
+    for (qsizetype i = std::max(kept - 1, 0); i < names.size(); ++i)
         dir.remove(names[i]);
 }
 
@@ -104,7 +87,7 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
         result = cannotRecord(FileResult::failed(errno));
         return {};
     }
-    result = journal.write("quillet-journal 1\nfolder " + field(folderPath) + ' ' + idFields(folder) + "\nstarted "
+    result = journal.write(QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder) + "\nstarted "
                            + now.toString(Qt::ISODate).toLatin1() + '\n');
     if (result.ok)
         result = journal.sync();
@@ -112,19 +95,19 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
 }
 
 FileResult RunJournal::willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
-                              FileId entry)
+                              FileId entry, std::int64_t born)
 {
     if (!isOpen())
         return FileResult::done();
-    return write(actionWord(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
-                 + idFields(entry) + '\n');
+    return write(journal::wordOf(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
+                 + idFields(entry, born) + '\n');
 }
 
-FileResult RunJournal::folderMade(const QString &name, FileId folder)
+FileResult RunJournal::folderMade(const QString &name, FileId folder, std::int64_t born)
 {
     if (!isOpen())
         return FileResult::done();
-    return write("made - " + field(name) + " - " + idFields(folder) + '\n');
+    return write(journal::wordOf(JournalAction::FolderMade) + " - " + field(name) + " - " + idFields(folder, born) + '\n');
 }
 
 FileResult RunJournal::stepEnded(int step)
@@ -157,6 +140,26 @@ FileResult RunJournal::write(const QByteArray &line)
 FileResult RunJournal::sync()
 {
     return fdatasync(m_fd) == 0 ? FileResult::done() : cannotRecord(FileResult::failed(errno));
+}
+
+FileResult RunJournal::markUndone(const QString &path)
+{
+    const int fd = open(fs::nameBytes(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::failed(errno);
+    const bool written = fs::writeAll(fd, "undone " + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n')
+        && fdatasync(fd) == 0;
+    const int error = errno;
+    if (close(fd) != 0 && written)
+        return FileResult::failed(errno);
+    return written ? FileResult::done() : FileResult::failed(error);
+}
+
+// Names begin with their start time, so name order is age order.
+QStringList journalsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*") + journalSuffix}, QDir::Files | QDir::NoSymLinks,
+                                  QDir::Name | QDir::Reversed);
 }
 
 QString journalFolder()

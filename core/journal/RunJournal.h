@@ -4,9 +4,13 @@
 #include "core/platform/FileSystem.h"
 
 #include <QString>
+#include <QStringList>
 
-// What a run is about to do to one entry.
-enum class JournalAction { Trash, Rename, MakeFolder, Move };
+#include <cstdint>
+
+// What a run is about to do to one entry; FolderMade follows a MakeFolder
+// that made its folder (not one found in place).
+enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 
 // The record of one run, so that what it did can be seen, and undone, even
 // after a crash or a power cut: each change is written to the file (one
@@ -17,15 +21,18 @@ enum class JournalAction { Trash, Rename, MakeFolder, Move };
 //   quillet-journal 1
 //   folder <path> <device> <inode>
 //   started <local time>
-//   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode>
-//   made - <name> - <device> <inode>
+//   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode> <born>
+//   made - <name> - <device> <inode> <born>
 //   step <n>
 //   end <how>
+//   undone <local time>
 //
 // <in> is the group folder the change happens in, "-" for the folder
 // itself; <target> is the new name of a rename, the folder of a move, "-"
-// otherwise; device and inode are those of the entry as it was listed.
+// otherwise; device, inode and birth time (in nanoseconds, 0 where the file
+// system keeps none) are those of the entry as it was listed.
 // "made" follows an mkdir that made its folder (not one found in place).
+// "undone" is added once the run has been undone.
 class RunJournal
 {
 public:
@@ -49,13 +56,16 @@ public:
     // Writes what is about to happen. When it cannot be written the change
     // must not be made: the result says why.
     FileResult willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
-                      FileId entry);
+                      FileId entry, std::int64_t born);
     // The folder `name` was made by the run (it was not there before).
-    FileResult folderMade(const QString &name, FileId folder);
+    FileResult folderMade(const QString &name, FileId folder, std::int64_t born);
     // Step `step` is over: written and synced.
     FileResult stepEnded(int step);
     // The run is over: written, synced and closed.
     FileResult finish(const QString &how);
+
+    // Adds to the journal at `path` that its run has been undone.
+    static FileResult markUndone(const QString &path);
 
 private:
     FileResult write(const QByteArray &line);
@@ -68,3 +78,6 @@ private:
 // Where run journals are kept: $XDG_STATE_HOME/quillet, or
 // ~/.local/state/quillet when that is not set to an absolute path.
 QString journalFolder();
+
+// The names of the journals in `folder`, the newest first.
+QStringList journalsIn(const QString &folder);

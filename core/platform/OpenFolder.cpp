@@ -100,6 +100,12 @@ FileResult OpenFolder::moveToTrash(const QString &name) const
     return fs::moveToTrash(m_fd, fs::nameBytes(name));
 }
 
+FileResult OpenFolder::bringBackFromTrash(const QString &name, FileId id, std::int64_t born,
+                                          fs::TrashedEntries &trash) const
+{
+    return trash.bringBack(m_fd, fs::nameBytes(name), id, born);
+}
+
 FileResult OpenFolder::rename(const QString &from, const QString &to) const
 {
     if (from == to)
@@ -118,4 +124,9 @@ FileResult OpenFolder::moveInto(const QString &name, const OpenFolder &target) c
 FileResult OpenFolder::makeFolder(const QString &name) const
 {
     return resultOf(mkdirat(m_fd, fs::nameBytes(name).constData(), 0777));
+}
+
+FileResult OpenFolder::removeEmptyFolder(const QString &name) const
+{
+    return resultOf(unlinkat(m_fd, fs::nameBytes(name).constData(), AT_REMOVEDIR));
 }

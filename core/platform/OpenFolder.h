@@ -2,6 +2,7 @@
 
 #include "core/platform/FileResult.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/Trash.h"
 
 #include <QString>
 
@@ -48,6 +49,10 @@ public:
     // a folder with everything in it. Nothing is ever removed for good.
     FileResult moveToTrash(const QString &name) const;
 
+    // Brings the entry `id` born at `born`, moved to the trash from this
+    // folder, back as `name`, without replacing anything.
+    FileResult bringBackFromTrash(const QString &name, FileId id, std::int64_t born, fs::TrashedEntries &trash) const;
+
     // Renames an entry without ever replacing another: plain rename(2)
     // overwrites. Renaming an entry to its own name is done at once.
     FileResult rename(const QString &from, const QString &to) const;
@@ -58,6 +63,8 @@ public:
 
     // Creates the folder `name`; an existing entry of that name is a failure.
     FileResult makeFolder(const QString &name) const;
+    // Removes the folder `name` when it is empty; anything in it keeps it.
+    FileResult removeEmptyFolder(const QString &name) const;
 
 private:
     explicit OpenFolder(int fd);

@@ -1,5 +1,6 @@
 #include "core/platform/Trash.h"
 
+#include "core/platform/EntryStat.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RenameNoReplace.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
+#include <unordered_map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -255,6 +258,51 @@ FileResult moveToTrash(int dirFd, const QByteArray &name)
             return cannotTrash(error);
     }
     return cannotTrash(EEXIST);
+}
+
+struct TrashedEntries::Trash
+{
+    TrashFolders folders;
+    FileResult opened;
+    // The names in files/, by inode.
+    std::unordered_map<ino_t, QByteArray> byInode;
+};
+
+TrashedEntries::TrashedEntries() = default;
+TrashedEntries::~TrashedEntries() = default;
+
+FileResult TrashedEntries::bringBack(int dirFd, const QByteArray &name, FileId id, std::int64_t born)
+{
+    std::unique_ptr<Trash> &trash = m_trashes[id.device];
+    if (!trash) {
+        trash = std::make_unique<Trash>();
+        QByteArray folderPath;
+        trash->opened = pathOfFolder(dirFd, folderPath)
+            ? openTrashFor(folderPath, static_cast<dev_t>(id.device), trash->folders)
+            : cannotTrash(QStringLiteral("フォルダの場所が分かりません"));
+        DIR *files = trash->opened.ok ? fdopendir(dup(trash->folders.files.fd())) : nullptr;
+        if (trash->opened.ok && !files)
+            trash->opened = FileResult::failed(errno);
+        while (const dirent *entry = files ? readdir(files) : nullptr)
+            trash->byInode.emplace(entry->d_ino, QByteArray(entry->d_name));
+        if (files)
+            closedir(files);
+    }
+    if (!trash->opened.ok)
+        return trash->opened;
+    const auto found = trash->byInode.find(static_cast<ino_t>(id.inode));
+    DirEntry inTrash;
+    if (found == trash->byInode.end() || !identifyEntry(trash->folders.files.fd(), found->second.constData(), inTrash)
+        || inTrash.id != id || inTrash.born != born)
+        return FileResult::failed(QStringLiteral("ゴミ箱に見つかりません"));
+    const int error = renameNoReplace(trash->folders.files.fd(), found->second.constData(), dirFd, name.constData());
+    if (error != 0)
+        return FileResult::failed(error);
+    // The entry is back: a .trashinfo that stays would only show a broken
+    // item in the trash.
+    unlinkat(trash->folders.info.fd(), (found->second + ".trashinfo").constData(), 0);
+    trash->byInode.erase(found);
+    return FileResult::done();
 }
 
 } // namespace fs

@@ -4,8 +4,13 @@
 // so that it can be restored from any file manager.
 
 #include "core/platform/FileResult.h"
+#include "core/platform/FileSystem.h"
 
 #include <QByteArray>
+
+#include <cstdint>
+#include <map>
+#include <memory>
 
 namespace fs {
 
@@ -17,6 +22,26 @@ namespace fs {
 // without replacing anything, so it is never copied and never lost. When no
 // trash will take it, the entry stays where it is and the reason is given.
 FileResult moveToTrash(int dirFd, const QByteArray &name);
+
+// The entries of the trashes, each trash read once, so that many entries
+// can be brought back from it one after the other.
+class TrashedEntries
+{
+public:
+    TrashedEntries();
+    ~TrashedEntries();
+    TrashedEntries(const TrashedEntries &) = delete;
+    TrashedEntries &operator=(const TrashedEntries &) = delete;
+
+    // Brings the entry `id` born at `born` (ns), moved to the trash from the
+    // open folder `dirFd`, back into that folder as `name`, without
+    // replacing anything there, and drops its .trashinfo.
+    FileResult bringBack(int dirFd, const QByteArray &name, FileId id, std::int64_t born);
+
+private:
+    struct Trash;
+    std::map<std::uint64_t, std::unique_ptr<Trash>> m_trashes; // by device
+};
 
 // The home trash: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that
 // variable is not an absolute path.

@@ -184,7 +184,7 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
     FileResult moved = checkListedEntry(folder, row[ResultRow::Name], row.identity);
     if (moved.ok)
         moved = m_journal.willDo(JournalAction::Rename, folderNameOf(folder), row[ResultRow::Name], temporary,
-                                 row.identity.id);
+                                 row.identity.id, row.identity.born);
     if (moved.ok)
         moved = folder.rename(row[ResultRow::Name], temporary);
     if (moved.ok) {
@@ -200,14 +200,14 @@ void RunEngine::makeFolder()
     const int k = m_position;
     const QString &name = m_plan.names[k];
     if (!name.isEmpty()) {
-        FileResult made = m_journal.willDo(JournalAction::MakeFolder, QString(), name, QString(), FileId());
+        FileResult made = m_journal.willDo(JournalAction::MakeFolder, QString(), name, QString(), FileId(), 0);
         if (made.ok)
             made = m_folder.makeFolder(name);
         // Only tidying up after an undo needs this line: a folder made
         // but not recorded is left in place then, never lost.
         DirEntry folder;
         if (made.ok && m_folder.identify(name, folder).ok)
-            m_journal.folderMade(name, folder.id);
+            m_journal.folderMade(name, folder.id, folder.born);
         // A folder of that name already there is used as it is; a file or
         // a link of that name is not a folder to move into.
         if (made.ok || m_folder.isRealFolder(name))
@@ -243,7 +243,8 @@ void RunEngine::moveIntoFolder()
             if (moved.ok)
                 moved = checkListedEntry(m_folder, name, row.identity);
             if (moved.ok)
-                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], row.identity.id);
+                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], row.identity.id,
+                                         row.identity.born);
             if (moved.ok)
                 moved = m_folder.moveInto(name, m_moveTarget);
             if (moved.ok)

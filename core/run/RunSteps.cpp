@@ -43,7 +43,8 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
         failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
         return RowState::Changed;
     }
-    FileResult trashed = journal.willDo(JournalAction::Trash, QString(), name, QString(), row.identity.id);
+    FileResult trashed =
+        journal.willDo(JournalAction::Trash, QString(), name, QString(), row.identity.id, row.identity.born);
     if (trashed.ok)
         trashed = folder.moveToTrash(name);
     if (trashed.ok)
@@ -71,10 +72,12 @@ FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, 
     if (!isOneComponent(newName))
         return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
     FileResult renamed = checkListedEntry(folder, row[ResultRow::Name], row.identity);
-    if (renamed.ok)
-        renamed = journal.willDo(JournalAction::Rename, in, row[ResultRow::Name], newName, row.identity.id);
-    else
+    if (!renamed.ok)
         row.replaced = true;
+    // A name that stays is no change to record.
+    else if (newName != row[ResultRow::Name])
+        renamed = journal.willDo(JournalAction::Rename, in, row[ResultRow::Name], newName, row.identity.id,
+                                 row.identity.born);
     if (renamed.ok)
         renamed = folder.rename(row[ResultRow::Name], newName);
     if (renamed.ok)

@@ -2,6 +2,7 @@
 
 #include "core/job/SourceRow.h"
 #include "core/platform/FileResult.h"
+#include "core/run/Failure.h"
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
 
@@ -11,13 +12,6 @@
 
 class OpenFolder;
 class RunJournal;
-
-// An entry that the run could not handle, and the reason.
-struct Failure
-{
-    QString name;
-    QString reason;
-};
 
 // What step 1 found for one source row.
 // Missing also stands for an entry that is no longer the one listed;

@@ -1,0 +1,52 @@
+#include "core/journal/JournalFormat.h"
+
+#include "core/platform/FileName.h"
+
+#include <array>
+#include <utility>
+
+namespace journal {
+
+namespace {
+
+const std::array<std::pair<JournalAction, QByteArray>, 5> words = {{
+    {JournalAction::Trash, "trash"},
+    {JournalAction::Rename, "rename"},
+    {JournalAction::MakeFolder, "mkdir"},
+    {JournalAction::FolderMade, "made"},
+    {JournalAction::Move, "move"},
+}};
+
+const QByteArray none = QByteArrayLiteral("-");
+
+} // namespace
+
+QByteArray wordOf(JournalAction action)
+{
+    for (const auto &[a, word] : words) {
+        if (a == action)
+            return word;
+    }
+    return {};
+}
+
+std::optional<JournalAction> actionOf(const QByteArray &word)
+{
+    for (const auto &[action, w] : words) {
+        if (w == word)
+            return action;
+    }
+    return std::nullopt;
+}
+
+QByteArray field(const QString &text)
+{
+    return text.isEmpty() ? none : fs::nameBytes(text).toPercentEncoding("/._~", "-");
+}
+
+QString textOf(const QByteArray &field)
+{
+    return field == none ? QString() : fs::nameText(QByteArray::fromPercentEncoding(field));
+}
+
+} // namespace journal

@@ -1,0 +1,28 @@
+#pragma once
+
+// The words and fields of a journal's lines, shared by the journal that
+// writes them and the reader that takes them back.
+
+#include "core/journal/RunJournal.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace journal {
+
+// The first line of every journal.
+inline constexpr char header[] = "quillet-journal 1";
+
+QByteArray wordOf(JournalAction action);
+std::optional<JournalAction> actionOf(const QByteArray &word);
+
+// A field of a line: the name's bytes with anything but letters, digits
+// and "._~/" percent-encoded, so that spaces and line breaks cannot end
+// it; "-" for none.
+QByteArray field(const QString &text);
+// The text of a field, "-" giving an empty one.
+QString textOf(const QByteArray &field);
+
+} // namespace journal

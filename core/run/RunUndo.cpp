@@ -1,0 +1,168 @@
+#include "core/run/RunUndo.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+QString pathIn(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+const QString replacedSince = QStringLiteral("処理の後に別の項目に置き換えられています");
+const QString goneSince = QStringLiteral("処理の後に移動または削除されています");
+const QString nameTaken = QStringLiteral("元の名前「%1」は別の項目が使っています");
+const QString folderNotEmpty = QStringLiteral("フォルダが空ではないため残しました");
+
+} // namespace
+
+RunUndo::RunUndo(RecordedRun run, OpenFolder folder) : m_run(std::move(run)), m_folder(std::move(folder)) {}
+
+std::unique_ptr<RunUndo> RunUndo::open(RecordedRun run, FileResult &result)
+{
+    OpenFolder folder = OpenFolder::open(run.folderPath, result);
+    if (!result.ok)
+        return nullptr;
+    if (folder.id() != run.folder) {
+        result = FileResult::failed(QStringLiteral("処理の後に別のフォルダに置き換えられています"));
+        return nullptr;
+    }
+    return std::unique_ptr<RunUndo>(new RunUndo(std::move(run), std::move(folder)));
+}
+
+void RunUndo::undoNext()
+{
+    if (finished())
+        return;
+    const RecordedChange &change = m_run.changes[m_run.changes.size() - 1 - static_cast<size_t>(m_done)];
+    ++m_done;
+    if (m_leftAlone.count({change.entry.device, change.entry.inode}) > 0)
+        return;
+    switch (change.action) {
+    case JournalAction::Trash:
+        bringBack(change);
+        break;
+    case JournalAction::Rename:
+        renameBack(change);
+        break;
+    case JournalAction::Move:
+        moveBack(change);
+        break;
+    case JournalAction::FolderMade:
+        removeMadeFolder(change);
+        break;
+    case JournalAction::MakeFolder:
+        // Only a folder the run made goes; its "made" line says so.
+        break;
+    }
+}
+
+void RunUndo::undoFor(std::chrono::nanoseconds budget)
+{
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do
+        undoNext();
+    while (!finished() && std::chrono::steady_clock::now() < until);
+}
+
+FileResult RunUndo::markUndone() const
+{
+    return RunJournal::markUndone(m_run.journalPath);
+}
+
+const OpenFolder *RunUndo::folderNamed(const QString &in, FileResult &result)
+{
+    result = FileResult::done();
+    if (in.isEmpty())
+        return &m_folder;
+    auto found = m_groupFolders.find(in);
+    if (found == m_groupFolders.end() || !found->second.isOpen()) {
+        OpenFolder opened = m_folder.sub(in, result);
+        if (!result.ok)
+            return nullptr;
+        found = m_groupFolders.insert_or_assign(in, std::move(opened)).first;
+    }
+    return &found->second;
+}
+
+bool RunUndo::holds(const OpenFolder &folder, const QString &name, const RecordedChange &change)
+{
+    DirEntry entry;
+    return folder.identify(name, entry).ok && entry.id == change.entry && entry.born == change.born;
+}
+
+QString RunUndo::missing(const OpenFolder &folder, const QString &name) const
+{
+    return folder.lookUp(name).ok ? replacedSince : goneSince;
+}
+
+void RunUndo::fail(const RecordedChange &change, const QString &place, const QString &reason)
+{
+    m_failures.push_back({place, reason});
+    m_leftAlone.emplace(change.entry.device, change.entry.inode);
+}
+
+void RunUndo::renameBack(const RecordedChange &change)
+{
+    FileResult opened;
+    const OpenFolder *folder = folderNamed(change.in, opened);
+    const QString now = pathIn(change.in, change.target);
+    if (!folder)
+        return fail(change, now, opened.reason);
+    // Never renamed (the rename failed), or back already.
+    if (holds(*folder, change.name, change))
+        return;
+    if (!holds(*folder, change.target, change))
+        return fail(change, now, missing(*folder, change.target));
+    const FileResult renamed = folder->rename(change.target, change.name);
+    if (!renamed.ok)
+        fail(change, now, renamed.error == EEXIST ? nameTaken.arg(change.name) : renamed.reason);
+}
+
+void RunUndo::moveBack(const RecordedChange &change)
+{
+    FileResult opened;
+    const OpenFolder *from = folderNamed(change.in, opened);
+    const QString now = pathIn(change.target, change.name);
+    if (!from)
+        return fail(change, now, opened.reason);
+    if (holds(*from, change.name, change))
+        return;
+    const OpenFolder *group = folderNamed(change.target, opened);
+    if (!group)
+        return fail(change, now, opened.reason);
+    if (!holds(*group, change.name, change))
+        return fail(change, now, missing(*group, change.name));
+    const FileResult moved = group->moveInto(change.name, *from);
+    if (!moved.ok)
+        fail(change, now, moved.error == EEXIST ? nameTaken.arg(change.name) : moved.reason);
+}
+
+void RunUndo::bringBack(const RecordedChange &change)
+{
+    FileResult opened;
+    const OpenFolder *folder = folderNamed(change.in, opened);
+    const QString place = pathIn(change.in, change.name);
+    if (!folder)
+        return fail(change, place, opened.reason);
+    if (holds(*folder, change.name, change))
+        return;
+    const FileResult restored = folder->bringBackFromTrash(change.name, change.entry, change.born, m_trash);
+    if (!restored.ok)
+        fail(change, place, restored.error == EEXIST ? nameTaken.arg(change.name) : restored.reason);
+}
+
+void RunUndo::removeMadeFolder(const RecordedChange &change)
+{
+    DirEntry entry;
+    // Gone already.
+    if (!m_folder.identify(change.name, entry).ok)
+        return;
+    if (entry.id != change.entry || entry.born != change.born)
+        return fail(change, change.name, replacedSince);
+    m_groupFolders.erase(change.name);
+    const FileResult removed = m_folder.removeEmptyFolder(change.name);
+    if (!removed.ok)
+        fail(change, change.name, removed.error == ENOTEMPTY || removed.error == EEXIST ? folderNotEmpty : removed.reason);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/journal/JournalReader.h"
+#include "core/platform/OpenFolder.h"
+#include "core/platform/Trash.h"
+#include "core/run/Failure.h"
+
+#include <QString>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+// Undoing a run its journal recorded, change by change in reverse order,
+// with a run's own care: it works inside the run's folder, never replaces
+// an entry, and touches an entry only when it is still the one the journal
+// names. Folders the run made go when they are empty again; entries it
+// moved to the trash come back from there. A change that was never made,
+// or that is undone already (an undo cut short and started again), is
+// passed over; anything else that cannot be undone is a failure, reported
+// under the entry's name now, and the entry is left as it is, its earlier
+// changes too.
+class RunUndo
+{
+public:
+    // Opens the run's folder: none when its path no longer leads to the
+    // folder the run worked in, with the reason.
+    static std::unique_ptr<RunUndo> open(RecordedRun run, FileResult &result);
+
+    const RecordedRun &run() const { return m_run; }
+    // Changes to undo in all, and those undone (or passed over) so far.
+    int total() const { return static_cast<int>(m_run.changes.size()); }
+    int done() const { return m_done; }
+    bool finished() const { return m_done == total(); }
+
+    // Undoes the next change.
+    void undoNext();
+    // Undoes changes until `budget` has passed or none is left; at least one.
+    void undoFor(std::chrono::nanoseconds budget);
+
+    // Records in the journal that its run is undone, so that undoing again
+    // goes to the run before.
+    FileResult markUndone() const;
+
+    const std::vector<Failure> &failures() const { return m_failures; }
+
+private:
+    RunUndo(RecordedRun run, OpenFolder folder);
+
+    // The folder `in` names: the run's folder, or one of its group folders.
+    const OpenFolder *folderNamed(const QString &in, FileResult &result);
+    // Whether `folder` holds the entry of `change` under `name`: the same
+    // inode and birth time, so that a new entry that took over a freed
+    // inode number is not taken for it.
+    static bool holds(const OpenFolder &folder, const QString &name, const RecordedChange &change);
+
+    void renameBack(const RecordedChange &change);
+    void moveBack(const RecordedChange &change);
+    void bringBack(const RecordedChange &change);
+    void removeMadeFolder(const RecordedChange &change);
+    // Why the entry `name` of `folder`, expected to be `id`, is not.
+    QString missing(const OpenFolder &folder, const QString &name) const;
+    // The entry of `change` stays where it is now, at `place`, for
+    // `reason`: its earlier changes are left too.
+    void fail(const RecordedChange &change, const QString &place, const QString &reason);
+
+    RecordedRun m_run;
+    OpenFolder m_folder;
+    std::map<QString, OpenFolder> m_groupFolders;
+    fs::TrashedEntries m_trash;
+    int m_done = 0;
+    std::vector<Failure> m_failures;
+    // Entries left where they are, by device and inode.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_leftAlone;
+};

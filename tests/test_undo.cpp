@@ -1,0 +1,373 @@
+// Undoing a run from its journal: the folder as it was, names, contents and
+// inodes, whatever the run did and wherever it was stopped; entries changed
+// since are left alone and reported; runs are undone newest first.
+
+#include "CoreTestSupport.h"
+
+#include "core/journal/JournalReader.h"
+#include "core/run/RunUndo.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testing;
+
+namespace {
+
+// Everything under a folder, by raw relative path: kind, inode and, for a
+// file, its contents.
+using Tree = QMap<QByteArray, QByteArray>;
+using Entries = QMap<QString, QByteArray>;
+
+void walk(const QByteArray &root, const QByteArray &relative, Tree &tree)
+{
+    DIR *dir = opendir((root + relative).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = relative + '/' + name;
+        struct stat st;
+        if (lstat((root + path).constData(), &st) != 0)
+            continue;
+        QByteArray described = QByteArray::number(qulonglong(st.st_ino));
+        if (S_ISDIR(st.st_mode)) {
+            tree.insert(path, "folder " + described);
+            walk(root, path, tree);
+        } else {
+            QByteArray contents(4096, 0);
+            const int fd = ::open((root + path).constData(), O_RDONLY);
+            contents.resize(fd >= 0 ? std::max<ssize_t>(read(fd, contents.data(), contents.size()), 0) : 0);
+            if (fd >= 0)
+                close(fd);
+            tree.insert(path, "file " + described + ' ' + contents);
+        }
+    }
+    closedir(dir);
+}
+
+Tree treeOf(const QString &folder)
+{
+    Tree tree;
+    walk(QFile::encodeName(folder), QByteArray(), tree);
+    return tree;
+}
+
+QByteArray rawPath(const QString &folder, const QByteArray &name)
+{
+    return QFile::encodeName(folder) + '/' + name;
+}
+
+void makeRawFile(const QString &folder, const QByteArray &name, const QByteArray &contents)
+{
+    const int fd = ::open(rawPath(folder, name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(fs::writeAll(fd, contents));
+    close(fd);
+}
+
+// Undoes the newest run that is not undone yet; its failures.
+std::vector<Failure> undoLatest()
+{
+    std::optional<RecordedRun> latest = latestRunToUndo(journalFolder());
+    [&] { QVERIFY(latest.has_value()); }();
+    if (!latest)
+        return {};
+    RecordedRun run;
+    const FileResult read = readJournal(latest->journalPath, JournalDetail::Changes, run);
+    [&] { QVERIFY2(read.ok, qPrintable(read.reason)); }();
+    FileResult opened;
+    const std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(run), opened);
+    [&] { QVERIFY2(undo, qPrintable(opened.reason)); }();
+    if (!undo)
+        return {};
+    while (!undo->finished())
+        undo->undoFor(std::chrono::milliseconds(1));
+    [&] { QVERIFY(undo->markUndone().ok); }();
+    return undo->failures();
+}
+
+RunSettings renumbered()
+{
+    RunSettings s;
+    s.replaceBase = true;
+    s.newBase = QStringLiteral("p");
+    s.start = 1;
+    return s;
+}
+
+// Renamed with a new extension, sorted into folders by extension, the
+// ".tmp" entries deleted.
+RunSettings everything()
+{
+    RunSettings s = renumbered();
+    s.newExtensionOn = true;
+    s.newExtension = QStringLiteral("bak");
+    s.makeFolders = true;
+    s.grouping = Grouping::FixedCount;
+    s.count = 2;
+    s.countAsTyped = QStringLiteral("2");
+    s.deleteOn = true;
+    s.deleteField = DeleteField::Extension;
+    s.deleteText = QStringLiteral("tmp");
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RunSettings)
+
+class UndoTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    int m_cases = 0;
+
+    QString freshFolder(const QMap<QString, QByteArray> &entries)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
+        makeFolder(folder, entries);
+        return folder;
+    }
+
+    // Runs `s` on `folder`, the listed rows in reverse order when asked.
+    static std::vector<Failure> run(const QString &folder, const RunSettings &s, bool reversed = false)
+    {
+        FolderIntake intake = takeInFolder(folder);
+        if (reversed)
+            std::reverse(intake.rows.begin(), intake.rows.end());
+        RunEngine engine(intake.rows, s, openedFolder(folder), journalFor(folder, intake));
+        runToCompletion(engine);
+        return engine.failures();
+    }
+
+private slots:
+    // Each test its own journals.
+    void init()
+    {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("state%1").arg(++m_cases))));
+    }
+
+    void undoRestoresTheFolderExactly_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<RunSettings>("settings");
+        QTest::addColumn<bool>("reversed");
+        const Entries photos = {
+            {"p0.jpg", "0"}, {"p1.jpg", "1"}, {"p2.jpg", "2"}, {"old.tmp", "t"}, {"sub/", {}}};
+        RunSettings perFolder = everything();
+        perFolder.order = FolderOrder::NumberPerFolder;
+        QTest::newRow("renumbered in a chain") << photos << renumbered() << false;
+        QTest::newRow("renamed in a cycle") << Entries{{"p1.jpg", "1"}, {"p2.jpg", "2"}}
+                                            << renumbered() << true;
+        QTest::newRow("deleted, renamed, sorted into folders") << photos << everything() << false;
+        QTest::newRow("numbered again per folder") << photos << perFolder << false;
+    }
+
+    // A run then its undo give back the folder as it was: every name,
+    // content and inode, the deleted entries back from the trash, the
+    // folders the run made gone.
+    void undoRestoresTheFolderExactly()
+    {
+        QFETCH(Entries, entries);
+        QFETCH(RunSettings, settings);
+        QFETCH(bool, reversed);
+        const QString folder = freshFolder(entries);
+        const Tree before = treeOf(folder);
+        QVERIFY(run(folder, settings, reversed).empty());
+        QVERIFY(treeOf(folder) != before);
+        const std::vector<Failure> failures = undoLatest();
+        QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
+        QCOMPARE(treeOf(folder), before);
+        QVERIFY(!latestRunToUndo(journalFolder()));
+    }
+
+    // Names that are not UTF-8 come back byte for byte, from a rename, a
+    // move and the trash.
+    void namesThatAreNotUtf8()
+    {
+        const QString folder = freshFolder({});
+        makeRawFile(folder, "caf\xe9.jpg", "a");
+        makeRawFile(folder, "\xff\xfe.tmp", "b");
+        makeRawFile(folder, "na\xefve.jpg", "c");
+        const Tree before = treeOf(folder);
+        QVERIFY(run(folder, everything()).empty());
+        QVERIFY(undoLatest().empty());
+        QCOMPARE(treeOf(folder), before);
+        // Qt's own removal cannot name them.
+        for (const QByteArray name : {"caf\xe9.jpg", "\xff\xfe.tmp", "na\xefve.jpg"})
+            QCOMPARE(unlink(rawPath(folder, name).constData()), 0);
+    }
+
+    // The program killed at any moment of a run: the journal tells exactly
+    // what was done, and undoing it gives the folder back.
+    void undoAfterAKillAtAnyMoment()
+    {
+        const QMap<QString, QByteArray> entries = {{"a0.jpg", "a"}, {"a1.jpg", "b"}, {"a2.png", "c"},
+                                                   {"b.tmp", "d"},  {"c.jpg", "e"},  {"d.png", "f"}};
+        RunSettings s = everything();
+        s.newBase = QStringLiteral("a");
+        s.order = FolderOrder::NumberPerFolder;
+        // Items of steps 1 to 4: 6 + 5 + 3 + 5; then up to 5 renames per folder.
+        constexpr int items = 24;
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 16; ++round) {
+            const int killAt = round < 2 ? round * (items - 1) : int(random.bounded(items));
+            const QString folder = freshFolder(entries);
+            const Tree before = treeOf(folder);
+            const FolderIntake intake = takeInFolder(folder);
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                RunEngine engine(intake.rows, s, openedFolder(folder), journalFor(folder, intake));
+                int item = 0;
+                engine.setBeforeItem([&](RunStep, int) {
+                    if (item++ == killAt)
+                        raise(SIGKILL);
+                });
+                while (engine.step() != RunStep::Complete)
+                    engine.doItem();
+                while (!engine.renamePerFolderFor(std::chrono::nanoseconds(0))) {
+                    if (item++ >= killAt)
+                        raise(SIGKILL);
+                }
+                raise(SIGKILL);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            const std::optional<RecordedRun> cut = interruptedRun(journalFolder());
+            if (treeOf(folder) == before) {
+                QVERIFY(!cut || cut->folderPath == folder);
+                if (!cut)
+                    continue;
+            }
+            QVERIFY2(cut && cut->folderPath == folder, qPrintable(QString::number(killAt)));
+            const std::vector<Failure> failures = undoLatest();
+            QVERIFY2(failures.empty(), qPrintable(QString::number(killAt) + ": " + failedNames(failures).join(' ')));
+            QVERIFY2(treeOf(folder) == before, qPrintable(QString::number(killAt)));
+            QVERIFY(!interruptedRun(journalFolder()));
+        }
+    }
+
+    // An entry changed since the run, a name taken since, a folder that
+    // holds something new: each is left as it is and reported; the rest is
+    // undone.
+    void leavesWhatChangedSince()
+    {
+        const QString folder =
+            freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}, {"d.jpg", "d"}, {"e.png", "e"}});
+        RunSettings s = renumbered();
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        QVERIFY(run(folder, s).empty());
+        // p1.jpg (was a.jpg) replaced by another file of that name.
+        QVERIFY(QFile::remove(folder + QStringLiteral("/jpg/p1.jpg")));
+        writeFile(folder + QStringLiteral("/jpg/p1.jpg"), "new");
+        // The name b.jpg taken again.
+        writeFile(folder + QStringLiteral("/b.jpg"), "other");
+        // Something new in the png folder.
+        writeFile(folder + QStringLiteral("/png/mine.txt"), "mine");
+        const std::vector<Failure> failures = undoLatest();
+        // Each under the name it has now, once.
+        QMap<QString, QString> reasons;
+        for (const Failure &failure : failures)
+            reasons.insert(failure.name, failure.reason);
+        QCOMPARE(int(failures.size()), reasons.size());
+        QCOMPARE(reasons, (QMap<QString, QString>{
+                              {"jpg/p1.jpg", "処理の後に別の項目に置き換えられています"},
+                              {"p2.jpg", "元の名前「b.jpg」は別の項目が使っています"},
+                              {"jpg", "フォルダが空ではないため残しました"},
+                              {"png", "フォルダが空ではないため残しました"},
+                          }));
+        QCOMPARE(listing(folder), (QStringList{"b.jpg", "c.jpg", "d.jpg", "e.png", "jpg", "p2.jpg", "png"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/b.jpg")), QByteArray("other"));
+        QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"p1.jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/jpg/p1.jpg")), QByteArray("new"));
+        QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"mine.txt"}));
+    }
+
+    // Another folder put where the run worked: nothing is touched.
+    void refusesAFolderReplacedSince()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}});
+        QVERIFY(run(folder, renumbered()).empty());
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral("-moved")));
+        makeFolder(folder, {{"p1.jpg", "x"}});
+        RecordedRun recorded;
+        QVERIFY(readJournal(latestRunToUndo(journalFolder())->journalPath, JournalDetail::Changes, recorded).ok);
+        FileResult opened;
+        QVERIFY(!RunUndo::open(std::move(recorded), opened));
+        QCOMPARE(opened.reason, QStringLiteral("処理の後に別のフォルダに置き換えられています"));
+        QCOMPARE(listing(folder), (QStringList{"p1.jpg"}));
+    }
+
+    // Undoing again undoes the run before; a run that changed nothing is
+    // passed over.
+    void undoesRunsNewestFirst()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const Tree before = treeOf(folder);
+        QVERIFY(run(folder, renumbered()).empty());
+        RunSettings again = renumbered();
+        again.newBase = QStringLiteral("q");
+        QVERIFY(run(folder, again).empty());
+        QVERIFY(run(folder, RunSettings()).empty());
+        QCOMPARE(listing(folder), (QStringList{"q1.jpg", "q2.jpg"}));
+        QVERIFY(undoLatest().empty());
+        QCOMPARE(listing(folder), (QStringList{"p1.jpg", "p2.jpg"}));
+        QVERIFY(undoLatest().empty());
+        QCOMPARE(treeOf(folder), before);
+        QVERIFY(!latestRunToUndo(journalFolder()));
+    }
+
+    // A journal longer than what a summary reads: how it ended comes from
+    // its tail; a last line cut short by a power cut is left out.
+    void summaryOfALongJournal()
+    {
+        const QString folder = freshFolder({});
+        FileResult started;
+        RunJournal journal = RunJournal::start(journalFolder(), folder, FileId{1, 2}, 20, started);
+        QVERIFY(started.ok);
+        const QString path = journal.path();
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(journal.willDo(JournalAction::Rename, QString(), QStringLiteral("photo %1.jpg").arg(i),
+                                   QStringLiteral("p%1.jpg").arg(i), FileId{1, quint64(i)}, 0)
+                        .ok);
+        QVERIFY(journal.stepEnded(1).ok);
+        QVERIFY(journal.stepEnded(2).ok);
+        RecordedRun run;
+        QVERIFY(readJournal(path, JournalDetail::Summary, run).ok);
+        QCOMPARE(run.folderPath, folder);
+        QCOMPARE(run.folder, (FileId{1, 2}));
+        QVERIFY(run.hasChanges && !run.ended && !run.undone);
+        QCOMPARE(run.lastStepEnded, 2);
+        QVERIFY(run.changes.empty());
+        QCOMPARE(interruptedRun(journalFolder())->journalPath, path);
+
+        QVERIFY(journal.finish(QStringLiteral("completed")).ok);
+        QVERIFY(RunJournal::markUndone(path).ok);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("rename - a b");
+        file.close();
+        QVERIFY(readJournal(path, JournalDetail::Changes, run).ok);
+        QVERIFY(run.ended && run.undone);
+        QCOMPARE(int(run.changes.size()), 3000);
+        QCOMPARE(run.changes.back().name, QStringLiteral("photo 2999.jpg"));
+        QCOMPARE(run.changes.back().target, QStringLiteral("p2999.jpg"));
+        QVERIFY(!interruptedRun(journalFolder()));
+    }
+};
+
+QUILLET_CORE_TEST_MAIN(UndoTest)
+#include "test_undo.moc"
