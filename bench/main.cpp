@@ -56,7 +56,7 @@ public:
     QString folder;
     int cautions = 0;
 
-    bool confirm(QWidget *, const QString &, const QString &, const QString &) override { return true; }
+    bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
     void caution(QWidget *, const QString &, const QString &, const QString &) override { ++cautions; }
     QString chooseFolder(QWidget *) override { return folder; }
     void beep() override {}

@@ -82,6 +82,7 @@ public:
         QString explanation;
         QString action;
         QString details;
+        QString keep; // the button that leaves things as they are
     };
 
     QList<bool> answers;     // confirm answers, in order; none left answers "キャンセル"
@@ -96,16 +97,17 @@ public:
     // Called while a caution is open, as a user takes time to read it.
     std::function<void()> whileCautioned;
 
-    bool confirm(QWidget *, const QString &message, const QString &explanation, const QString &action) override
+    bool ask(QWidget *, const QString &message, const QString &explanation, const QString &action,
+             const QString &keep) override
     {
-        confirmations.append({message, explanation, action, QString()});
+        confirmations.append({message, explanation, action, QString(), keep});
         if (whileAsked)
             whileAsked();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     void caution(QWidget *, const QString &message, const QString &explanation, const QString &details) override
     {
-        cautions.append({message, explanation, QString(), details});
+        cautions.append({message, explanation, QString(), details, QString()});
         if (whileCautioned)
             whileCautioned();
     }

@@ -110,6 +110,7 @@ private slots:
             {menu().openAction, "フォルダを選択", "Ctrl+O", true},
             {menu().runAction, "変更仕分処理", "Ctrl+S", false},
             {menu().previewAction, "プレビュー", "Ctrl+P", false},
+            {menu().undoRunAction, "変更仕分処理を元に戻す", "Ctrl+U", false},
             {menu().exportAction, "ファイル名を書き出す", "Ctrl+E", false},
             {menu().resetAction, "リセット", "Ctrl+D", false},
             {menu().aboutAction, "このソフトウエアについて", "", true},
@@ -134,7 +135,8 @@ private slots:
         QStringList fileItems;
         for (QAction *a : menu().fileMenu->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "プレビュー", "ファイル名を書き出す", "-",
+        QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "プレビュー", "変更仕分処理を元に戻す",
+                                         "ファイル名を書き出す", "-",
                                          "リセット", "このソフトウエアについて", "初期設定", "終了"}));
     }
 

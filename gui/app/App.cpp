@@ -63,6 +63,7 @@ App::App() : m_menuBar(new MenuBar(this))
     bind(m_menuBar->resetAction, &App::resetJob);
     bind(m_menuBar->exportAction, &App::showExport);
     bind(m_menuBar->previewAction, &App::showPreview);
+    bind(m_menuBar->undoRunAction, &App::undoLastRun);
     bind(m_menuBar->preferencesAction, &App::showPreferences);
     bind(m_menuBar->aboutAction, &App::showAboutBox);
     bind(m_menuBar->homePageAction, &App::openHomePage);
@@ -174,11 +175,13 @@ void App::takeInAfterHandOver(const QString &folder)
 void App::mainWindowShown()
 {
     qCInfo(startUpLog, "main window shown");
-    if (m_folderAfterHandOver.isEmpty())
-        return;
     MainWindow *main = mainWindow();
-    main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
-    qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder() << "entries:" << main->sourceRows().rowCount();
+    if (!m_folderAfterHandOver.isEmpty()) {
+        main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
+        qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder()
+                                     << "entries:" << main->sourceRows().rowCount();
+    }
+    main->offerUndoOfInterruptedRun();
 }
 
 void App::chooseFolder()
@@ -194,6 +197,11 @@ void App::runJob()
 void App::resetJob()
 {
     mainWindow()->resetJob();
+}
+
+void App::undoLastRun()
+{
+    mainWindow()->undoLastRun();
 }
 
 void App::showExport()

@@ -59,6 +59,7 @@ public:
     void chooseFolder();
     void runJob();
     void resetJob();
+    void undoLastRun();
     void showExport();
     // Opens the preview of the run, when the run command could start one.
     void showPreview();

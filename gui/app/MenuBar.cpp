@@ -47,6 +47,7 @@ MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
     // The preview shows what the run command would do, so it can be asked
     // for whenever that command can.
     connect(runAction, &QAction::changed, previewAction, [this] { previewAction->setEnabled(runAction->isEnabled()); });
+    undoRunAction = item(fileMenu, QStringLiteral("変更仕分処理を元に戻す"), QStringLiteral("Ctrl+U"), false);
     exportAction = item(fileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
     fileSeparator = fileMenu->addSeparator();
     resetAction = item(fileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);

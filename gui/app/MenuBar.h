@@ -21,6 +21,8 @@ public:
     QAction *openAction;
     QAction *runAction;
     QAction *previewAction;
+    // Undoes the newest run that is not undone yet.
+    QAction *undoRunAction;
     QAction *exportAction;
     QAction *fileSeparator;
     QAction *resetAction;

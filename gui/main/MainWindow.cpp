@@ -14,6 +14,7 @@
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/ScreenFit.h"
 #include "gui/main/SettingsPanel.h"
+#include "gui/main/UndoDriver.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/SpinningWheel.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     m_settings = new SettingsPanel(root);
     wireControls();
     m_runDriver = new RunDriver(this);
+    m_undoDriver = new UndoDriver(this);
     wireRun();
     // Tab in reading order: the column of the drop zone and the settings,
     // then the lists and the bar under them. The window opens with the
@@ -71,6 +73,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     controls::setTabOrder(tabOrder);
     tabOrder.constFirst()->setFocus();
 
+    refreshUndoAction();
     fitOnScreen(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/OpenFolder.h"
+#include "core/journal/JournalReader.h"
 #include "core/run/RunEngine.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class SettingsPanel;
 class SourceList;
 class SourceListModel;
 class SplitterBar;
+class UndoDriver;
 
 // The main window: it holds the one job, its lists, its settings panel and
 // the run's controls.
@@ -38,6 +40,13 @@ public:
     // the preferences ask for one.
     void resetJob();
 
+    // Undoes the newest run that is not undone yet, after a confirmation
+    // when the preferences ask for one, then takes its folder in again.
+    void undoLastRun();
+    // When the last run was cut short (the program stopped mid-run), says
+    // so and offers to undo it.
+    void offerUndoOfInterruptedRun();
+
     // Sorts the source list by the column and direction the pop-ups select.
     void sortSourceList();
     // Locks the window while a run works, or unlocks it.
@@ -46,11 +55,11 @@ public:
     // The settings panel, which a run reads once, at its start.
     const SettingsPanel &settingsPanel() const { return *m_settings; }
 
-    // Whether a run is in progress: the window is locked from its start to
-    // its completion.
+    // Whether a run, or the undoing of one, is in progress: the window is
+    // locked from its start to its completion.
     bool runInProgress() const;
-    // Holds a run at the item it has reached, while the user is asked
-    // whether to stop it; resumeRun goes on from there.
+    // Holds a run (or an undoing) at the item it has reached, while the
+    // user is asked whether to stop it; resumeRun goes on from there.
     void pauseRun();
     void resumeRun();
 
@@ -84,6 +93,14 @@ private:
     void showPerFolderRenamed();
     // Unlocks the window, reports the failures and reads the folder's tree.
     void finishRun();
+    // The failure dialog, when there are failures.
+    void showFailures(const std::vector<Failure> &failures);
+
+    // Undoes `run`, read with its changes.
+    void undoRun(RecordedRun run);
+    void finishUndo();
+    // The undo command is on when a run can be undone and none is in progress.
+    void refreshUndoAction();
 
     MenuBar *m_menu;
     SettingsPanel *m_settings;
@@ -101,5 +118,6 @@ private:
     // Drives the run in progress, and keeps the last one: its result table
     // stays on show until the tree replaces it.
     RunDriver *m_runDriver;
-    bool m_locked = false; // a run is in progress
+    UndoDriver *m_undoDriver;
+    bool m_locked = false; // a run, or an undoing, is in progress
 };

@@ -5,6 +5,7 @@
 #include "gui/main/DisplayBar.h"
 #include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
+#include "gui/main/UndoDriver.h"
 
 #include "gui/main/SettingsPanel.h"
 
@@ -109,6 +110,8 @@ void MainWindow::wireRun()
     connect(m_runDriver, &RunDriver::stepEnded, this, &MainWindow::showStepEnded);
     connect(m_runDriver, &RunDriver::completed, this, &MainWindow::complete);
     connect(m_runDriver, &RunDriver::perFolderRenamed, this, &MainWindow::showPerFolderRenamed);
+    connect(m_undoDriver, &UndoDriver::progressed, m_runStatus, &RunStatusPane::showPercent);
+    connect(m_undoDriver, &UndoDriver::finished, this, &MainWindow::finishUndo);
     // The tree has taken the result table's place: the run lets it go.
     connect(m_resultList, &DirViewList::treeShown, this, [this] {
         if (m_runDriver->run() && m_runDriver->run()->step() == RunStep::Complete)
@@ -131,6 +134,7 @@ void MainWindow::setLocked(bool locked)
     for (QAction *item : {m_menu->openAction, m_menu->resetAction, m_menu->aboutAction, m_menu->preferencesAction,
                           m_menu->homePageAction, m_menu->userGuideAction})
         item->setEnabled(on);
+    refreshUndoAction();
 }
 
 bool MainWindow::runInProgress() const
@@ -141,11 +145,13 @@ bool MainWindow::runInProgress() const
 void MainWindow::pauseRun()
 {
     m_runDriver->pause();
+    m_undoDriver->pause();
 }
 
 void MainWindow::resumeRun()
 {
     m_runDriver->resume();
+    m_undoDriver->resume();
 }
 
 QString MainWindow::statusOf(RunStep step) const
@@ -228,8 +234,13 @@ void MainWindow::complete()
 void MainWindow::finishRun()
 {
     setLocked(false);
+    showFailures(m_runDriver->run()->failures());
+    m_resultList->scanDir(m_takenFolder);
+}
+
+void MainWindow::showFailures(const std::vector<Failure> &failures)
+{
     // A failure is never passed over in silence, whatever the preferences say.
-    const std::vector<Failure> &failures = m_runDriver->run()->failures();
     if (!failures.empty()) {
         QStringList lines;
         for (const Failure &failure : failures)
@@ -237,7 +248,6 @@ void MainWindow::finishRun()
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
                           QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
     }
-    m_resultList->scanDir(m_takenFolder);
 }
 
 void MainWindow::resetJob()

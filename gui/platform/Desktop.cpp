@@ -12,12 +12,12 @@ namespace {
 class SystemDesktop final : public Desktop
 {
 public:
-    bool confirm(QWidget *parent, const QString &message, const QString &explanation,
-                 const QString &actionText) override
+    bool ask(QWidget *parent, const QString &message, const QString &explanation, const QString &actionText,
+             const QString &keepText) override
     {
         QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, parent);
         box.setInformativeText(explanation);
-        QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(keepText, QMessageBox::AcceptRole);
         QPushButton *action = box.addButton(actionText, QMessageBox::RejectRole);
         box.setDefaultButton(cancel);
         // Escape must never start what the dialog asks about.
@@ -49,6 +49,11 @@ public:
 Desktop *g_replacement = nullptr;
 
 } // namespace
+
+bool Desktop::confirm(QWidget *parent, const QString &message, const QString &explanation, const QString &actionText)
+{
+    return ask(parent, message, explanation, actionText, QStringLiteral("キャンセル"));
+}
 
 Desktop &desktop()
 {

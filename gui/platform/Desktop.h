@@ -13,11 +13,13 @@ class Desktop
 public:
     virtual ~Desktop() = default;
 
-    // A caution dialog whose default button, "キャンセル", abandons the action
-    // (Return and Escape both choose it); true when the user chose
-    // `actionText`.
-    virtual bool confirm(QWidget *parent, const QString &message, const QString &explanation,
-                         const QString &actionText) = 0;
+    // A caution dialog with two buttons: `keepText`, the default (Return
+    // and Escape both choose it), leaves things as they are; true when the
+    // user chose `actionText`.
+    virtual bool ask(QWidget *parent, const QString &message, const QString &explanation, const QString &actionText,
+                     const QString &keepText) = 0;
+    // Asks with "キャンセル" as the button that abandons the action.
+    bool confirm(QWidget *parent, const QString &message, const QString &explanation, const QString &actionText);
     // A caution dialog with one button; `details` may be empty.
     virtual void caution(QWidget *parent, const QString &message, const QString &explanation,
                          const QString &details) = 0;

@@ -1,0 +1,195 @@
+// Undo in the window: the File menu's command, on when there is a run to
+// undo and none in progress; its confirmation; the folder taken in again;
+// failures in the failure dialog; the caution at start-up after a run that
+// was cut short.
+
+#include "TestSupport.h"
+
+#include "core/job/FolderIntake.h"
+#include "core/journal/RunJournal.h"
+#include "core/run/RunEngine.h"
+
+#include <QMenu>
+
+using namespace testing;
+
+class UndoWindowTest : public QObject
+{
+    Q_OBJECT
+
+    FakeDesktop m_desktop;
+    App *m_app = nullptr;
+    MainWindow *w = nullptr;
+    QTemporaryDir m_root;
+    int m_cases = 0;
+
+    QString folderWith(const QMap<QString, QByteArray> &entries)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
+        makeFolder(folder, entries);
+        return folder;
+    }
+
+    QAction *undoItem() const { return m_app->menuBar().undoRunAction; }
+
+    // Renames every entry to p1, p2, ... through the window.
+    void renumber(const QString &folder)
+    {
+        takeIn(m_app, m_desktop, folder);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("p"));
+        panel(w).startField()->setText(QStringLiteral("1"));
+        QVERIFY(runToEnd(w));
+    }
+
+    bool undoToEnd()
+    {
+        undoItem()->trigger();
+        return QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000);
+    }
+
+    void restart()
+    {
+        delete m_app;
+        w = startForRuns(m_app, m_desktop);
+        QVERIFY(w);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        w = startForRuns(m_app, m_desktop);
+        QVERIFY(w);
+    }
+
+    void init()
+    {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("state%1").arg(m_cases))));
+        m_desktop.confirmations.clear();
+        m_desktop.cautions.clear();
+        m_desktop.answers.clear();
+        m_app->showDialogs = false;
+        w->resetJob();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_app;
+    }
+
+    // Off with nothing to undo and while a run works; on after a run; off
+    // again once every run is undone.
+    void theCommandIsOnWhenThereIsARunToUndo()
+    {
+        QCOMPARE(undoItem()->shortcut().toString(), QStringLiteral("Ctrl+U"));
+        const QList<QAction *> items = m_app->menuBar().fileMenu->actions();
+        QCOMPARE(items.indexOf(undoItem()), items.indexOf(m_app->menuBar().previewAction) + 1);
+        QVERIFY(!undoItem()->isEnabled());
+        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        bool onWhileRunning = false;
+        runPage(w).setBeforeItem([&](RunStep, int) { onWhileRunning |= undoItem()->isEnabled(); });
+        renumber(folder);
+        runPage(w).setBeforeItem({});
+        QVERIFY(!onWhileRunning);
+        QVERIFY(undoItem()->isEnabled());
+        QVERIFY(undoToEnd());
+        QVERIFY(!undoItem()->isEnabled());
+    }
+
+    // Asked first when the preferences show dialogs: "キャンセル" changes
+    // nothing; "元に戻す" undoes the run and takes the folder in again.
+    void asksThenUndoesAndTakesTheFolderIn()
+    {
+        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        renumber(folder);
+        QCOMPARE(listing(folder), (QStringList{"p1.jpg", "p2.jpg"}));
+        m_app->showDialogs = true;
+        m_desktop.answers = {false};
+        QVERIFY(undoToEnd());
+        QCOMPARE(m_desktop.confirmations.size(), 1);
+        const FakeDesktop::Asked asked = m_desktop.confirmations.constFirst();
+        QCOMPARE(asked.message, QStringLiteral("変更仕分処理を元に戻してもよいですか？"));
+        QVERIFY(asked.explanation.contains(folder));
+        QCOMPARE(asked.action, QStringLiteral("元に戻す"));
+        QCOMPARE(asked.keep, QStringLiteral("キャンセル"));
+        QCOMPARE(listing(folder), (QStringList{"p1.jpg", "p2.jpg"}));
+        QVERIFY(undoItem()->isEnabled());
+
+        w->resetJob();
+        m_desktop.answers = {true};
+        QVERIFY(undoToEnd());
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(QDir::cleanPath(w->takenFolder()), folder);
+        QCOMPARE(sourceNames(w), (QStringList{"a.jpg", "b.jpg"}));
+        QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
+    // What cannot be undone is listed in the failure dialog; the rest is
+    // undone.
+    void failuresGoToTheFailureDialog()
+    {
+        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        renumber(folder);
+        writeFile(folder + QStringLiteral("/a.jpg"), "mine");
+        QVERIFY(undoToEnd());
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
+        QCOMPARE(m_desktop.cautions[0].details, QStringLiteral("p1.jpg：元の名前「a.jpg」は別の項目が使っています"));
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "p1.jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("mine"));
+    }
+
+    // A run cut short (its journal never ended) is found at the next start:
+    // "そのまま" leaves it, and it stays the run that undo undoes;
+    // "元に戻す" undoes it.
+    void startUpOffersToUndoARunCutShort()
+    {
+        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
+        {
+            const FolderIntake intake = takeInFolder(folder);
+            FileResult result;
+            RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, result);
+            QVERIFY(result.ok);
+            RunSettings s;
+            s.replaceBase = true;
+            s.newBase = QStringLiteral("p");
+            s.start = 1;
+            RunEngine run(intake.rows, s, OpenFolder::open(folder, result), std::move(journal));
+            // Collecting, then two of the three renames.
+            while (run.step() == RunStep::Collect)
+                run.doItem();
+            run.doItem();
+            run.doItem();
+        }
+        QCOMPARE(listing(folder), (QStringList{"c.jpg", "p1.jpg", "p2.jpg"}));
+
+        m_desktop.answers = {false};
+        restart();
+        QCOMPARE(m_desktop.confirmations.size(), 1);
+        const FakeDesktop::Asked asked = m_desktop.confirmations.constFirst();
+        QCOMPARE(asked.message, QStringLiteral("前回の変更仕分処理は完了していません。"));
+        QVERIFY(asked.explanation.contains(folder));
+        QVERIFY(asked.explanation.contains(QStringLiteral("「ファイル名の変更」の途中で止まっています（変更 2 件）")));
+        QCOMPARE(asked.action, QStringLiteral("元に戻す"));
+        QCOMPARE(asked.keep, QStringLiteral("そのまま"));
+        QCOMPARE(listing(folder), (QStringList{"c.jpg", "p1.jpg", "p2.jpg"}));
+        QVERIFY(undoItem()->isEnabled());
+
+        m_desktop.confirmations.clear();
+        m_desktop.answers = {true};
+        restart();
+        QCOMPARE(m_desktop.confirmations.size(), 1);
+        QVERIFY(QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000));
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+        QCOMPARE(QDir::cleanPath(w->takenFolder()), folder);
+        QVERIFY(!undoItem()->isEnabled());
+
+        // Nothing is offered once it is undone.
+        m_desktop.confirmations.clear();
+        restart();
+        QVERIFY(m_desktop.confirmations.isEmpty());
+    }
+};
+
+QUILLET_TEST_MAIN(UndoWindowTest)
+#include "test_undo_window.moc"
