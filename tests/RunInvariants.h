@@ -139,6 +139,25 @@ inline void emptyTrash()
     QDir(QFile::decodeName(fs::homeTrashPath())).removeRecursively();
 }
 
+// How the state `is` differs from `was`: an entry gone, new, or another
+// path or contents for the same entry.
+inline QStringList differences(const DiskState &was, const DiskState &is)
+{
+    QStringList found;
+    for (auto it = was.entries.cbegin(); it != was.entries.cend(); ++it) {
+        const auto now = is.entries.constFind(it.key());
+        if (now == is.entries.cend())
+            found << QStringLiteral("%1 is gone").arg(QString::fromUtf8(it->path));
+        else if (now->path != it->path || now->digest != it->digest)
+            found << QStringLiteral("%1 is now %2").arg(QString::fromUtf8(it->path), QString::fromUtf8(now->path));
+    }
+    for (auto it = is.entries.cbegin(); it != is.entries.cend(); ++it) {
+        if (!was.entries.contains(it.key()))
+            found << QStringLiteral("%1 is new").arg(QString::fromUtf8(it->path));
+    }
+    return found;
+}
+
 // The name of the entry in the folder that holds `e` or is `e`.
 inline QByteArray topNameOf(const Entry &e)
 {

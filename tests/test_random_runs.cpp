@@ -193,6 +193,20 @@ class RandomRunsTest : public QObject
         const qint64 failed = invariants::failureCount(m_desktop, problems);
         problems += invariants::check(before, invariants::diskState(source), plan, w, failed, outside,
                                       invariants::outsideOf(parent.path()));
+        // Undone, the folder is as it was before the run, to the inode.
+        m_desktop.cautions.clear();
+        m_desktop.answers = {true};
+        if (m_app->menuBar().undoRunAction->isEnabled()) {
+            m_app->menuBar().undoRunAction->trigger();
+            if (!QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000))
+                return problems << QStringLiteral("the undo never ended");
+        }
+        for (const FakeDesktop::Asked &caution : std::as_const(m_desktop.cautions))
+            problems << QStringLiteral("undo: %1 %2").arg(caution.message, caution.details);
+        for (const QString &difference : invariants::differences(before, invariants::diskState(source)))
+            problems << QStringLiteral("after undo, %1").arg(difference);
+        if (invariants::outsideOf(parent.path()) != outside)
+            problems << QStringLiteral("undo changed something outside the folder");
         return problems;
     }
 
