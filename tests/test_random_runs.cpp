@@ -2,7 +2,8 @@
 // included: whatever the settings, every file is still there exactly once
 // (or in the trash when deleted on purpose), nothing outside the folder
 // changes, the counters and the failure dialog tell the truth, and the plan
-// of the run, made before it, foretold exactly the failures it had.
+// of the run, made before it, foretold exactly the failures it had; undone,
+// the run leaves the folder as it was.
 //
 // A fixed set of seeds runs by default. QUILLET_SEEDS=N runs N seeds from
 // QUILLET_FIRST_SEED (default 1) and prints every failing seed; a failure
