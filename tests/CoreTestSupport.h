@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <ftw.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -157,6 +158,16 @@ private:
     QByteArray m_folder;
     bool m_mounted = false;
 };
+
+// Removes a folder and everything in it by the names' very bytes, which
+// Qt's own removal cannot give for names that are not UTF-8.
+inline void removeTree(const QByteArray &path)
+{
+    const auto remove = [](const char *entry, const struct stat *, int kind, struct FTW *) {
+        return kind == FTW_DP ? rmdir(entry) : unlink(entry);
+    };
+    QCOMPARE(nftw(path.constData(), remove, 16, FTW_DEPTH | FTW_PHYS), 0);
+}
 
 // The names of failures in name order.
 inline QStringList failedNames(const std::vector<Failure> &failures)

@@ -264,6 +264,7 @@ private slots:
         QVERIFY(run.failures().empty());
         QCOMPARE(rawListing(folder + "/jpg"), (QByteArrayList{"caf\xe9" "1.jpg", "ok2.jpg"}));
         QCOMPARE(rawListing(folder + "/png"), (QByteArrayList{"\xff\xfe" "3.png"}));
+        removeTree(folder);
     }
 
     // Numbered again per folder at completion: from the start in each, in

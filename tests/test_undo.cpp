@@ -203,9 +203,7 @@ private slots:
         QVERIFY(run(folder, everything()).empty());
         QVERIFY(undoLatest().empty());
         QCOMPARE(treeOf(folder), before);
-        // Qt's own removal cannot name them.
-        for (const QByteArray name : {"caf\xe9.jpg", "\xff\xfe.tmp", "na\xefve.jpg"})
-            QCOMPARE(unlink(rawPath(folder, name).constData()), 0);
+        removeTree(QFile::encodeName(folder));
     }
 
     // The program killed at any moment of a run: the journal tells exactly
