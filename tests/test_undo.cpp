@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(interruptedRun(journalFolder())->journalPath, path);
 
         QVERIFY(journal.finish(QStringLiteral("completed")).ok);
-        QVERIFY(RunJournal::markUndone(path).ok);
+        QVERIFY(RunJournal::closeForUndo(path, UndoMark::Undone).ok);
         QFile file(path);
         QVERIFY(file.open(QIODevice::Append));
         file.write("rename - a b");

@@ -119,7 +119,7 @@ private slots:
         m_desktop.answers = {true};
         QVERIFY(undoToEnd());
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
-        QCOMPARE(QDir::cleanPath(w->takenFolder()), folder);
+        QCOMPARE(w->takenFolder(), folder);
         QCOMPARE(sourceNames(w), (QStringList{"a.jpg", "b.jpg"}));
         QVERIFY(m_desktop.cautions.isEmpty());
     }
@@ -137,6 +137,36 @@ private slots:
         QCOMPARE(m_desktop.cautions[0].details, QStringLiteral("p1.jpg：元の名前「a.jpg」は別の項目が使っています"));
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "p1.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("mine"));
+    }
+
+    // A run whose folder is gone cannot be undone: nothing is touched,
+    // and once the user sets it aside, undo goes to the run before.
+    void aRunWhoseFolderIsGoneCanBeSetAside()
+    {
+        const QString kept = folderWith({{"a.jpg", "a"}});
+        renumber(kept);
+        const QString gone = folderWith({{"b.jpg", "b"}});
+        w->resetJob();
+        renumber(gone);
+        QVERIFY(QDir(gone).removeRecursively());
+
+        m_desktop.answers = {false};
+        QVERIFY(undoToEnd());
+        QCOMPARE(m_desktop.confirmations.size(), 1);
+        const FakeDesktop::Asked refused = m_desktop.confirmations.constFirst();
+        QCOMPARE(refused.message, QStringLiteral("変更仕分処理を元に戻せません。"));
+        QVERIFY(refused.explanation.startsWith(gone + QLatin1Char('\n')));
+        QCOMPARE(refused.action, QStringLiteral("対象から外す"));
+        QCOMPARE(refused.keep, QStringLiteral("キャンセル"));
+        QVERIFY(undoItem()->isEnabled());
+
+        m_desktop.answers = {true};
+        QVERIFY(undoToEnd());
+        QVERIFY(undoItem()->isEnabled());
+        QCOMPARE(listing(kept), (QStringList{"p1.jpg"}));
+        QVERIFY(undoToEnd());
+        QCOMPARE(listing(kept), (QStringList{"a.jpg"}));
+        QVERIFY(!undoItem()->isEnabled());
     }
 
     // A run cut short (its journal never ended) is found at the next start:
@@ -181,7 +211,7 @@ private slots:
         QCOMPARE(m_desktop.confirmations.size(), 1);
         QVERIFY(QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000));
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
-        QCOMPARE(QDir::cleanPath(w->takenFolder()), folder);
+        QCOMPARE(w->takenFolder(), folder);
         QVERIFY(!undoItem()->isEnabled());
 
         // Nothing is offered once it is undone.

@@ -14,6 +14,9 @@ namespace journal {
 
 // The first line of every journal.
 inline constexpr char header[] = "quillet-journal 1";
+// The last line, once the run has left the runs to undo.
+inline constexpr char undoneWord[] = "undone";
+inline constexpr char setAsideWord[] = "set-aside";
 
 QByteArray wordOf(JournalAction action);
 std::optional<JournalAction> actionOf(const QByteArray &word);

@@ -41,8 +41,10 @@ bool takeLine(const QByteArray &line, JournalDetail detail, RecordedRun &run)
         run.lastStepEnded = std::max(run.lastStepEnded, fields[1].toInt());
     } else if (word == "end") {
         run.ended = true;
-    } else if (word == "undone") {
+    } else if (word == journal::undoneWord) {
         run.undone = true;
+    } else if (word == journal::setAsideWord) {
+        run.setAside = true;
     } else if (word == "folder" && fields.size() == 4) {
         run.folderPath = journal::textOf(fields[1]);
         run.folder = idOf(fields[2], fields[3]);
@@ -96,8 +98,7 @@ std::optional<RecordedRun> latestRunToUndo(const QString &folder)
 {
     for (const QString &name : journalsIn(folder)) {
         RecordedRun run;
-        if (readJournal(folder + QLatin1Char('/') + name, JournalDetail::Summary, run).ok && run.hasChanges
-            && !run.undone)
+        if (readJournal(folder + QLatin1Char('/') + name, JournalDetail::Summary, run).ok && run.canBeUndone())
             return run;
     }
     return std::nullopt;
@@ -110,7 +111,7 @@ std::optional<RecordedRun> interruptedRun(const QString &folder)
         return std::nullopt;
     RecordedRun run;
     if (readJournal(folder + QLatin1Char('/') + journals.constFirst(), JournalDetail::Summary, run).ok
-        && run.hasChanges && !run.ended && !run.undone)
+        && run.canBeUndone() && !run.ended)
         return run;
     return std::nullopt;
 }

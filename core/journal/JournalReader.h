@@ -35,8 +35,12 @@ struct RecordedRun
     int lastStepEnded = 0;
     bool ended = false;
     bool undone = false;
+    // The user gave up undoing it.
+    bool setAside = false;
     // Every change, in the order the run made them; read only when asked.
     std::vector<RecordedChange> changes;
+
+    bool canBeUndone() const { return hasChanges && !undone && !setAside; }
 };
 
 enum class JournalDetail {
@@ -51,10 +55,10 @@ enum class JournalDetail {
 // was written) is left out.
 FileResult readJournal(const QString &path, JournalDetail detail, RecordedRun &run);
 
-// The newest run of the journals in `folder` that changed something and
-// has not been undone.
+// The newest run of the journals in `folder` that can be undone: it
+// changed something and was neither undone nor set aside.
 std::optional<RecordedRun> latestRunToUndo(const QString &folder);
 
 // The run of the newest journal in `folder` when it changed something and
-// never ended (the program was stopped mid-run), and was not undone since.
+// never ended (the program was stopped mid-run), and can still be undone.
 std::optional<RecordedRun> interruptedRun(const QString &folder);

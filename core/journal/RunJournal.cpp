@@ -142,12 +142,14 @@ FileResult RunJournal::sync()
     return fdatasync(m_fd) == 0 ? FileResult::done() : cannotRecord(FileResult::failed(errno));
 }
 
-FileResult RunJournal::markUndone(const QString &path)
+FileResult RunJournal::closeForUndo(const QString &path, UndoMark mark)
 {
     const int fd = open(fs::nameBytes(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return FileResult::failed(errno);
-    const bool written = fs::writeAll(fd, "undone " + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n')
+    const QByteArray word = mark == UndoMark::Undone ? journal::undoneWord : journal::setAsideWord;
+    const bool written =
+        fs::writeAll(fd, word + ' ' + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n')
         && fdatasync(fd) == 0;
     const int error = errno;
     if (close(fd) != 0 && written)

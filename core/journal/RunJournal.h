@@ -25,14 +25,18 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 //   made - <name> - <device> <inode> <born>
 //   step <n>
 //   end <how>
-//   undone <local time>
+//   undone <local time>      (or: set-aside <local time>)
 //
 // <in> is the group folder the change happens in, "-" for the folder
 // itself; <target> is the new name of a rename, the folder of a move, "-"
 // otherwise; device, inode and birth time (in nanoseconds, 0 where the file
 // system keeps none) are those of the entry as it was listed.
 // "made" follows an mkdir that made its folder (not one found in place).
-// "undone" is added once the run has been undone.
+// "undone" is added once the run has been undone, "set-aside" when the user
+// gave up undoing it (its folder is gone): undo then goes to the run before.
+// How a run left the runs that undo can undo.
+enum class UndoMark { Undone, SetAside };
+
 class RunJournal
 {
 public:
@@ -64,8 +68,8 @@ public:
     // The run is over: written, synced and closed.
     FileResult finish(const QString &how);
 
-    // Adds to the journal at `path` that its run has been undone.
-    static FileResult markUndone(const QString &path);
+    // Adds to the journal at `path` how its run left the runs to undo.
+    static FileResult closeForUndo(const QString &path, UndoMark mark);
 
 private:
     FileResult write(const QByteArray &line);

@@ -68,7 +68,7 @@ void RunUndo::undoFor(std::chrono::nanoseconds budget)
 
 FileResult RunUndo::markUndone() const
 {
-    return RunJournal::markUndone(m_run.journalPath);
+    return RunJournal::closeForUndo(m_run.journalPath, UndoMark::Undone);
 }
 
 const OpenFolder *RunUndo::folderNamed(const QString &in, FileResult &result)

@@ -71,9 +71,13 @@ void MainWindow::startRun()
                                QStringLiteral("実行する")))
             return;
     }
-    // Nothing changes before the run's journal can record it.
+    // Nothing changes before the run's journal can record it. It names the
+    // folder as the user does, without the "/" the path label ends with.
+    QString folderPath = m_folderPath;
+    while (folderPath.size() > 1 && folderPath.endsWith(QLatin1Char('/')))
+        folderPath.chop(1);
     FileResult journaled;
-    RunJournal journal = RunJournal::start(journalFolder(), m_folderPath, m_takenInFolder, keptJournals, journaled);
+    RunJournal journal = RunJournal::start(journalFolder(), folderPath, m_takenInFolder, keptJournals, journaled);
     if (!journaled.ok) {
         desktop().beep();
         desktop().caution(this, QStringLiteral("処理の記録を作れません。"),

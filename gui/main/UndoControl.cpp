@@ -37,17 +37,21 @@ QString whereItStopped(const RecordedRun &run)
     }
 }
 
-// Reads the changes of the run `summary` tells of; says why not when it cannot.
-bool readChanges(QWidget *parent, const RecordedRun &summary, RecordedRun &run)
+// Says why the run of the journal `journalPath`, on `folder`, cannot be
+// undone, and offers to set it aside, so that undo goes to the run before
+// (its folder may be gone for good).
+void refuseUndo(QWidget *parent, const QString &journalPath, const QString &folder, const QString &reason)
 {
-    const FileResult read = readJournal(summary.journalPath, JournalDetail::Changes, run);
-    if (read.ok)
-        return true;
     desktop().beep();
-    desktop().caution(parent, QStringLiteral("変更仕分処理を元に戻せません。"),
-                      summary.journalPath + QLatin1Char('\n') + read.reason + QStringLiteral("\n何も変更していません。"),
-                      QString());
-    return false;
+    if (!desktop().ask(parent, QStringLiteral("変更仕分処理を元に戻せません。"),
+                       folder + QLatin1Char('\n') + reason
+                           + QStringLiteral("\n何も変更していません。「対象から外す」を選ぶと、次はその前の処理を元に戻します。"),
+                       QStringLiteral("対象から外す"), QStringLiteral("キャンセル")))
+        return;
+    const FileResult closed = RunJournal::closeForUndo(journalPath, UndoMark::SetAside);
+    if (!closed.ok)
+        desktop().caution(parent, QStringLiteral("処理の記録に書き込めません。"),
+                          journalPath + QLatin1Char('\n') + closed.reason, QString());
 }
 
 } // namespace
@@ -68,8 +72,12 @@ void MainWindow::undoLastRun()
             return;
     }
     RecordedRun run;
-    if (readChanges(this, *latest, run))
+    const FileResult read = readJournal(latest->journalPath, JournalDetail::Changes, run);
+    if (read.ok)
         undoRun(std::move(run));
+    else
+        refuseUndo(this, latest->journalPath, latest->folderPath, read.reason);
+    refreshUndoAction();
 }
 
 void MainWindow::offerUndoOfInterruptedRun()
@@ -91,14 +99,13 @@ void MainWindow::offerUndoOfInterruptedRun()
 
 void MainWindow::undoRun(RecordedRun run)
 {
+    const QString journalPath = run.journalPath;
     const QString folder = run.folderPath;
     FileResult opened;
     std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(run), opened);
     if (!undo) {
-        desktop().beep();
-        desktop().caution(this, QStringLiteral("変更仕分処理を元に戻せません。"),
-                          folder + QLatin1Char('\n') + opened.reason + QStringLiteral("\n何も変更していません。"),
-                          QString());
+        refuseUndo(this, journalPath, folder, opened.reason);
+        refreshUndoAction();
         return;
     }
     for (const RunStatusPane::Counter counter :
