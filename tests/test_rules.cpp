@@ -160,16 +160,17 @@ private slots:
         DirEntry entry;
         entry.name = QStringLiteral("archive.tar.gz");
         entry.size = 1234567;
-        const SourceRow row = sourceRow(entry, QStringLiteral("2026/12/12"));
-        QCOMPARE(row[SourceRow::Name], QStringLiteral("archive.tar.gz"));
-        QCOMPARE(row[SourceRow::Extension], QStringLiteral("tar"));
-        QCOMPARE(row[SourceRow::SizeKey], QStringLiteral("000001234567"));
-        QCOMPARE(row[SourceRow::Created], QStringLiteral("2026/12/12"));
-        QCOMPARE(row[SourceRow::DeleteMark], QString());
-        QCOMPARE(row[SourceRow::Size], QStringLiteral("1,234,567 byte"));
+        entry.created = QDateTime(QDate(2026, 12, 12), QTime(12, 0)).toSecsSinceEpoch();
+        const SourceRow row = sourceRow(entry);
+        QCOMPARE(row.name, QStringLiteral("archive.tar.gz"));
+        QCOMPARE(row.text(SourceRow::Extension), QStringLiteral("tar"));
+        QCOMPARE(row.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
+        QCOMPARE(row.text(SourceRow::Created), dateText(entry.created));
+        QCOMPARE(row.text(SourceRow::DeleteMark), QString());
+        QCOMPARE(row.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
 
         entry.size = 0;
-        QCOMPARE(sourceRow(entry, QString())[SourceRow::Size], QStringLiteral(" byte"));
+        QCOMPARE(sourceRow(entry).text(SourceRow::Size), QStringLiteral(" byte"));
     }
 
     void dateTextIsTheLocaleShortDate()
@@ -177,12 +178,11 @@ private slots:
         const QDateTime noon(QDate(2026, 3, 9), QTime(12, 0));
         const qint64 secs = noon.toSecsSinceEpoch();
         QCOMPARE(dateText(secs), QLocale::system().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
-        DateTextCache cache;
-        QCOMPARE(cache.textOfDay(localDay(secs)), dateText(secs));
+        QCOMPARE(dateTextOfDay(localDay(secs)), dateText(secs));
         // A second time on the same day is the same day, with the same text.
         QCOMPARE(localDay(secs + 3600), localDay(secs));
         QCOMPARE(localDay(secs + 86400), localDay(secs) + 1);
-        QVERIFY(cache.textOfDay(localDay(secs + 86400)) != dateText(secs));
+        QVERIFY(dateTextOfDay(localDay(secs + 86400)) != dateText(secs));
     }
 
     void prefPairsParse_data()

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(run.takeRenamedRows(), (std::pair<int, int>{-1, -1}));
         QCOMPARE(run.failures().size(), size_t(1));
         QCOMPARE(run.failures()[0].name, QStringLiteral("b.txt"));
-        QCOMPARE(run.results()[1][ResultRow::Name], QStringLiteral("b.txt"));
+        QCOMPARE(run.results()[1].name, QStringLiteral("b.txt"));
         QCOMPARE(listing(folder), (QStringList{"b.txt", "x1.txt", "x2.txt", "x3.txt"}));
         QCOMPARE(readFile(folder + QStringLiteral("/x2.txt")), QByteArray("taken"));
     }
@@ -206,7 +206,7 @@ private slots:
         std::vector<SourceRow> rows;
         for (const QString &name : runOrder)
             rows.push_back(*std::find_if(intake.rows.begin(), intake.rows.end(),
-                                         [&](const SourceRow &row) { return row[SourceRow::Name] == name; }));
+                                         [&](const SourceRow &row) { return row.name == name; }));
         intake.rows = rows;
         RunSettings s;
         s.replaceBase = true;

@@ -81,7 +81,13 @@ void MainWindow::applyDisplayMode()
 
 void MainWindow::sortSourceList()
 {
-    m_sourceList->sortBy(m_displayBar->sortColumn(), m_displayBar->descending());
+    const std::vector<int> before = m_sourceList->sortBy(m_displayBar->sortKey(), m_displayBar->descending());
+    // A result table still on show reads from the rows its run listed.
+    RunEngine *run = m_runDriver->run();
+    if (run && !run->results().empty()) {
+        run->followSourceOrder(before);
+        m_resultList->rows()->resultsChanged(0, static_cast<int>(run->results().size()) - 1);
+    }
 }
 
 void MainWindow::buildLists(QWidget *root)

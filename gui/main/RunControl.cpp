@@ -174,7 +174,7 @@ void MainWindow::showStepEnded(RunStep step)
         // Written only when something was deleted.
         if (run.deletedCount() > 0)
             m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(run.deletedCount()));
-        m_resultList->rows()->showResults(&run.results());
+        m_resultList->rows()->showResults(&run);
     }
     if (step == RunStep::MoveIntoFolders)
         m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));
@@ -252,8 +252,9 @@ void MainWindow::resetJob()
     m_takenFolder.clear();
     m_runStatus->setStatus(QStringLiteral("ステータス：停止"));
     m_runStatus->setStatusColour(look::black);
-    m_sourceRows->clear();
+    // The result table reads from the source rows: it goes first.
     m_resultList->clearRows();
+    m_sourceRows->clear();
     m_runDriver->clear();
     m_runStatus->setRunEnabled(false);
     for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})

@@ -16,9 +16,10 @@ public:
 
     void setRows(std::vector<SourceRow> rows);
     void clear();
-    // A stable sort by one column's text, ignoring case, or by the creation
-    // date itself for the date column: rows with equal keys keep their order.
-    void sortBy(int column, bool descending);
+    // A stable sort by names or extensions ignoring case, by sizes or by
+    // creation dates: rows with equal keys keep their order. Returns the
+    // row number each row had before.
+    std::vector<int> sortBy(SortKey key, bool descending);
     const SourceRow &row(int i) const { return m_rows[static_cast<size_t>(i)]; }
     const std::vector<SourceRow> &rows() const { return m_rows; }
     // Marks rows whose entries were deleted: their text turns red.
@@ -31,8 +32,5 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // Row numbers in their sorted order.
-    std::vector<int> sortedOrder(int column, bool descending) const;
-
     std::vector<SourceRow> m_rows;
 };

@@ -28,7 +28,7 @@ void SourceList::setDisplayMode(int mode)
         look::setColumnWidths(this, displayWidths[mode], false);
 }
 
-void SourceList::sortBy(int column, bool descending)
+std::vector<int> SourceList::sortBy(SortKey key, bool descending)
 {
-    m_rows->sortBy(column, descending);
+    return m_rows->sortBy(key, descending);
 }
