@@ -244,7 +244,8 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
         case ResultRow::Name:
             return n.name;
         case ResultRow::Extension:
-            return n.sizeText;
+            // Only files listed in a folder show a size.
+            return n.folder || n.parent < 0 ? QString() : kiloText(n.size);
         case ResultRow::FileCount:
             return n.countText;
         default:
