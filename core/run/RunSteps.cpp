@@ -73,7 +73,10 @@ FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t numbe
         row.replaced = true;
     if (renamed.ok)
         renamed = folder.rename(row.name, newName);
-    if (renamed.ok)
+    if (renamed.ok) {
         row.name = std::move(newName);
+        // Kept until the run is done: no room to spare.
+        row.name.squeeze();
+    }
     return renamed;
 }
