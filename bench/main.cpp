@@ -250,7 +250,7 @@ int main(int argc, char **argv)
                         w->sortSourceList();
                         lists(w).sourceList()->repaint();
                     },
-                    [] { return true; });
+                    [&] { return !lists(w).sourceRows()->isSorting(); });
                 f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], sort.ms);
                 f.sortGap = std::max(f.sortGap, sort.worstGapMs);
             }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTreeView>
 
 using namespace testing;
@@ -119,6 +120,44 @@ private slots:
                     QVERIFY2(a.name < b.name, qPrintable(a.name + b.name));
             }
         }
+    }
+
+    // A table too large to sort at once is sorted on a worker: the list
+    // keeps its rows until the sorted ones take their place, with the same
+    // result; rows set meanwhile replace the sort.
+    void aLargeTableIsSortedOnAWorker()
+    {
+        std::vector<SourceRow> rows(250000);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].name = (i % 2 ? QStringLiteral("N%1") : QStringLiteral("n%1")).arg(i % 997, 3, 10, QLatin1Char('0'));
+            rows[i].size = static_cast<qint64>(i);
+        }
+        placeRows(rows);
+        SourceListModel model;
+        QSignalSpy sorted(&model, &SourceListModel::sorted);
+        model.setRows(rows);
+        model.sortBy(SortKey::Name, true);
+        QVERIFY(model.isSorting());
+        QCOMPARE(model.row(0).size, qint64(0));
+        QTRY_VERIFY(!model.isSorting());
+        QCOMPARE(sorted.size(), 1);
+        const auto before = sorted.at(0).at(0).value<std::vector<int>>();
+        QCOMPARE(before.size(), rows.size());
+        for (int i = 1; i < model.rowCount(); ++i) {
+            const SourceRow &a = model.row(i - 1);
+            const SourceRow &b = model.row(i);
+            const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+            QVERIFY(byName > 0 || (byName == 0 && a.size < b.size));
+            QCOMPARE(qint64(before[static_cast<size_t>(i)]), b.size);
+        }
+
+        model.sortBy(SortKey::Size, false);
+        QVERIFY(model.isSorting());
+        model.setRows({rows[0]});
+        QVERIFY(!model.isSorting());
+        QTest::qWait(50);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(sorted.size(), 1);
     }
 
     void aClickOnAHeadingDoesNotSort()

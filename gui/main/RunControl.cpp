@@ -92,6 +92,8 @@ void MainWindow::startRun()
     m_runStatus->setStatusColour(QColor(0, 200, 0));
     m_runStatus->showBusy();
     m_runStatus->setStep(static_cast<int>(RunStep::Collect));
+    // The run holds on to the rows in their order.
+    m_sourceRows->finishSorting();
     // The run works in the folder it opened, whatever happens to its path.
     m_runDriver->start(std::make_unique<RunEngine>(m_sourceRows->rows(), m_settings->settings(), std::move(folder),
                                                    std::move(journal)),

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QSize>
+#include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,10 +23,42 @@ bool rightAligned(int column)
 
 } // namespace
 
+namespace {
+
+// Up to this many rows a sort is done at once, within a few milliseconds;
+// a million rows take about half a second, on a worker.
+constexpr size_t sortedAtOnce = 200000;
+
+// Frees rows on a thread of their own: a million names take a while.
+void freeElsewhere(std::vector<SourceRow> rows)
+{
+    QThread *freeing = QThread::create([gone = std::move(rows)]() mutable { std::vector<SourceRow>().swap(gone); });
+    QObject::connect(freeing, &QThread::finished, freeing, &QObject::deleteLater);
+    freeing->start();
+}
+
+} // namespace
+
+struct SourceListModel::SortedRows
+{
+    std::vector<int> before;
+    std::vector<SourceRow> rows;
+};
+
 SourceListModel::SourceListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+SourceListModel::~SourceListModel()
+{
+    // Nobody is told any more: the window is going.
+    if (m_sorter) {
+        m_sorter->wait();
+        delete m_sorter;
+    }
+}
 
 void SourceListModel::setRows(std::vector<SourceRow> rows)
 {
+    dropSorting();
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -35,8 +69,27 @@ void SourceListModel::clear()
     setRows({});
 }
 
-std::vector<int> SourceListModel::sortBy(SortKey key, bool descending)
+void SourceListModel::sortBy(SortKey key, bool descending)
 {
+    finishSorting();
+    if (m_rows.size() > sortedAtOnce) {
+        auto job = std::make_shared<SortedRows>();
+        m_sortedRows = job;
+        // Copies of the rows in their new order: the list still shows them.
+        m_sorter = QThread::create([this, job, key, descending] {
+            job->before = sortedOrder(m_rows, key, descending);
+            job->rows.reserve(m_rows.size());
+            for (int i : job->before)
+                job->rows.push_back(m_rows[static_cast<size_t>(i)]);
+        });
+        connect(m_sorter, &QThread::finished, this, [this, job] {
+            if (m_sortedRows == job)
+                takeSorted();
+        });
+        m_sorter->start();
+        emit sortingChanged(true);
+        return;
+    }
     std::vector<int> order = sortedOrder(m_rows, key, descending);
     // Rows put in their places by following the permutation's cycles, so
     // no second table is ever held.
@@ -57,11 +110,43 @@ std::vector<int> SourceListModel::sortBy(SortKey key, bool descending)
         placed[at] = 1;
     }
     endResetModel();
-    return order;
+    emit sorted(order);
+}
+
+void SourceListModel::finishSorting()
+{
+    if (m_sorter)
+        takeSorted();
+}
+
+void SourceListModel::takeSorted()
+{
+    m_sorter->wait();
+    m_sorter->deleteLater();
+    m_sorter = nullptr;
+    const std::shared_ptr<SortedRows> job = std::exchange(m_sortedRows, nullptr);
+    beginResetModel();
+    m_rows.swap(job->rows);
+    endResetModel();
+    freeElsewhere(std::move(job->rows));
+    emit sortingChanged(false);
+    emit sorted(job->before);
+}
+
+void SourceListModel::dropSorting()
+{
+    if (!m_sorter)
+        return;
+    m_sorter->wait();
+    m_sorter->deleteLater();
+    m_sorter = nullptr;
+    m_sortedRows.reset();
+    emit sortingChanged(false);
 }
 
 void SourceListModel::markDeleted(const std::vector<int> &rows)
 {
+    finishSorting();
     if (rows.empty())
         return;
     for (int i : rows)

@@ -28,7 +28,7 @@ void SourceList::setDisplayMode(int mode)
         look::setColumnWidths(this, displayWidths[mode], false);
 }
 
-std::vector<int> SourceList::sortBy(SortKey key, bool descending)
+void SourceList::sortBy(SortKey key, bool descending)
 {
-    return m_rows->sortBy(key, descending);
+    m_rows->sortBy(key, descending);
 }

@@ -21,8 +21,8 @@ public:
     // The column shown beside the name: 0 none, 1 extension, 2 size,
     // 3 creation date.
     void setDisplayMode(int mode);
-    // Sorts in place; returns the row number each row had before.
-    std::vector<int> sortBy(SortKey key, bool descending);
+    // Sorts in place, at once or on a worker (see SourceListModel).
+    void sortBy(SortKey key, bool descending);
 
 private:
     SourceListModel *m_rows;
