@@ -14,7 +14,7 @@ size_t indexOf(SortKey key)
     return static_cast<size_t>(key);
 }
 
-// Places by a key that most rows have in their own: the rows sorted by
+// Places by a key that most rows have to themselves: the rows sorted by
 // it once, equal keys given the same place.
 template <typename Key>
 void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const std::vector<Key> &keys)

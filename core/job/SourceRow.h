@@ -42,9 +42,9 @@ struct SourceRow
     // The day the creation date text shows, as a Julian day: sorting by date
     // follows the date, not its text, whatever the locale writes.
     std::int64_t createdDay = 0;
-    // The row's place in the list sorted by each key, ignoring case; rows
-    // whose keys are equal share it. Made once at intake, so that a sort
-    // compares numbers.
+    // The row's place in the list sorted by each key (names and extensions
+    // ignoring case); rows whose keys are equal share it. Made once at
+    // intake, so that a sort compares numbers.
     std::array<std::uint32_t, sortKeyCount> places{};
     // The entry was deleted by a run: the row turns red.
     bool deleted = false;
