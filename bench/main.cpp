@@ -260,6 +260,8 @@ int main(int argc, char **argv)
             displayBar(w).sortColumnPopup()->setCurrentIndex(0);
             displayBar(w).sortOrderPopup()->setCurrentIndex(0);
             w->sortSourceList();
+            // A large list is sorted on a worker: the run starts once it is done.
+            bench::watchLoop([] {}, [&] { return !lists(w).sourceRows()->isSorting(); });
         }
 
         // Run (a): new base name, numbers and extension.
