@@ -250,7 +250,7 @@ int main(int argc, char **argv)
                         w->sortSourceList();
                         lists(w).sourceList()->repaint();
                     },
-                    [] { return true; });
+                    [&] { return !lists(w).sourceRows()->isSorting(); });
                 f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], sort.ms);
                 f.sortGap = std::max(f.sortGap, sort.worstGapMs);
             }
@@ -260,6 +260,8 @@ int main(int argc, char **argv)
             displayBar(w).sortColumnPopup()->setCurrentIndex(0);
             displayBar(w).sortOrderPopup()->setCurrentIndex(0);
             w->sortSourceList();
+            // A large list is sorted on a worker: the run starts once it is done.
+            bench::watchLoop([] {}, [&] { return !lists(w).sourceRows()->isSorting(); });
         }
 
         // Run (a): new base name, numbers and extension.

@@ -204,13 +204,13 @@ inline Plan planOf(MainWindow *w)
     const RunSettings &s = plan.settings;
     std::int64_t number = s.start;
     for (const SourceRow &row : testing::lists(w).sourceRows()->rows()) {
-        const QByteArray raw = fs::nameBytes(row[SourceRow::Name]);
+        const QByteArray raw = fs::nameBytes(row.name);
         plan.rows << raw;
         if (s.deleteOn && meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation)) {
             plan.matching.insert(raw);
             continue;
         }
-        plan.newNames.insert(raw, composeNewName(s, row[SourceRow::Name], number++));
+        plan.newNames.insert(raw, composeNewName(s, row.name, number++));
     }
     return plan;
 }

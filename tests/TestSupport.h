@@ -32,7 +32,7 @@ inline QStringList sourceNames(MainWindow *w)
 {
     QStringList list;
     for (const SourceRow &row : lists(w).sourceRows()->rows())
-        list << row[SourceRow::Name];
+        list << row.name;
     return list;
 }
 

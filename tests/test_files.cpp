@@ -60,17 +60,17 @@ private slots:
         QCOMPARE(intake.entryCount, qsizetype(7));
         QStringList names;
         for (const SourceRow &row : intake.rows)
-            names << row[SourceRow::Name];
+            names << row.name;
         QCOMPARE(names, (QStringList{"a.jpg", "b.txt", "dangling", "link.jpg", "raw", "写真 1.png"}));
 
         const SourceRow &photo = intake.rows[0];
-        QCOMPARE(photo[SourceRow::Extension], QStringLiteral("jpg"));
-        QCOMPARE(photo[SourceRow::SizeKey], QStringLiteral("000001234567"));
-        QCOMPARE(photo[SourceRow::Size], QStringLiteral("1,234,567 byte"));
-        QVERIFY(!photo[SourceRow::Created].isEmpty());
+        QCOMPARE(photo.text(SourceRow::Extension), QStringLiteral("jpg"));
+        QCOMPARE(photo.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
+        QCOMPARE(photo.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
+        QVERIFY(!photo.text(SourceRow::Created).isEmpty());
         // A link shows its target's size under its own name.
-        QCOMPARE(intake.rows[3][SourceRow::SizeKey], QStringLiteral("000001234567"));
-        QCOMPARE(intake.rows[4][SourceRow::Extension], QString());
+        QCOMPARE(intake.rows[3].text(SourceRow::SizeKey), QStringLiteral("000001234567"));
+        QCOMPARE(intake.rows[4].text(SourceRow::Extension), QString());
     }
 
     // A copy (cp, a camera card's import) gets a new birth time but keeps
@@ -99,7 +99,7 @@ private slots:
 
         const FolderIntake intake = takeInFolder(dir.path());
         QCOMPARE(intake.rows.size(), size_t(1));
-        QCOMPARE(intake.rows[0][SourceRow::Created], dateText(now.addDays(daysMadeFromNow).toSecsSinceEpoch()));
+        QCOMPARE(intake.rows[0].text(SourceRow::Created), dateText(now.addDays(daysMadeFromNow).toSecsSinceEpoch()));
     }
 
     void intakeOfAMissingFolderFails()

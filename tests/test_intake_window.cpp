@@ -86,8 +86,8 @@ private slots:
 
         QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
         const SourceRow &a = lists(w).sourceRows()->row(0);
-        QCOMPARE(a[SourceRow::SizeKey], QStringLiteral("000001234567"));
-        QCOMPARE(a[SourceRow::Size], QStringLiteral("1,234,567 byte"));
+        QCOMPARE(a.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
+        QCOMPARE(a.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
         QCOMPARE(w->takenFolder(), folder);
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
@@ -269,8 +269,8 @@ private slots:
     {
         SourceListModel model;
         SourceRow marked;
-        marked[SourceRow::Name] = QStringLiteral("gone.txt");
-        marked[SourceRow::DeleteMark] = QStringLiteral("0");
+        marked.name = QStringLiteral("gone.txt");
+        marked.deleted = true;
         model.setRows({SourceRow(), marked});
         for (int c = 0; c < SourceRow::ColumnCount; ++c) {
             QCOMPARE(model.index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));

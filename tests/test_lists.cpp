@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "gui/app/MenuBar.h"
+#include "core/job/ListOrder.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTreeView>
 
 using namespace testing;
@@ -81,18 +83,20 @@ private slots:
     void sortingIgnoresCaseAndIsStable()
     {
         SourceListModel model;
+        // Rows told apart by their sizes, as the names are equal.
         std::vector<SourceRow> rows(4);
-        const char *cells[4][2] = {{"b", "x"}, {"B", "y"}, {"a", "z"}, {"b", "w"}};
+        const char *names[4] = {"b", "B", "a", "b"};
         for (int i = 0; i < 4; ++i) {
-            rows[i][SourceRow::Name] = QString::fromLatin1(cells[i][0]);
-            rows[i][SourceRow::Extension] = QString::fromLatin1(cells[i][1]);
+            rows[i].name = QString::fromLatin1(names[i]);
+            rows[i].size = i + 1;
         }
+        placeRows(rows);
         model.setRows(rows);
-        model.sortBy(SourceRow::Name, false);
-        QStringList order;
+        model.sortBy(SortKey::Name, false);
+        QList<qint64> order;
         for (int i = 0; i < 4; ++i)
-            order << model.row(i)[SourceRow::Extension];
-        QCOMPARE(order, (QStringList{"z", "x", "y", "w"}));
+            order << model.row(i).size;
+        QCOMPARE(order, (QList<qint64>{3, 1, 2, 4}));
 
         // Forty rows over three extensions, in either direction: rows of
         // one extension keep the list's order (a sort that is not stable
@@ -100,21 +104,60 @@ private slots:
         const QStringList extensions{"jpg", "PNG", "gif", "Jpg", "png"};
         std::vector<SourceRow> many(40);
         for (int i = 0; i < 40; ++i) {
-            many[size_t(i)][SourceRow::Name] = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
-            many[size_t(i)][SourceRow::Extension] = extensions[(i * 7 + i / 3) % extensions.size()];
+            many[size_t(i)].name = QStringLiteral("r%1.").arg(i, 2, 10, QLatin1Char('0'))
+                + extensions[(i * 7 + i / 3) % extensions.size()];
         }
+        placeRows(many);
         for (bool descending : {false, true}) {
             model.setRows(many);
-            model.sortBy(SourceRow::Extension, descending);
+            model.sortBy(SortKey::Extension, descending);
             for (int i = 1; i < 40; ++i) {
                 const SourceRow &a = model.row(i - 1);
                 const SourceRow &b = model.row(i);
-                const int byKey = a[SourceRow::Extension].compare(b[SourceRow::Extension], Qt::CaseInsensitive);
+                const int byKey = a.text(SourceRow::Extension).compare(b.text(SourceRow::Extension), Qt::CaseInsensitive);
                 QVERIFY(descending ? byKey >= 0 : byKey <= 0);
                 if (byKey == 0)
-                    QVERIFY2(a[SourceRow::Name] < b[SourceRow::Name], qPrintable(a[SourceRow::Name] + b[SourceRow::Name]));
+                    QVERIFY2(a.name < b.name, qPrintable(a.name + b.name));
             }
         }
+    }
+
+    // A table too large to sort at once is sorted on a worker: the list
+    // keeps its rows until the sorted ones take their place, with the same
+    // result; rows set meanwhile replace the sort.
+    void aLargeTableIsSortedOnAWorker()
+    {
+        std::vector<SourceRow> rows(250000);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].name = (i % 2 ? QStringLiteral("N%1") : QStringLiteral("n%1")).arg(i % 997, 3, 10, QLatin1Char('0'));
+            rows[i].size = static_cast<qint64>(i);
+        }
+        placeRows(rows);
+        SourceListModel model;
+        QSignalSpy sorted(&model, &SourceListModel::sorted);
+        model.setRows(rows);
+        model.sortBy(SortKey::Name, true);
+        QVERIFY(model.isSorting());
+        QCOMPARE(model.row(0).size, qint64(0));
+        QTRY_VERIFY(!model.isSorting());
+        QCOMPARE(sorted.size(), 1);
+        const auto before = sorted.at(0).at(0).value<std::vector<int>>();
+        QCOMPARE(before.size(), rows.size());
+        for (int i = 1; i < model.rowCount(); ++i) {
+            const SourceRow &a = model.row(i - 1);
+            const SourceRow &b = model.row(i);
+            const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+            QVERIFY(byName > 0 || (byName == 0 && a.size < b.size));
+            QCOMPARE(qint64(before[static_cast<size_t>(i)]), b.size);
+        }
+
+        model.sortBy(SortKey::Size, false);
+        QVERIFY(model.isSorting());
+        model.setRows({rows[0]});
+        QVERIFY(!model.isSorting());
+        QTest::qWait(50);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(sorted.size(), 1);
     }
 
     void aClickOnAHeadingDoesNotSort()
@@ -241,7 +284,7 @@ private slots:
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
-        QCOMPARE(lists(w).sourceRows()->row(0)[SourceRow::Created],
+        QCOMPARE(lists(w).sourceRows()->row(0).text(SourceRow::Created),
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
     }
 };

@@ -6,6 +6,7 @@
 #include "core/prefs/PrefPairs.h"
 #include "core/prefs/PrefValue.h"
 #include "core/job/FolderIntake.h"
+#include "core/job/ListOrder.h"
 #include "core/job/NameParts.h"
 #include "core/platform/DateText.h"
 #include "core/platform/FileName.h"
@@ -160,16 +161,72 @@ private slots:
         DirEntry entry;
         entry.name = QStringLiteral("archive.tar.gz");
         entry.size = 1234567;
-        const SourceRow row = sourceRow(entry, QStringLiteral("2026/12/12"));
-        QCOMPARE(row[SourceRow::Name], QStringLiteral("archive.tar.gz"));
-        QCOMPARE(row[SourceRow::Extension], QStringLiteral("tar"));
-        QCOMPARE(row[SourceRow::SizeKey], QStringLiteral("000001234567"));
-        QCOMPARE(row[SourceRow::Created], QStringLiteral("2026/12/12"));
-        QCOMPARE(row[SourceRow::DeleteMark], QString());
-        QCOMPARE(row[SourceRow::Size], QStringLiteral("1,234,567 byte"));
+        entry.created = QDateTime(QDate(2026, 12, 12), QTime(12, 0)).toSecsSinceEpoch();
+        const SourceRow row = sourceRow(entry);
+        QCOMPARE(row.name, QStringLiteral("archive.tar.gz"));
+        QCOMPARE(row.text(SourceRow::Extension), QStringLiteral("tar"));
+        QCOMPARE(row.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
+        QCOMPARE(row.text(SourceRow::Created), dateText(entry.created));
+        QCOMPARE(row.text(SourceRow::DeleteMark), QString());
+        QCOMPARE(row.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
 
         entry.size = 0;
-        QCOMPARE(sourceRow(entry, QString())[SourceRow::Size], QStringLiteral(" byte"));
+        QCOMPARE(sourceRow(entry).text(SourceRow::Size), QStringLiteral(" byte"));
+    }
+
+    // Rows as "name size day"; the expected order as the rows' numbers.
+    void sortOrders_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QList<int>>("order");
+        const QStringList names{"b 1 1", "B 2 1", "a 3 1", "b 4 1", "Äb 5 1", "äB 6 1"};
+        QTest::newRow("names ignore case, equal ones keep their order")
+            << names << int(SortKey::Name) << false << QList<int>{2, 0, 1, 3, 4, 5};
+        QTest::newRow("names descending, equal ones keep their order")
+            << names << int(SortKey::Name) << true << QList<int>{4, 5, 0, 1, 3, 2};
+        const QStringList extensions{"a.JPG 1 1", "b.png 1 1", "c.jpg 1 1", "d 1 1", "e.tar.gz 1 1"};
+        QTest::newRow("extensions ignore case")
+            << extensions << int(SortKey::Extension) << false << QList<int>{3, 0, 2, 1, 4};
+        QTest::newRow("extensions descending")
+            << extensions << int(SortKey::Extension) << true << QList<int>{4, 1, 0, 2, 3};
+        const QStringList sizes{"a 10 1", "b 9 1", "c 1000000000000 1", "d 10 1", "e 0 1"};
+        QTest::newRow("sizes as numbers") << sizes << int(SortKey::Size) << false << QList<int>{4, 1, 0, 3, 2};
+        QTest::newRow("sizes descending") << sizes << int(SortKey::Size) << true << QList<int>{2, 0, 3, 1, 4};
+        const QStringList days{"a 1 2461000", "b 1 2460000", "c 1 2461000", "d 1 2459999"};
+        QTest::newRow("days") << days << int(SortKey::Created) << false << QList<int>{3, 1, 0, 2};
+        QTest::newRow("days descending") << days << int(SortKey::Created) << true << QList<int>{0, 2, 1, 3};
+        QTest::newRow("no rows") << QStringList() << int(SortKey::Name) << true << QList<int>();
+    }
+    void sortOrders()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, key);
+        QFETCH(bool, descending);
+        QFETCH(QList<int>, order);
+        std::vector<SourceRow> table;
+        for (const QString &cells : rows) {
+            SourceRow row;
+            row.name = cells.section(QLatin1Char(' '), 0, 0);
+            row.size = cells.section(QLatin1Char(' '), 1, 1).toLongLong();
+            row.createdDay = cells.section(QLatin1Char(' '), 2, 2).toLongLong();
+            table.push_back(row);
+        }
+        placeRows(table);
+        const std::vector<int> sorted = sortedOrder(table, static_cast<SortKey>(key), descending);
+        QCOMPARE(QList<int>(sorted.begin(), sorted.end()), order);
+
+        // Rows taken out after they were placed leave gaps among the places:
+        // the rest still sort the same.
+        if (table.size() < 2)
+            return;
+        table.erase(table.begin() + order.front());
+        const std::vector<int> rest = sortedOrder(table, static_cast<SortKey>(key), descending);
+        QList<int> expected;
+        for (int i : order.mid(1))
+            expected << (i > order.front() ? i - 1 : i);
+        QCOMPARE(QList<int>(rest.begin(), rest.end()), expected);
     }
 
     void dateTextIsTheLocaleShortDate()
@@ -177,12 +234,11 @@ private slots:
         const QDateTime noon(QDate(2026, 3, 9), QTime(12, 0));
         const qint64 secs = noon.toSecsSinceEpoch();
         QCOMPARE(dateText(secs), QLocale::system().toString(QDate(2026, 3, 9), QLocale::ShortFormat));
-        DateTextCache cache;
-        QCOMPARE(cache.textOfDay(localDay(secs)), dateText(secs));
+        QCOMPARE(dateTextOfDay(localDay(secs)), dateText(secs));
         // A second time on the same day is the same day, with the same text.
         QCOMPARE(localDay(secs + 3600), localDay(secs));
         QCOMPARE(localDay(secs + 86400), localDay(secs) + 1);
-        QVERIFY(cache.textOfDay(localDay(secs + 86400)) != dateText(secs));
+        QVERIFY(dateTextOfDay(localDay(secs + 86400)) != dateText(secs));
     }
 
     void prefPairsParse_data()

@@ -188,8 +188,8 @@ private slots:
         // Rows of deleted entries are red.
         SourceListModel *rows = lists(w).sourceRows();
         for (int i = 0; i < rows->rowCount(); ++i) {
-            const bool gone = !QFileInfo(folder + QLatin1Char('/') + rows->row(i)[SourceRow::Name]).exists()
-                && !QFileInfo(folder + QLatin1Char('/') + rows->row(i)[SourceRow::Name]).isSymLink();
+            const bool gone = !QFileInfo(folder + QLatin1Char('/') + rows->row(i).name).exists()
+                && !QFileInfo(folder + QLatin1Char('/') + rows->row(i).name).isSymLink();
             QCOMPARE(rows->index(i, 0).data(Qt::ForegroundRole).value<QColor>(), gone ? look::red : look::black);
         }
     }
@@ -239,7 +239,7 @@ private slots:
         QVERIFY2(m_desktop.cautions[0].details.startsWith(QStringLiteral("old：ゴミ箱に移せません（")),
                  qPrintable(m_desktop.cautions[0].details));
         QCOMPARE(look::textColour(displayBar(w).folderPathLabel()), look::black);
-        QCOMPARE(lists(w).sourceRows()->row(1)[SourceRow::Name], QStringLiteral("old"));
+        QCOMPARE(lists(w).sourceRows()->row(1).name, QStringLiteral("old"));
         QCOMPARE(lists(w).sourceRows()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), look::black);
     }
 
@@ -512,7 +512,7 @@ private slots:
     {
         const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
-        const QString date = lists(w).sourceRows()->row(0)[SourceRow::Created];
+        const QString date = lists(w).sourceRows()->row(0).text(SourceRow::Created);
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(2);
         QVERIFY(run());

@@ -4,6 +4,7 @@
 #include "CoreTestSupport.h"
 
 #include "core/job/FolderIntake.h"
+#include "core/job/ListOrder.h"
 #include "core/platform/FileName.h"
 #include "core/run/RunEngine.h"
 
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(run.takeRenamedRows(), (std::pair<int, int>{-1, -1}));
         QCOMPARE(run.failures().size(), size_t(1));
         QCOMPARE(run.failures()[0].name, QStringLiteral("b.txt"));
-        QCOMPARE(run.results()[1][ResultRow::Name], QStringLiteral("b.txt"));
+        QCOMPARE(run.results()[1].name, QStringLiteral("b.txt"));
         QCOMPARE(listing(folder), (QStringList{"b.txt", "x1.txt", "x2.txt", "x3.txt"}));
         QCOMPARE(readFile(folder + QStringLiteral("/x2.txt")), QByteArray("taken"));
     }
@@ -206,7 +207,7 @@ private slots:
         std::vector<SourceRow> rows;
         for (const QString &name : runOrder)
             rows.push_back(*std::find_if(intake.rows.begin(), intake.rows.end(),
-                                         [&](const SourceRow &row) { return row[SourceRow::Name] == name; }));
+                                         [&](const SourceRow &row) { return row.name == name; }));
         intake.rows = rows;
         RunSettings s;
         s.replaceBase = true;
@@ -265,6 +266,47 @@ private slots:
         QCOMPARE(rawListing(folder + "/jpg"), (QByteArrayList{"caf\xe9" "1.jpg", "ok2.jpg"}));
         QCOMPARE(rawListing(folder + "/png"), (QByteArrayList{"\xff\xfe" "3.png"}));
         removeTree(folder);
+    }
+
+    // The result table reads its old names, extensions and sizes from the
+    // source rows: a list sorted once the run has completed leaves every
+    // result row with its own entry's texts.
+    void resultsKeepTheirTextsWhenTheListIsSorted()
+    {
+        FolderIntake intake;
+        const QString folder = folderWith({{"a.jpg", "a"}, {"B.png", "bb"}, {"c.txt", "ccc"}}, intake);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("x");
+        s.start = 1;
+        s.digits = 1;
+        RunEngine run = engineFor(intake, folder, s);
+        while (run.step() != RunStep::Complete)
+            run.doItemsFor(std::chrono::hours(1));
+        const auto table = [&run] {
+            QStringList rows;
+            for (int r = 0; r < static_cast<int>(run.results().size()); ++r) {
+                QStringList cells;
+                for (int column = 0; column < ResultRow::ColumnCount; ++column)
+                    cells << run.results()[static_cast<size_t>(r)].text(column, run.sourceOf(r));
+                rows << cells.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        const QString day = intake.rows[0].createdText();
+        // Listed in name order: capitals first.
+        const QStringList before{"x1.png|png|000000000002|" + day + "|B.png|",
+                                 "x2.jpg|jpg|000000000001|" + day + "|a.jpg|",
+                                 "x3.txt|txt|000000000003|" + day + "|c.txt|"};
+        QCOMPARE(table(), before);
+
+        const std::vector<int> order = sortedOrder(intake.rows, SortKey::Name, true);
+        std::vector<SourceRow> sorted;
+        for (int i : order)
+            sorted.push_back(intake.rows[static_cast<size_t>(i)]);
+        intake.rows = std::move(sorted);
+        run.followSourceOrder(order);
+        QCOMPARE(table(), before);
     }
 
     // Numbered again per folder at completion: from the start in each, in

@@ -121,10 +121,10 @@ private slots:
                 writeFile(folder + QLatin1Char('/') + entry, entry.toUtf8());
         }
         FolderIntake intake = takeInFolder(folder);
-        std::erase_if(intake.rows, [&](const SourceRow &row) { return unlisted.contains(row[SourceRow::Name]); });
+        std::erase_if(intake.rows, [&](const SourceRow &row) { return unlisted.contains(row.name); });
         for (int i = 0; i < order.size(); ++i) {
             const auto at = std::find_if(intake.rows.begin(), intake.rows.end(),
-                                         [&](const SourceRow &row) { return row[SourceRow::Name] == order[i]; });
+                                         [&](const SourceRow &row) { return row.name == order[i]; });
             std::iter_swap(intake.rows.begin() + i, at);
         }
         RunSettings s;

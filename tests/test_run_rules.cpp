@@ -6,6 +6,8 @@
 #include "core/run/FolderGrouping.h"
 #include "core/run/NewName.h"
 
+#include <QDate>
+
 class RunRulesTest : public QObject
 {
     Q_OBJECT
@@ -127,9 +129,8 @@ private slots:
         QFETCH(int, relation);
         QFETCH(bool, meets);
         SourceRow row;
-        row[SourceRow::Name] = name;
-        row[SourceRow::Extension] = name.section(QLatin1Char('.'), 1, 1);
-        row[SourceRow::Created] = QStringLiteral("2026/12/12");
+        row.name = name;
+        row.createdDay = QDate(2026, 12, 12).toJulianDay();
         QCOMPARE(meetsDeleteCondition(row, static_cast<DeleteField>(field), text, static_cast<DeleteRelation>(relation)),
                  meets);
     }
@@ -169,21 +170,26 @@ private slots:
         QFETCH(int, n);
         QFETCH(QStringList, folders);
         QFETCH(QList<int>, folderOfRow);
+        // "name|date"; a row without a date has no valid day.
+        std::vector<SourceRow> sources;
         std::vector<ResultRow> rows;
         for (const QString &entry : names) {
+            SourceRow source;
+            source.name = entry.section(QLatin1Char('|'), 0, 0);
+            source.createdDay = QDate::fromString(entry.section(QLatin1Char('|'), 1, 1), QStringLiteral("yyyy/MM/dd")).toJulianDay();
             ResultRow r;
-            r[ResultRow::Name] = entry.section(QLatin1Char('|'), 0, 0);
-            r[ResultRow::Extension] = r[ResultRow::Name].section(QLatin1Char('.'), 1, 1);
-            r[ResultRow::Created] = entry.section(QLatin1Char('|'), 1, 1);
+            r.name = source.name;
+            r.source = static_cast<int>(sources.size());
             rows.push_back(r);
+            sources.push_back(source);
         }
         RunSettings s;
         s.grouping = static_cast<Grouping>(grouping);
         s.count = n;
-        const FolderPlan plan = planFolders(rows, s);
+        const FolderPlan plan = planFolders(rows, sources, s);
         QCOMPARE(plan.names, folders);
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            QCOMPARE(::folderOfRow(plan, rows[static_cast<size_t>(r)], r, s), folderOfRow.value(r));
+        for (size_t r = 0; r < rows.size(); ++r)
+            QCOMPARE(::folderOfRow(plan, rows[r], sources[r], static_cast<int>(r), s), folderOfRow.value(static_cast<int>(r)));
     }
 
     void blocks_data()
@@ -213,10 +219,10 @@ private slots:
         s.countAsTyped = QString::number(n);
         s.start = start;
         s.order = static_cast<FolderOrder>(order);
-        const FolderPlan plan = planFolders(table, s);
+        const FolderPlan plan = planFolders(table, {}, s);
         QCOMPARE(plan.names, folders);
         if (n > 0)
-            QCOMPARE(folderOfRow(plan, table.back(), rows - 1, s), static_cast<int>(folders.size()) - 1);
+            QCOMPARE(folderOfRow(plan, table.back(), SourceRow(), rows - 1, s), static_cast<int>(folders.size()) - 1);
     }
 };
 

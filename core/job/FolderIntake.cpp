@@ -1,20 +1,15 @@
 #include "core/job/FolderIntake.h"
 
-#include "core/job/NameParts.h"
+#include "core/job/ListOrder.h"
 #include "core/platform/DateText.h"
-#include "core/platform/NumberFormat.h"
 
-#include <QSet>
-
-SourceRow sourceRow(const DirEntry &entry, const QString &createdText)
+SourceRow sourceRow(const DirEntry &entry)
 {
     SourceRow row;
-    row[SourceRow::Name] = entry.name;
-    row[SourceRow::Extension] = extensionField(entry.name);
-    row[SourceRow::SizeKey] = zeroPadded(entry.size, 12);
-    row[SourceRow::Created] = createdText;
-    row[SourceRow::Size] = countText(entry.size) + QStringLiteral(" byte");
+    row.name = entry.name;
+    row.size = entry.size;
     row.identity = identityOf(entry);
+    row.createdDay = localDay(entry.created);
     return row;
 }
 
@@ -28,22 +23,12 @@ FolderIntake takeInFolder(const QString &folder)
         return intake;
     intake.entryCount = static_cast<qsizetype>(listing.entries.size());
     intake.rows.reserve(listing.entries.size());
-    DateTextCache dates;
-    // Most entries share a few extensions: one text for each.
-    QSet<QString> extensions;
     for (const DirEntry &entry : listing.entries) {
-        if (entry.name.startsWith(QLatin1Char('.')))
-            continue;
-        const std::int64_t day = localDay(entry.created);
-        SourceRow row = sourceRow(entry, dates.textOfDay(day));
-        row.createdDay = day;
-        QString &extension = row[SourceRow::Extension];
-        const auto known = extensions.constFind(extension);
-        if (known != extensions.cend())
-            extension = *known;
-        else
-            extensions.insert(extension);
-        intake.rows.push_back(std::move(row));
+        if (!entry.name.startsWith(QLatin1Char('.')))
+            intake.rows.push_back(sourceRow(entry));
     }
+    // Gone before the rows are placed, which needs room of its own.
+    std::vector<DirEntry>().swap(listing.entries);
+    placeRows(intake.rows);
     return intake;
 }

@@ -12,12 +12,13 @@ struct FolderIntake
     FileId folder;
     // Every direct entry, dot-entries included.
     qsizetype entryCount = 0;
-    // The listed entries (names not beginning with "."), in name order.
+    // The listed entries (names not beginning with "."), in name order,
+    // placed in the order of every sort key.
     std::vector<SourceRow> rows;
 };
 
-// The six cells of an entry's row.
-SourceRow sourceRow(const DirEntry &entry, const QString &createdText);
+// The row of an entry.
+SourceRow sourceRow(const DirEntry &entry);
 
 // Reads a folder's direct entries into source rows.
 FolderIntake takeInFolder(const QString &folder);

@@ -26,6 +26,11 @@ QString baseName(const QString &name)
 
 QString extensionField(const QString &name)
 {
+    return extensionView(name).toString();
+}
+
+QStringView extensionView(QStringView name)
+{
     const qsizetype first = name.indexOf(QLatin1Char('.'));
     if (first < 0)
         return {};

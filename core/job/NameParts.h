@@ -6,6 +6,7 @@
 // the extension the second (a.b.c has the extension b, README has none).
 QString baseName(const QString &name);
 QString extensionField(const QString &name);
+QStringView extensionView(QStringView name);
 
 // A character is what the user sees as one: a character outside the Basic
 // Multilingual Plane (two UTF-16 units) or a letter with its combining marks

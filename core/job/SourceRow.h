@@ -24,17 +24,33 @@ inline EntryIdentity identityOf(const DirEntry &entry)
     return {entry.id, entry.kind, entry.born};
 }
 
-// One row of the source list: the entry's name, extension, 12-digit size key,
-// creation date text, deletion mark and displayed size.
+// What the source list sorts by.
+enum class SortKey { Name, Extension, Size, Created };
+constexpr int sortKeyCount = 4;
+
+// One row of the source list. It keeps the entry's data as it is; the
+// texts of its columns are made when asked for.
 struct SourceRow
 {
+    // The columns the list shows: name, extension, 12-digit size key,
+    // creation date text, deletion mark and size in bytes.
     enum Column { Name, Extension, SizeKey, Created, DeleteMark, Size, ColumnCount };
-    std::array<QString, ColumnCount> cells;
+
+    QString name;
+    std::int64_t size = 0;
     EntryIdentity identity;
     // The day the creation date text shows, as a Julian day: sorting by date
     // follows the date, not its text, whatever the locale writes.
     std::int64_t createdDay = 0;
+    // The row's place in the list sorted by each key (names and extensions
+    // ignoring case); rows whose keys are equal share it. Made once at
+    // intake, so that a sort compares numbers.
+    std::array<std::uint32_t, sortKeyCount> places{};
+    // The entry was deleted by a run: the row turns red.
+    bool deleted = false;
 
-    const QString &operator[](int column) const { return cells[column]; }
-    QString &operator[](int column) { return cells[column]; }
+    // The text of a column, as the list shows it.
+    QString text(int column) const;
+    QString extension() const;
+    QString createdText() const;
 };

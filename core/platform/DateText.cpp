@@ -1,7 +1,9 @@
 #include "core/platform/DateText.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 
 #include <ctime>
 
@@ -33,10 +35,14 @@ std::int64_t localDay(std::int64_t secondsSinceEpoch)
     return localDate(secondsSinceEpoch).toJulianDay();
 }
 
-QString DateTextCache::textOfDay(std::int64_t julianDay)
+QString dateTextOfDay(std::int64_t julianDay)
 {
-    auto it = m_byDay.constFind(julianDay);
-    if (it == m_byDay.constEnd())
-        it = m_byDay.insert(julianDay, formatDate(QDate::fromJulianDay(julianDay)));
+    // The locale's format is fixed for the life of the process.
+    static QMutex lock;
+    static QHash<std::int64_t, QString> byDay;
+    const QMutexLocker locked(&lock);
+    auto it = byDay.constFind(julianDay);
+    if (it == byDay.constEnd())
+        it = byDay.insert(julianDay, formatDate(QDate::fromJulianDay(julianDay)));
     return *it;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -12,13 +11,7 @@ QString dateText(std::int64_t secondsSinceEpoch);
 // The local day of a moment, as a Julian day.
 std::int64_t localDay(std::int64_t secondsSinceEpoch);
 
-// The same text, formatted once per distinct day: a folder of 100,000 photos
-// holds only a few hundred days.
-class DateTextCache
-{
-public:
-    QString textOfDay(std::int64_t julianDay);
-
-private:
-    QHash<std::int64_t, QString> m_byDay;
-};
+// The same text for a Julian day, formatted once per distinct day and then
+// shared by every row of that day: a folder of 100,000 photos holds only a
+// few hundred days. Safe to call from any thread.
+QString dateTextOfDay(std::int64_t julianDay);

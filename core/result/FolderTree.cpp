@@ -78,7 +78,7 @@ private:
         if (entry.isFolder)
             node.path = m_nodes[parent].path + QLatin1Char('/') + entry.name;
         else
-            node.sizeText = kiloText(entry.size);
+            node.size = entry.size;
         node.name = std::move(entry.name);
         const int child = static_cast<int>(m_nodes.size());
         m_nodes.push_back(std::move(node));

@@ -10,7 +10,7 @@
 struct TreeNode
 {
     QString name;
-    QString sizeText;  // files: thousands of bytes and " K"
+    std::int64_t size = 0; // files: bytes, shown by kiloText
     QString countText; // folders: the number of entries and " ファイル"
     QString path;      // folders: where to read them again
     int parent = -1;

@@ -7,13 +7,13 @@ bool meetsDeleteCondition(const SourceRow &row, DeleteField field, const QString
     QString value;
     switch (field) {
     case DeleteField::BaseName:
-        value = baseName(row[SourceRow::Name]);
+        value = baseName(row.name);
         break;
     case DeleteField::Extension:
-        value = row[SourceRow::Extension];
+        value = row.extension();
         break;
     case DeleteField::CreationDate:
-        value = row[SourceRow::Created];
+        value = row.createdText();
         break;
     }
     switch (relation) {

@@ -18,15 +18,15 @@ QString folderNameForKey(const QString &key)
     return name;
 }
 
-QString groupFolder(const ResultRow &row, const RunSettings &s)
+QString groupFolder(const ResultRow &row, const SourceRow &source, const RunSettings &s)
 {
     switch (s.grouping) {
     case Grouping::FirstCharacters:
-        return s.count > 0 ? folderNameForKey(firstCharacters(row[ResultRow::Name], s.count)) : QString();
+        return s.count > 0 ? folderNameForKey(firstCharacters(row.name, s.count)) : QString();
     case Grouping::Extension:
-        return folderNameForKey(row[ResultRow::Extension]);
+        return folderNameForKey(source.extension());
     case Grouping::CreationDate:
-        return folderNameForKey(row[ResultRow::Created]);
+        return folderNameForKey(source.createdText());
     case Grouping::FixedCount:
         break;
     }
@@ -43,7 +43,7 @@ QString blockName(int k, const RunSettings &s)
     return QString::number(a) + QStringLiteral("〜") + QString::number(a + s.count - 1);
 }
 
-FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s)
+FolderPlan planFolders(const std::vector<ResultRow> &rows, const std::vector<SourceRow> &sources, const RunSettings &s)
 {
     FolderPlan plan;
     if (s.grouping == Grouping::FixedCount) {
@@ -64,7 +64,7 @@ FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s)
     };
     QHash<QString, Last> last;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const QString name = groupFolder(rows[r], s);
+        const QString name = groupFolder(rows[r], sources[static_cast<size_t>(rows[r].source)], s);
         if (!name.isEmpty())
             last.insert(name.toCaseFolded(), {static_cast<qsizetype>(r), name});
     }
@@ -80,7 +80,7 @@ FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s)
     return plan;
 }
 
-int folderOfRow(const FolderPlan &plan, const ResultRow &row, int r, const RunSettings &s)
+int folderOfRow(const FolderPlan &plan, const ResultRow &row, const SourceRow &source, int r, const RunSettings &s)
 {
     if (s.grouping == Grouping::FixedCount) {
         if (plan.perFolder <= 0)
@@ -88,6 +88,6 @@ int folderOfRow(const FolderPlan &plan, const ResultRow &row, int r, const RunSe
         const int k = r / plan.perFolder;
         return k < plan.names.size() && !plan.names[k].isEmpty() ? k : -1;
     }
-    const QString name = groupFolder(row, s);
+    const QString name = groupFolder(row, source, s);
     return name.isEmpty() ? -1 : plan.byKey.value(name.toCaseFolded(), -1);
 }

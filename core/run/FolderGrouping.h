@@ -14,9 +14,9 @@
 // gives no folder (empty, "." or "..").
 QString folderNameForKey(const QString &key);
 
-// The folder name of a result row when grouping by the first characters of
-// its name, its extension or its date; empty when none.
-QString groupFolder(const ResultRow &row, const RunSettings &s);
+// The folder name of a result row (listed as `source`) when grouping by the
+// first characters of its name, its extension or its date; empty when none.
+QString groupFolder(const ResultRow &row, const SourceRow &source, const RunSettings &s);
 
 // The folders a run creates, in order, and how to find a row's folder.
 struct FolderPlan
@@ -31,7 +31,8 @@ struct FolderPlan
 // Grouping by a key: every distinct folder name once, ignoring case, at the
 // place and in the letter case of its last occurrence. A fixed count: blocks
 // of that many rows (none when the count is 0 or less), named by blockName.
-FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s);
+// `sources` are the source rows the result rows refer to.
+FolderPlan planFolders(const std::vector<ResultRow> &rows, const std::vector<SourceRow> &sources, const RunSettings &s);
 
 // The name of block k (0-based) of a fixed count of rows: "a〜b" with the
 // numbers the rename gave its first and last rows (just k + 1 when the count
@@ -39,5 +40,6 @@ FolderPlan planFolders(const std::vector<ResultRow> &rows, const RunSettings &s)
 // typed.
 QString blockName(int k, const RunSettings &s);
 
-// The index in the plan's names of row `r`'s folder, or -1 when it has none.
-int folderOfRow(const FolderPlan &plan, const ResultRow &row, int r, const RunSettings &s);
+// The index in the plan's names of row `r`'s folder (listed as `source`),
+// or -1 when it has none.
+int folderOfRow(const FolderPlan &plan, const ResultRow &row, const SourceRow &source, int r, const RunSettings &s);

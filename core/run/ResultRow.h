@@ -4,19 +4,22 @@
 
 #include <QString>
 
-#include <array>
-
-// One row of the result table during a run: the entry's name as it is now,
-// its extension, size key and date from the source list, and its old name.
+// One row of the result table during a run. It holds what the run changes
+// and reads the rest from its source row: the extension, size key and date,
+// and the old name.
 struct ResultRow
 {
     enum Column { Name, Extension, SizeKey, Created, OldName, FileCount, ColumnCount };
-    std::array<QString, ColumnCount> cells;
-    EntryIdentity identity;
+
+    // The name the entry has now.
+    QString name;
+    // Its row in the source list.
+    int source = 0;
     // The entry in the folder is no longer the one listed: the run leaves
     // it alone (reported once, when found).
     bool replaced = false;
 
-    const QString &operator[](int column) const { return cells[column]; }
-    QString &operator[](int column) { return cells[column]; }
+    // The text of a column, as the list shows it; `sourceRow` is the row's
+    // own source row.
+    QString text(int column, const SourceRow &sourceRow) const;
 };

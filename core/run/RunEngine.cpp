@@ -97,7 +97,7 @@ QString RunEngine::folderNameOf(const OpenFolder &folder) const
 void RunEngine::closeRenaming()
 {
     if (m_settings.makeFolders) {
-        m_plan = planFolders(m_results, m_settings);
+        m_plan = planFolders(m_results, m_rows, m_settings);
         m_folderReady.assign(static_cast<size_t>(m_plan.names.size()), 0);
         m_movedInto.assign(static_cast<size_t>(m_plan.names.size()), {});
     }
@@ -115,7 +115,7 @@ void RunEngine::collect()
     const SourceRow &row = m_rows[static_cast<size_t>(m_position)];
     const RowState state = collectRow(row, m_settings, m_folder, m_journal, m_failures);
     if (state == RowState::Present)
-        m_results.push_back(resultRowOf(row));
+        m_results.push_back(resultRowOf(m_rows, m_position));
     if (state == RowState::Deleted) {
         ++m_deleted;
         m_deletedRows.push_back(m_position);
@@ -133,15 +133,14 @@ void RunEngine::rename()
     if (rows > 0) {
         if (!m_chains)
             m_chains = std::make_unique<RenameChains>(
-                rows, [this](int r) { return m_results[static_cast<size_t>(r)][ResultRow::Name]; },
+                rows, [this](int r) { return m_results[static_cast<size_t>(r)].name; },
                 [this](int r) { return newNameOf(r, r + m_settings.start); });
         const RenameChains::Next next = m_chains->next();
-        ResultRow &row = m_results[static_cast<size_t>(next.row)];
+        const QString &oldName = sourceOf(next.row).name;
         if (next.action == RenameChains::Action::MoveAside) {
-            moveAside(*m_chains, next.row, next.row, m_folder, row[ResultRow::OldName]);
+            moveAside(*m_chains, next.row, next.row, m_folder, oldName);
         } else if (next.action == RenameChains::Action::Rename
-                   && renameInChain(*m_chains, next.row, next.row, next.row + m_settings.start, m_folder,
-                                    row[ResultRow::OldName])) {
+                   && renameInChain(*m_chains, next.row, next.row, next.row + m_settings.start, m_folder, oldName)) {
             ++m_renamed;
             m_renamedFrom = m_renamedFrom < 0 ? next.row : std::min(m_renamedFrom, next.row);
             m_renamedTo = std::max(m_renamedTo, next.row);
@@ -156,15 +155,15 @@ void RunEngine::rename()
 
 QString RunEngine::newNameOf(int r, std::int64_t number) const
 {
-    return composeNewName(m_settings, m_results[static_cast<size_t>(r)][ResultRow::OldName], number);
+    return composeNewName(m_settings, sourceOf(r).name, number);
 }
 
 bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_t number, const OpenFolder &folder,
                               const QString &failureName)
 {
     ResultRow &row = m_results[static_cast<size_t>(r)];
-    const QString oldName = row[ResultRow::Name];
-    const FileResult renamed = renameRow(row, number, m_settings, folder, folderNameOf(folder), m_journal);
+    const QString oldName = row.name;
+    const FileResult renamed = renameRow(row, sourceOf(r), number, m_settings, folder, folderNameOf(folder), m_journal);
     if (renamed.ok) {
         chains.renamed(item, oldName);
         return true;
@@ -181,14 +180,15 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
 {
     ResultRow &row = m_results[static_cast<size_t>(r)];
     const QString temporary = RenameChains::temporaryName();
-    FileResult moved = checkListedEntry(folder, row[ResultRow::Name], row.identity);
+    const EntryIdentity &identity = sourceOf(r).identity;
+    FileResult moved = checkListedEntry(folder, row.name, identity);
     if (moved.ok)
-        moved = m_journal.willDo(JournalAction::Rename, folderNameOf(folder), row[ResultRow::Name], temporary,
-                                 row.identity.id, row.identity.born);
+        moved = m_journal.willDo(JournalAction::Rename, folderNameOf(folder), row.name, temporary, identity.id,
+                                 identity.born);
     if (moved.ok)
-        moved = folder.rename(row[ResultRow::Name], temporary);
+        moved = folder.rename(row.name, temporary);
     if (moved.ok) {
-        chains.movedAside(item, std::exchange(row[ResultRow::Name], temporary), temporary);
+        chains.movedAside(item, std::exchange(row.name, temporary), temporary);
         return;
     }
     m_failures.push_back({failureName, moved.reason});
@@ -228,11 +228,12 @@ void RunEngine::moveIntoFolder()
     const int r = m_position;
     if (r <= last) {
         const ResultRow &row = m_results[static_cast<size_t>(r)];
-        const int k = folderOfRow(m_plan, row, r, m_settings);
+        const SourceRow &source = sourceOf(r);
+        const int k = folderOfRow(m_plan, row, source, r, m_settings);
         const QStringList &names = m_plan.names;
         // An entry that is itself the folder of its group stays where it is.
-        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && !row.replaced && row[ResultRow::Name] != names[k]) {
-            const QString &name = row[ResultRow::Name];
+        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && !row.replaced && row.name != names[k]) {
+            const QString &name = row.name;
             // Consecutive rows mostly share their folder: it stays open, as
             // long as it is still the entry of that name in the folder.
             if (k != m_moveTargetIndex || !m_folder.holds(names[k], m_moveTarget)) {
@@ -241,10 +242,10 @@ void RunEngine::moveIntoFolder()
             }
             FileResult moved = m_moveTargetOpened;
             if (moved.ok)
-                moved = checkListedEntry(m_folder, name, row.identity);
+                moved = checkListedEntry(m_folder, name, source.identity);
             if (moved.ok)
-                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], row.identity.id,
-                                         row.identity.born);
+                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], source.identity.id,
+                                         source.identity.born);
             if (moved.ok)
                 moved = m_folder.moveInto(name, m_moveTarget);
             if (moved.ok)
@@ -281,13 +282,13 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             m_perFolder = m_folder.sub(names[m_perFolderIndex], opened);
             if (!opened.ok) {
                 for (int r : moved)
-                    m_failures.push_back({m_results[static_cast<size_t>(r)][ResultRow::Name], opened.reason});
+                    m_failures.push_back({m_results[static_cast<size_t>(r)].name, opened.reason});
                 continue;
             }
             // Numbered from the start again, in the order they were moved in.
             m_perFolderChains = std::make_unique<RenameChains>(
                 static_cast<int>(moved.size()),
-                [this, &moved](int i) { return m_results[static_cast<size_t>(moved[static_cast<size_t>(i)])][ResultRow::Name]; },
+                [this, &moved](int i) { return m_results[static_cast<size_t>(moved[static_cast<size_t>(i)])].name; },
                 [this, &moved](int i) { return newNameOf(moved[static_cast<size_t>(i)], m_settings.start + i); });
         }
         const RenameChains::Next next = m_perFolderChains->next();
@@ -296,7 +297,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             continue;
         }
         const int r = m_movedInto[static_cast<size_t>(m_perFolderIndex)][static_cast<size_t>(next.row)];
-        const QString name = m_results[static_cast<size_t>(r)][ResultRow::Name];
+        const QString name = m_results[static_cast<size_t>(r)].name;
         if (next.action == RenameChains::Action::MoveAside)
             moveAside(*m_perFolderChains, next.row, r, m_perFolder, name);
         else
@@ -308,6 +309,20 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 void RunEngine::releaseResults()
 {
     std::vector<ResultRow>().swap(m_results);
+}
+
+const SourceRow &RunEngine::sourceOf(int r) const
+{
+    return m_rows[static_cast<size_t>(m_results[static_cast<size_t>(r)].source)];
+}
+
+void RunEngine::followSourceOrder(const std::vector<int> &before)
+{
+    std::vector<int> now(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        now[static_cast<size_t>(before[i])] = static_cast<int>(i);
+    for (ResultRow &row : m_results)
+        row.source = now[static_cast<size_t>(row.source)];
 }
 
 int RunEngine::readyFolderCount() const

@@ -66,6 +66,10 @@ public:
     const RunSettings &settings() const { return m_settings; }
     // The entries collected, with the names they have now.
     const std::vector<ResultRow> &results() const { return m_results; }
+    // The source rows the results refer to.
+    const std::vector<SourceRow> &sourceRows() const { return m_rows; }
+    // The source row of result row `r`.
+    const SourceRow &sourceOf(int r) const;
     // The folders of the plan, in order (empty names give no folder).
     const QStringList &folderNames() const { return m_plan.names; }
     const std::vector<Failure> &failures() const { return m_failures; }
@@ -77,6 +81,10 @@ public:
     // Once the result table is no longer shown: frees it; counters,
     // folders and failures stay.
     void releaseResults();
+    // The source list was sorted once the run had completed: `before` holds
+    // the row number each source row had before. The results follow their
+    // rows.
+    void followSourceOrder(const std::vector<int> &before);
 
     // The source rows whose entries were deleted since the last call.
     std::vector<int> takeDeletedRows();

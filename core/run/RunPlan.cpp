@@ -70,7 +70,7 @@ public:
             all[r] = static_cast<int>(r);
         renamePass(m_top, all, true);
         if (m_s.makeFolders) {
-            m_folders = planFolders(m_results, m_s);
+            m_folders = planFolders(m_results, m_rows, m_s);
             makeFolders();
             moveIntoFolders();
             if (m_s.order == FolderOrder::NumberPerFolder)
@@ -81,6 +81,11 @@ public:
     }
 
 private:
+    const QString &oldNameOf(const ResultRow &row) const
+    {
+        return m_rows[static_cast<size_t>(row.source)].name;
+    }
+
     void fail(int r, const QString &name, const QString &why)
     {
         m_plan.failures.push_back({name, why});
@@ -93,7 +98,7 @@ private:
         m_states.assign(m_rows.size(), RowState::Present);
         for (size_t i = 0; i < m_rows.size(); ++i) {
             const SourceRow &row = m_rows[i];
-            const QString &name = row[SourceRow::Name];
+            const QString &name = row.name;
             if (!m_top.contains(name)) {
                 m_states[i] = RowState::Missing;
                 m_plan.failures.push_back({name, QStringLiteral("「%1」がありません").arg(name)});
@@ -104,13 +109,13 @@ private:
         }
         for (size_t i = 0; i < m_rows.size(); ++i) {
             if (m_states[i] == RowState::Present)
-                m_results.push_back(resultRowOf(m_rows[i]));
+                m_results.push_back(resultRowOf(m_rows, static_cast<int>(i)));
         }
         m_problems.assign(m_results.size(), QString());
         m_movedTo.assign(m_results.size(), -1);
         m_meantFor.assign(m_results.size(), -1);
         for (size_t r = 0; r < m_results.size(); ++r)
-            m_top[m_results[r][ResultRow::Name]].row = static_cast<int>(r);
+            m_top[m_results[r].name].row = static_cast<int>(r);
     }
 
     // The renames of `items` (result rows) among `names`, numbered from
@@ -121,18 +126,18 @@ private:
             return m_results[static_cast<size_t>(items[static_cast<size_t>(i)])];
         };
         const auto target = [&](int i) {
-            return composeNewName(m_s, resultRow(i)[ResultRow::OldName], m_s.start + i);
+            return composeNewName(m_s, oldNameOf(resultRow(i)), m_s.start + i);
         };
-        const auto current = [&](int i) { return resultRow(i)[ResultRow::Name]; };
+        const auto current = [&](int i) { return resultRow(i).name; };
         RenameChains chains(static_cast<int>(items.size()), current, target);
         for (RenameChains::Next next = chains.next(); next.action != RenameChains::Action::Done; next = chains.next()) {
             const int r = items[static_cast<size_t>(next.row)];
             ResultRow &row = resultRow(next.row);
-            const QString current = row[ResultRow::Name];
+            const QString current = row.name;
             if (next.action == RenameChains::Action::MoveAside) {
                 const QString temporary = RenameChains::temporaryName();
                 names.insert(temporary, names.take(current));
-                row[ResultRow::Name] = temporary;
+                row.name = temporary;
                 chains.movedAside(next.row, current, temporary);
                 continue;
             }
@@ -148,15 +153,15 @@ private:
                 const int holder = names.value(newName).row;
                 why = holder < 0 ? QStringLiteral("「%1」は残る項目の名前です").arg(newName)
                                  : QStringLiteral("「%1」はこの処理の別の項目「%2」と重なります")
-                                       .arg(newName, m_results[static_cast<size_t>(holder)][ResultRow::OldName]);
+                                       .arg(newName, oldNameOf(m_results[static_cast<size_t>(holder)]));
             }
             if (!why.isEmpty()) {
-                fail(r, underOldName ? row[ResultRow::OldName] : current, why);
+                fail(r, underOldName ? oldNameOf(row) : current, why);
                 chains.failed(next.row);
                 continue;
             }
             names.insert(newName, names.take(current));
-            row[ResultRow::Name] = newName;
+            row.name = newName;
             chains.renamed(next.row, current);
         }
     }
@@ -196,12 +201,12 @@ private:
         const QStringList &names = m_folders.names;
         for (size_t r = 0; r < m_results.size(); ++r) {
             const ResultRow &row = m_results[r];
-            const int k = folderOfRow(m_folders, row, static_cast<int>(r), m_s);
+            const int k = folderOfRow(m_folders, row, m_rows[static_cast<size_t>(row.source)], static_cast<int>(r), m_s);
             m_meantFor[r] = k;
             // An entry that is itself the folder of its group stays.
-            if (k < 0 || !m_ready[static_cast<size_t>(k)] || row[ResultRow::Name] == names[k])
+            if (k < 0 || !m_ready[static_cast<size_t>(k)] || row.name == names[k])
                 continue;
-            const QString &name = row[ResultRow::Name];
+            const QString &name = row.name;
             const auto folder = m_top.constFind(names[k]);
             Names &inside = m_contents[static_cast<size_t>(k)];
             const int index = static_cast<int>(r);
@@ -224,7 +229,7 @@ private:
             const auto folder = m_top.constFind(name);
             if (folder == m_top.cend() || folder->kind != EntryKind::Folder) {
                 for (int r : moved)
-                    fail(r, m_results[static_cast<size_t>(r)][ResultRow::Name],
+                    fail(r, m_results[static_cast<size_t>(r)].name,
                          QStringLiteral("フォルダ「%1」がもうありません").arg(name));
                 continue;
             }
@@ -238,7 +243,7 @@ private:
         size_t r = 0;
         for (size_t i = 0; i < m_rows.size(); ++i) {
             PlannedEntry entry;
-            entry.name = m_rows[i][SourceRow::Name];
+            entry.name = m_rows[i].name;
             entry.newName = entry.name;
             if (m_states[i] == RowState::Deleted) {
                 entry.change = PlannedChange::Deleted;
@@ -247,7 +252,7 @@ private:
                 entry.problem = QStringLiteral("「%1」がありません").arg(entry.name);
             } else {
                 const ResultRow &row = m_results[r];
-                entry.newName = row[ResultRow::Name];
+                entry.newName = row.name;
                 const int k = m_movedTo[r];
                 const bool renamed = entry.newName != entry.name;
                 if (k >= 0)

@@ -27,7 +27,7 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
 RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder, RunJournal &journal,
                     std::vector<Failure> &failures)
 {
-    const QString &name = row[SourceRow::Name];
+    const QString &name = row.name;
     DirEntry now;
     FileResult found = folder.entry(name, now);
     if (found.ok && identityOf(now) != row.identity)
@@ -39,7 +39,7 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
     if (!s.deleteOn || !meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation))
         return RowState::Present;
     // The condition met the date listed: the entry must still have it.
-    if (s.deleteField == DeleteField::CreationDate && dateText(now.created) != row[SourceRow::Created]) {
+    if (s.deleteField == DeleteField::CreationDate && dateText(now.created) != row.createdText()) {
         failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
         return RowState::Changed;
     }
@@ -53,34 +53,33 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
     return RowState::DeleteFailed;
 }
 
-ResultRow resultRowOf(const SourceRow &row)
+ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source)
 {
     ResultRow r;
-    r[ResultRow::Name] = row[SourceRow::Name];
-    r[ResultRow::Extension] = row[SourceRow::Extension];
-    r[ResultRow::SizeKey] = row[SourceRow::SizeKey];
-    r[ResultRow::Created] = row[SourceRow::Created];
-    r[ResultRow::OldName] = row[SourceRow::Name];
-    r.identity = row.identity;
+    r.name = rows[static_cast<size_t>(source)].name;
+    r.source = source;
     return r;
 }
 
-FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder,
-                     const QString &in, RunJournal &journal)
+FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
+                     const OpenFolder &folder, const QString &in, RunJournal &journal)
 {
-    QString newName = composeNewName(s, row[ResultRow::OldName], number);
+    QString newName = composeNewName(s, source.name, number);
     if (!isOneComponent(newName))
         return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
-    FileResult renamed = checkListedEntry(folder, row[ResultRow::Name], row.identity);
+    FileResult renamed = checkListedEntry(folder, row.name, source.identity);
     if (!renamed.ok)
         row.replaced = true;
     // A name that stays is no change to record.
-    else if (newName != row[ResultRow::Name])
-        renamed = journal.willDo(JournalAction::Rename, in, row[ResultRow::Name], newName, row.identity.id,
-                                 row.identity.born);
+    else if (newName != row.name)
+        renamed = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity.id,
+                                 source.identity.born);
     if (renamed.ok)
-        renamed = folder.rename(row[ResultRow::Name], newName);
-    if (renamed.ok)
-        row[ResultRow::Name] = std::move(newName);
+        renamed = folder.rename(row.name, newName);
+    if (renamed.ok) {
+        row.name = std::move(newName);
+        // Kept until the run is done: no room to spare.
+        row.name.squeeze();
+    }
     return renamed;
 }

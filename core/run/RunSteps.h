@@ -30,14 +30,14 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
 RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder, RunJournal &journal,
                     std::vector<Failure> &failures);
 
-// The row of the result table for a source row whose entry step 1 found
-// present.
-ResultRow resultRowOf(const SourceRow &row);
+// The row of the result table for source row `source`, whose entry step 1
+// found present.
+ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source);
 
-// Renames the row's entry, found in `folder` (the group folder `in`, or
-// the folder itself when empty) under the name the row records, to its new
-// name without replacing anything, once the journal has it, and records
-// the name the entry really has afterwards. An entry that is no longer the one
-// listed is left alone and the row marked replaced.
-FileResult renameRow(ResultRow &row, std::int64_t number, const RunSettings &s, const OpenFolder &folder,
-                     const QString &in, RunJournal &journal);
+// Renames the row's entry (listed as `source`), found in `folder` (the
+// group folder `in`, or the folder itself when empty) under the name the row
+// records, to its new name without replacing anything, once the journal has
+// it, and records the name the entry really has afterwards. An entry that is
+// no longer the one listed is left alone and the row marked replaced.
+FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
+                     const OpenFolder &folder, const QString &in, RunJournal &journal);

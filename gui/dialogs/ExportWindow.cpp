@@ -56,7 +56,7 @@ void ExportWindow::writeList()
     } else {
         QStringList names;
         for (const SourceRow &row : m_owner->sourceRows().rows())
-            names << row[SourceRow::Name];
+            names << row.name;
         bytes = oldListText(names).toUtf8();
     }
     FileResult written = fs::makeFolders(desktopFolder);

@@ -79,9 +79,10 @@ int DisplayBar::displayMode() const
     return m_displayPopup->currentIndex();
 }
 
-int DisplayBar::sortColumn() const
+SortKey DisplayBar::sortKey() const
 {
-    return m_sortColumnPopup->currentIndex();
+    // The popup lists the keys in their order.
+    return static_cast<SortKey>(m_sortColumnPopup->currentIndex());
 }
 
 bool DisplayBar::descending() const

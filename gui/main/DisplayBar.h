@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/job/SourceRow.h"
+
 #include <QGroupBox>
 
 class QComboBox;
@@ -25,9 +27,8 @@ public:
     // The source list's column shown beside the name: 0 none, 1 extension,
     // 2 size, 3 date.
     int displayMode() const;
-    // The column sorted by (0 name, 1 extension, 2 size, 3 date) and the
-    // direction.
-    int sortColumn() const;
+    // What the source list is sorted by, and the direction.
+    SortKey sortKey() const;
     bool descending() const;
 
     // The controls Tab visits, in reading order.

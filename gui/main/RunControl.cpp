@@ -97,6 +97,8 @@ void MainWindow::startRun()
     m_runStatus->setStatusColour(QColor(0, 200, 0));
     m_runStatus->showBusy();
     m_runStatus->setStep(static_cast<int>(RunStep::Collect));
+    // The run holds on to the rows in their order.
+    m_sourceRows->finishSorting();
     // The run works in the folder it opened, whatever happens to its path.
     m_runDriver->start(std::make_unique<RunEngine>(m_sourceRows->rows(), m_settings->settings(), std::move(folder),
                                                    std::move(journal)),
@@ -184,7 +186,7 @@ void MainWindow::showStepEnded(RunStep step)
         // Written only when something was deleted.
         if (run.deletedCount() > 0)
             m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(run.deletedCount()));
-        m_resultList->rows()->showResults(&run.results());
+        m_resultList->rows()->showResults(&run);
     }
     if (step == RunStep::MoveIntoFolders)
         m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));
@@ -266,8 +268,9 @@ void MainWindow::resetJob()
     m_takenFolder.clear();
     m_runStatus->setStatus(QStringLiteral("ステータス：停止"));
     m_runStatus->setStatusColour(look::black);
-    m_sourceRows->clear();
+    // The result table reads from the source rows: it goes first.
     m_resultList->clearRows();
+    m_sourceRows->clear();
     m_runDriver->clear();
     m_runStatus->setRunEnabled(false);
     for (QAction *item : {m_menu->exportAction, m_menu->runAction, m_menu->resetAction})

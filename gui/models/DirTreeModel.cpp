@@ -21,21 +21,21 @@ void DirTreeModel::clear()
     beginResetModel();
     ++m_shown;
     m_isTree = false;
-    m_results = nullptr;
+    m_run = nullptr;
     m_nodes.clear();
     m_nodes.shrink_to_fit();
     m_freeNodes.clear();
     endResetModel();
 }
 
-void DirTreeModel::showResults(const std::vector<ResultRow> *rows)
+void DirTreeModel::showResults(const RunEngine *run)
 {
     beginResetModel();
     ++m_shown;
     m_isTree = false;
     m_nodes.clear();
     m_freeNodes.clear();
-    m_results = rows;
+    m_run = run;
     endResetModel();
 }
 
@@ -49,7 +49,7 @@ void DirTreeModel::setTree(std::vector<TreeNode> nodes)
     beginResetModel();
     ++m_shown;
     m_isTree = true;
-    m_results = nullptr;
+    m_run = nullptr;
     m_nodes = std::move(nodes);
     m_freeNodes.clear();
     endResetModel();
@@ -161,7 +161,7 @@ void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
 
 int DirTreeModel::resultCount() const
 {
-    return m_results ? static_cast<int>(m_results->size()) : 0;
+    return m_run ? static_cast<int>(m_run->results().size()) : 0;
 }
 
 const TreeNode *DirTreeModel::node(const QModelIndex &index) const
@@ -235,7 +235,7 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
         return QSize(0, 18);
     if (!m_isTree) {
         if (role == Qt::DisplayRole)
-            return (*m_results)[static_cast<size_t>(index.row())][column];
+            return m_run->results()[static_cast<size_t>(index.row())].text(column, m_run->sourceOf(index.row()));
         return {};
     }
     const TreeNode &n = *node(index);
@@ -244,7 +244,8 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
         case ResultRow::Name:
             return n.name;
         case ResultRow::Extension:
-            return n.sizeText;
+            // Only files listed in a folder show a size.
+            return n.folder || n.parent < 0 ? QString() : kiloText(n.size);
         case ResultRow::FileCount:
             return n.countText;
         default:

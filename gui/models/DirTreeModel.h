@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/run/ResultRow.h"
+#include "core/run/RunEngine.h"
 #include "core/result/FolderTree.h"
 
 #include <QAbstractItemModel>
@@ -20,7 +21,7 @@ public:
 
     // Shows a run's result table, which the run owns and keeps until the
     // list shows something else.
-    void showResults(const std::vector<ResultRow> *rows);
+    void showResults(const RunEngine *run);
     // Rows first to last of the result table changed their names.
     void resultsChanged(int first, int last);
 
@@ -57,7 +58,7 @@ private:
     void graft(int at, std::vector<TreeNode> &read);
 
     bool m_isTree = false;
-    const std::vector<ResultRow> *m_results = nullptr;
+    const RunEngine *m_run = nullptr;
     std::vector<TreeNode> m_nodes;
     std::vector<int> m_freeNodes; // slots of rows removed by a read again
     quint64 m_shown = 0;          // counts what the list has shown: results, trees, nothing

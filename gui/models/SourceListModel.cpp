@@ -1,10 +1,13 @@
 #include "gui/models/SourceListModel.h"
 
+#include "core/job/ListOrder.h"
+
 #include <QColor>
 #include <QSize>
+#include <QThread>
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -20,10 +23,42 @@ bool rightAligned(int column)
 
 } // namespace
 
+namespace {
+
+// Up to this many rows a sort is done at once, within a few milliseconds;
+// a million rows take about half a second, on a worker.
+constexpr size_t sortedAtOnce = 200000;
+
+// Frees rows on a thread of their own: a million names take a while.
+void freeElsewhere(std::vector<SourceRow> rows)
+{
+    QThread *freeing = QThread::create([gone = std::move(rows)]() mutable { std::vector<SourceRow>().swap(gone); });
+    QObject::connect(freeing, &QThread::finished, freeing, &QObject::deleteLater);
+    freeing->start();
+}
+
+} // namespace
+
+struct SourceListModel::SortedRows
+{
+    std::vector<int> before;
+    std::vector<SourceRow> rows;
+};
+
 SourceListModel::SourceListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+SourceListModel::~SourceListModel()
+{
+    // Nobody is told any more: the window is going.
+    if (m_sorter) {
+        m_sorter->wait();
+        delete m_sorter;
+    }
+}
 
 void SourceListModel::setRows(std::vector<SourceRow> rows)
 {
+    dropSorting();
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -34,71 +69,88 @@ void SourceListModel::clear()
     setRows({});
 }
 
-namespace {
-
-// Row numbers in the stable order of their keys: rows with equal keys keep
-// their order. Row numbers move faster than rows.
-template <typename Key>
-std::vector<int> stableOrder(const std::vector<Key> &keys, bool descending)
+void SourceListModel::sortBy(SortKey key, bool descending)
 {
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys, descending](int a, int b) {
-        return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
-    });
-    return order;
-}
-
-} // namespace
-
-std::vector<int> SourceListModel::sortedOrder(int column, bool descending) const
-{
-    if (column == SourceRow::Created) {
-        std::vector<std::int64_t> days;
-        days.reserve(m_rows.size());
-        for (const SourceRow &row : m_rows)
-            days.push_back(row.createdDay);
-        return stableOrder(days, descending);
-    }
-    // Each key folded once, not once per comparison.
-    std::vector<QString> keys;
-    keys.reserve(m_rows.size());
-    for (const SourceRow &row : m_rows)
-        keys.push_back(row[column].toCaseFolded());
-    return stableOrder(keys, descending);
-}
-
-void SourceListModel::sortBy(int column, bool descending)
-{
-    if (column < 0 || column >= SourceRow::ColumnCount)
+    finishSorting();
+    if (m_rows.size() > sortedAtOnce) {
+        auto job = std::make_shared<SortedRows>();
+        m_sortedRows = job;
+        // Copies of the rows in their new order: the list still shows them.
+        m_sorter = QThread::create([this, job, key, descending] {
+            job->before = sortedOrder(m_rows, key, descending);
+            job->rows.reserve(m_rows.size());
+            for (int i : job->before)
+                job->rows.push_back(m_rows[static_cast<size_t>(i)]);
+        });
+        connect(m_sorter, &QThread::finished, this, [this, job] {
+            if (m_sortedRows == job)
+                takeSorted();
+        });
+        m_sorter->start();
+        emit sortingChanged(true);
         return;
-    std::vector<int> order = sortedOrder(column, descending);
+    }
+    std::vector<int> order = sortedOrder(m_rows, key, descending);
     // Rows put in their places by following the permutation's cycles, so
     // no second table is ever held.
+    std::vector<char> placed(order.size(), 0);
     beginResetModel();
     for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] < 0 || size_t(order[start]) == start)
+        if (placed[start])
             continue;
         SourceRow held = std::move(m_rows[start]);
         size_t at = start;
         while (size_t(order[at]) != start) {
             const size_t from = size_t(order[at]);
             m_rows[at] = std::move(m_rows[from]);
-            order[at] = -1;
+            placed[at] = 1;
             at = from;
         }
         m_rows[at] = std::move(held);
-        order[at] = -1;
+        placed[at] = 1;
     }
     endResetModel();
+    emit sorted(order);
+}
+
+void SourceListModel::finishSorting()
+{
+    if (m_sorter)
+        takeSorted();
+}
+
+void SourceListModel::takeSorted()
+{
+    m_sorter->wait();
+    m_sorter->deleteLater();
+    m_sorter = nullptr;
+    const std::shared_ptr<SortedRows> job = std::exchange(m_sortedRows, nullptr);
+    beginResetModel();
+    m_rows.swap(job->rows);
+    endResetModel();
+    freeElsewhere(std::move(job->rows));
+    emit sortingChanged(false);
+    emit sorted(job->before);
+}
+
+void SourceListModel::dropSorting()
+{
+    if (!m_sorter)
+        return;
+    m_sorter->wait();
+    m_sorter->deleteLater();
+    m_sorter = nullptr;
+    m_sortedRows.reset();
+    emit sortingChanged(false);
 }
 
 void SourceListModel::markDeleted(const std::vector<int> &rows)
 {
+    finishSorting();
     if (rows.empty())
         return;
     for (int i : rows)
-        m_rows[static_cast<size_t>(i)][SourceRow::DeleteMark] = QStringLiteral("0");
+        m_rows[static_cast<size_t>(i)].deleted = true;
     const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
     emit dataChanged(index(*first, 0), index(*last, SourceRow::ColumnCount - 1));
 }
@@ -120,11 +172,11 @@ QVariant SourceListModel::data(const QModelIndex &index, int role) const
     const SourceRow &r = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return r[index.column()];
+        return r.text(index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
-        return r[SourceRow::DeleteMark].isEmpty() ? QColor(0, 0, 0) : QColor(255, 0, 0);
+        return r.deleted ? QColor(255, 0, 0) : QColor(0, 0, 0);
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? QColor(255, 255, 255) : QColor(240, 240, 240);
     case Qt::SizeHintRole:

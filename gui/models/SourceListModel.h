@@ -4,7 +4,10 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
 #include <vector>
+
+class QThread;
 
 // The rows of the source list, held in one vector: striped rows, red text
 // for rows marked for deletion, columns 1, 3 and 5 right-aligned.
@@ -13,12 +16,20 @@ class SourceListModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit SourceListModel(QObject *parent = nullptr);
+    ~SourceListModel() override;
 
+    // Replacing the rows drops a sort still under way.
     void setRows(std::vector<SourceRow> rows);
     void clear();
-    // A stable sort by one column's text, ignoring case, or by the creation
-    // date itself for the date column: rows with equal keys keep their order.
-    void sortBy(int column, bool descending);
+    // A stable sort by names or extensions ignoring case, by sizes or by
+    // creation dates: rows with equal keys keep their order. A large table
+    // is sorted on a worker thread: the list keeps its rows as they are
+    // until the sorted rows take their place at once, and announces both.
+    void sortBy(SortKey key, bool descending);
+    bool isSorting() const { return m_sorter != nullptr; }
+    // Waits for a sort under way and puts its rows in place: for whoever
+    // is about to hold on to the rows.
+    void finishSorting();
     const SourceRow &row(int i) const { return m_rows[static_cast<size_t>(i)]; }
     const std::vector<SourceRow> &rows() const { return m_rows; }
     // Marks rows whose entries were deleted: their text turns red.
@@ -30,9 +41,22 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+signals:
+    void sortingChanged(bool sorting);
+    // The rows are in their new order; `before` holds the row number each
+    // row had before.
+    void sorted(const std::vector<int> &before);
+
 private:
-    // Row numbers in their sorted order.
-    std::vector<int> sortedOrder(int column, bool descending) const;
+    struct SortedRows;
+    // Puts the rows of a finished sort in place.
+    void takeSorted();
+    // Waits for a sort under way and forgets it.
+    void dropSorting();
 
     std::vector<SourceRow> m_rows;
+    // The sort under way on a worker, which reads the rows meanwhile: they
+    // stay as they are until it has finished.
+    QThread *m_sorter = nullptr;
+    std::shared_ptr<SortedRows> m_sortedRows;
 };

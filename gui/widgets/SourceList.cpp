@@ -28,7 +28,7 @@ void SourceList::setDisplayMode(int mode)
         look::setColumnWidths(this, displayWidths[mode], false);
 }
 
-void SourceList::sortBy(int column, bool descending)
+void SourceList::sortBy(SortKey key, bool descending)
 {
-    m_rows->sortBy(column, descending);
+    m_rows->sortBy(key, descending);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/job/SourceRow.h"
+
 #include <QTreeView>
+
+#include <vector>
 
 class SourceListModel;
 
@@ -17,8 +21,8 @@ public:
     // The column shown beside the name: 0 none, 1 extension, 2 size,
     // 3 creation date.
     void setDisplayMode(int mode);
-    // Sorts by 0 name, 1 extension, 2 size or 3 creation date.
-    void sortBy(int column, bool descending);
+    // Sorts in place, at once or on a worker (see SourceListModel).
+    void sortBy(SortKey key, bool descending);
 
 private:
     SourceListModel *m_rows;

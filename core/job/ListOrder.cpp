@@ -1,0 +1,113 @@
+#include "core/job/ListOrder.h"
+
+#include "core/job/NameParts.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+size_t indexOf(SortKey key)
+{
+    return static_cast<size_t>(key);
+}
+
+// Places by a key that most rows have to themselves: the rows sorted by
+// it once, equal keys given the same place.
+template <typename Key>
+void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const std::vector<Key> &keys)
+{
+    std::vector<std::uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0U);
+    const auto less = [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; };
+    // Intake lists by name: often already in order.
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::sort(order.begin(), order.end(), less);
+    std::uint32_t place = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && less(order[i - 1], order[i]))
+            ++place;
+        rows[order[i]].places[indexOf(sortKey)] = place;
+    }
+}
+
+// Places by a key that many rows share: each distinct key is ranked once.
+template <typename Key, typename KeyOf>
+void placeByDistinctKeys(std::vector<SourceRow> &rows, SortKey sortKey, KeyOf keyOf)
+{
+    QHash<Key, std::uint32_t> idOfKey;
+    std::vector<Key> distinct;
+    std::vector<std::uint32_t> idOfRow(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Key key = keyOf(rows[i]);
+        auto known = idOfKey.constFind(key);
+        if (known == idOfKey.cend()) {
+            known = idOfKey.insert(key, static_cast<std::uint32_t>(distinct.size()));
+            distinct.push_back(key);
+        }
+        idOfRow[i] = *known;
+    }
+    std::vector<std::uint32_t> ranked(distinct.size());
+    std::iota(ranked.begin(), ranked.end(), 0U);
+    std::sort(ranked.begin(), ranked.end(), [&distinct](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
+    std::vector<std::uint32_t> placeOfId(distinct.size());
+    for (size_t place = 0; place < ranked.size(); ++place)
+        placeOfId[ranked[place]] = static_cast<std::uint32_t>(place);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].places[indexOf(sortKey)] = placeOfId[idOfRow[i]];
+}
+
+} // namespace
+
+void placeRows(std::vector<SourceRow> &rows)
+{
+    {
+        std::vector<QString> folded;
+        folded.reserve(rows.size());
+        for (const SourceRow &row : rows)
+            folded.push_back(row.name.toCaseFolded());
+        placeBySorting(rows, SortKey::Name, folded);
+    }
+    {
+        std::vector<std::int64_t> sizes;
+        sizes.reserve(rows.size());
+        for (const SourceRow &row : rows)
+            sizes.push_back(row.size);
+        placeBySorting(rows, SortKey::Size, sizes);
+    }
+    // Neighbouring rows mostly share their extension: it is folded once
+    // for each run of them.
+    QString lastExtension;
+    QString lastFolded;
+    placeByDistinctKeys<QString>(rows, SortKey::Extension, [&](const SourceRow &row) {
+        const QStringView extension = extensionView(row.name);
+        if (extension != lastExtension) {
+            lastExtension = extension.toString();
+            lastFolded = lastExtension.toCaseFolded();
+        }
+        return lastFolded;
+    });
+    placeByDistinctKeys<std::int64_t>(rows, SortKey::Created, [](const SourceRow &row) { return row.createdDay; });
+}
+
+std::vector<int> sortedOrder(const std::vector<SourceRow> &rows, SortKey key, bool descending)
+{
+    // A counting sort over the places.
+    const size_t k = indexOf(key);
+    std::uint32_t lastPlace = 0;
+    for (const SourceRow &row : rows)
+        lastPlace = std::max(lastPlace, row.places[k]);
+    const auto slotOf = [&](const SourceRow &row) -> size_t {
+        return descending ? lastPlace - row.places[k] : row.places[k];
+    };
+    std::vector<int> firstOfSlot(size_t(lastPlace) + 2, 0);
+    for (const SourceRow &row : rows)
+        ++firstOfSlot[slotOf(row) + 1];
+    std::partial_sum(firstOfSlot.begin(), firstOfSlot.end(), firstOfSlot.begin());
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order[static_cast<size_t>(firstOfSlot[slotOf(rows[i])]++)] = static_cast<int>(i);
+    return order;
+}
