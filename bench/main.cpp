@@ -231,12 +231,19 @@ int main(int argc, char **argv)
         // Intake, against the bare listing of the same folder, both warm.
         bench::bareListing(a.toStdString());
         f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
-        w->resetJob();
-        desktop.folder = a;
-        const bench::Watched intake = bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
-                                                       [&] { return lists(w).sourceRows()->rowCount() == n; });
-        f.intake = intake.ms + timed([&] { w->repaint(); });
-        f.intakeGap = intake.worstGapMs;
+        // Through the open command, as a user takes a folder in; the window
+        // reads it on a thread of its own and shows it once read.
+        const auto takeIn = [&](const QString &folder) {
+            w->resetJob();
+            desktop.folder = folder;
+            return bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
+                                    [&] { return !w->intakeInProgress(); });
+        };
+        const bench::Watched intake = takeIn(a);
+        // The first paint is a turn of the event loop of its own.
+        const double firstPaint = timed([&] { w->repaint(); });
+        f.intake = intake.ms + firstPaint;
+        f.intakeGap = std::max(intake.worstGapMs, firstPaint);
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
 
         // Sorting by each column, the worse of the two directions.
@@ -297,9 +304,7 @@ int main(int argc, char **argv)
         // Run (b): the same, sorted into a folder per extension.
         restore(a);
         const QString &b = a;
-        w->resetJob();
-        desktop.folder = b;
-        app->menuBar().openAction->trigger();
+        takeIn(b);
         setUpPanel(w, true);
         f.runB = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&

@@ -18,10 +18,10 @@ SourceRow sourceRow(const DirEntry &entry, const QString &createdText)
     return row;
 }
 
-FolderIntake takeInFolder(const QString &folder)
+FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &progress)
 {
     FolderIntake intake;
-    FolderListing listing = fs::listFolder(folder);
+    FolderListing listing = fs::listFolder(folder, progress);
     intake.result = listing.result;
     intake.folder = listing.folder;
     if (!listing.result.ok)

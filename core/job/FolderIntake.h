@@ -19,5 +19,6 @@ struct FolderIntake
 // The six cells of an entry's row.
 SourceRow sourceRow(const DirEntry &entry, const QString &createdText);
 
-// Reads a folder's direct entries into source rows.
-FolderIntake takeInFolder(const QString &folder);
+// Reads a folder's direct entries into source rows; `progress` is told how
+// far the listing has got and may stop it.
+FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &progress = {});

@@ -123,7 +123,7 @@ PreviewWindow *App::previewWindow()
 
 void App::showPreview()
 {
-    if (m_menuBar->previewAction->isEnabled())
+    if (m_menuBar->previewAction->isEnabled() && !mainWindow()->intakeInProgress())
         previewWindow()->showPlan();
 }
 
@@ -177,8 +177,14 @@ void App::mainWindowShown()
     if (m_folderAfterHandOver.isEmpty())
         return;
     MainWindow *main = mainWindow();
+    connect(
+        main, &MainWindow::intakeEnded, this,
+        [main] {
+            qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder()
+                                         << "entries:" << main->sourceRows().rowCount();
+        },
+        Qt::SingleShotConnection);
     main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
-    qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder() << "entries:" << main->sourceRows().rowCount();
 }
 
 void App::chooseFolder()

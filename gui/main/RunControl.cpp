@@ -58,6 +58,9 @@ OpenFolder MainWindow::openTakenInFolder()
 
 void MainWindow::startRun()
 {
+    // The list a run would work on is about to be replaced.
+    if (intakeInProgress())
+        return;
     App *a = app();
     // The run works on the folder that was taken in, or on none at all.
     OpenFolder folder = openTakenInFolder();
@@ -119,6 +122,11 @@ void MainWindow::wireRun()
 void MainWindow::setLocked(bool locked)
 {
     m_locked = locked;
+    lockControls(locked);
+}
+
+void MainWindow::lockControls(bool locked)
+{
     const bool on = !locked;
     m_runStatus->setTakingIn(on);
     if (!on)
@@ -242,6 +250,9 @@ void MainWindow::finishRun()
 
 void MainWindow::resetJob()
 {
+    // The folder being read would fill the list again.
+    if (intakeInProgress())
+        return;
     if (app()->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("リセットを実行してもよいですか？"),
