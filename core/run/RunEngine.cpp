@@ -1,5 +1,6 @@
 #include "core/run/RunEngine.h"
 
+#include "core/platform/FreeInBackground.h"
 #include "core/run/NewName.h"
 
 #include <algorithm>
@@ -143,8 +144,7 @@ void RunEngine::rename()
                    && renameInChain(*m_chains, next.row, next.row, next.row + m_settings.start, m_folder,
                                     row[ResultRow::OldName])) {
             ++m_renamed;
-            m_renamedFrom = m_renamedFrom < 0 ? next.row : std::min(m_renamedFrom, next.row);
-            m_renamedTo = std::max(m_renamedTo, next.row);
+            noteRenamed(next.row);
         }
         m_position = std::min(m_chains->settledCount(), rows - 1);
         if (m_chains->settledCount() < rows)
@@ -298,15 +298,15 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
         const QString name = m_results[static_cast<size_t>(r)][ResultRow::Name];
         if (next.action == RenameChains::Action::MoveAside)
             moveAside(*m_perFolderChains, next.row, r, m_perFolder, name);
-        else
-            renameInChain(*m_perFolderChains, next.row, r, m_settings.start + next.row, m_perFolder, name);
+        else if (renameInChain(*m_perFolderChains, next.row, r, m_settings.start + next.row, m_perFolder, name))
+            noteRenamed(r);
     } while (std::chrono::steady_clock::now() < until);
     return false;
 }
 
 void RunEngine::releaseResults()
 {
-    std::vector<ResultRow>().swap(m_results);
+    freeInBackground(std::exchange(m_results, {}));
 }
 
 int RunEngine::readyFolderCount() const
@@ -317,6 +317,12 @@ int RunEngine::readyFolderCount() const
 std::vector<int> RunEngine::takeDeletedRows()
 {
     return std::exchange(m_deletedRows, {});
+}
+
+void RunEngine::noteRenamed(int r)
+{
+    m_renamedFrom = m_renamedFrom < 0 ? r : std::min(m_renamedFrom, r);
+    m_renamedTo = std::max(m_renamedTo, r);
 }
 
 std::pair<int, int> RunEngine::takeRenamedRows()

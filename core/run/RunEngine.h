@@ -94,6 +94,8 @@ private:
     // Moves to `next`, at its first item, the step's changes synced.
     void advance(RunStep next);
     void finishJournal();
+    // Result row `r` has its new name: takeRenamedRows tells.
+    void noteRenamed(int r);
     // The new name of result row `r` with the number `number`.
     QString newNameOf(int r, std::int64_t number) const;
     // Item `item` of `chains`, the result row `r`: renames it in `folder`,

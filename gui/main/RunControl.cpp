@@ -191,9 +191,6 @@ void MainWindow::showStepEnded(RunStep step)
 
 void MainWindow::showPerFolderRenamed()
 {
-    const int rows = static_cast<int>(m_runDriver->run()->results().size());
-    if (rows > 0)
-        m_resultList->rows()->resultsChanged(0, rows - 1);
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
     finishRun();
 }
