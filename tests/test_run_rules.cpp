@@ -186,6 +186,30 @@ private slots:
             QCOMPARE(::folderOfRow(plan, rows[static_cast<size_t>(r)], r, s), folderOfRow.value(r));
     }
 
+    // A run makes its plan a slice of rows at a time; the plan is the one
+    // made at once, its folders' places and letter case included.
+    void aPlanMadeInSlicesIsThePlanMadeAtOnce()
+    {
+        const QStringList extensions{"jpg", "png", "JPG", "txt", "", "Png", "raw"};
+        std::vector<ResultRow> rows(1000);
+        for (size_t r = 0; r < rows.size(); ++r)
+            rows[r][ResultRow::Extension] = extensions[static_cast<qsizetype>(r % 7)];
+        rows.back()[ResultRow::Extension] = QStringLiteral("jpg");
+        RunSettings s;
+        s.grouping = Grouping::Extension;
+        const FolderPlan atOnce = planFolders(rows, s);
+
+        FolderPlanner planner(rows, s);
+        int slices = 1;
+        while (!planner.planRowsUntil(std::chrono::steady_clock::time_point()))
+            ++slices;
+        const FolderPlan sliced = planner.takePlan();
+        QVERIFY(slices > 1);
+        QCOMPARE(sliced.names, atOnce.names);
+        QCOMPARE(sliced.byKey, atOnce.byKey);
+        QCOMPARE(sliced.names.last(), QStringLiteral("jpg"));
+    }
+
     void blocks_data()
     {
         QTest::addColumn<int>("rows");

@@ -98,7 +98,14 @@ QString RunEngine::folderNameOf(const OpenFolder &folder) const
 void RunEngine::closeRenaming()
 {
     if (m_settings.makeFolders) {
-        m_plan = planFolders(m_results, m_settings);
+        if (!m_planner)
+            m_planner = std::make_unique<FolderPlanner>(m_results, m_settings);
+        // About 8 ms of the plan per item: a million rows take a good part
+        // of a second.
+        if (!m_planner->planRowsUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(8)))
+            return;
+        m_plan = m_planner->takePlan();
+        m_planner.reset();
         m_folderReady.assign(static_cast<size_t>(m_plan.names.size()), 0);
         m_movedInto.assign(static_cast<size_t>(m_plan.names.size()), {});
     }
@@ -131,7 +138,8 @@ void RunEngine::collect()
 void RunEngine::rename()
 {
     const int rows = static_cast<int>(m_results.size());
-    if (rows > 0) {
+    // Once every rename has settled, the items left make the folder plan.
+    if (rows > 0 && !m_planner) {
         if (!m_chains)
             m_chains = std::make_unique<RenameChains>(
                 rows, [this](int r) { return m_results[static_cast<size_t>(r)][ResultRow::Name]; },
