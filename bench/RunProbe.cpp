@@ -112,6 +112,9 @@ RunFigures RunProbe::run()
     m_window->startRun();
     if (m_window->runInProgress())
         loop.exec();
+    // Numbering again in each folder goes on after the last step's timer.
+    while (m_window->runInProgress())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     waitForTree(testing::lists(m_window).resultList());
     m_window->repaint();
     m_figures.wholeMs = ms(m_clock.nsecsElapsed());

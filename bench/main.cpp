@@ -112,9 +112,12 @@ void restore(const QString &folder)
     sync();
 }
 
+// How a run sorts the entries into folders.
+enum class Sorting { None, FolderPerExtension, FolderPerExtensionNumberedInEach };
+
 // New base name "photo", numbers from 1 with five digits, extension
-// "jpeg"; with `grouping` also folders by extension.
-void setUpPanel(MainWindow *w, bool grouping)
+// "jpeg"; sorted into folders as `sorting` says.
+void setUpPanel(MainWindow *w, Sorting sorting)
 {
     panel(w).newBaseCheck()->click();
     panel(w).newBaseField()->setText(QStringLiteral("photo"));
@@ -123,10 +126,13 @@ void setUpPanel(MainWindow *w, bool grouping)
         panel(w).moreDigits();
     panel(w).newExtensionCheck()->click();
     panel(w).extensionField()->setText(QStringLiteral("jpeg"));
-    if (grouping) {
-        panel(w).makeFoldersCheck()->click();
-        panel(w).groupingPopup()->setCurrentIndex(1);
-    }
+    if (sorting == Sorting::None)
+        return;
+    panel(w).makeFoldersCheck()->click();
+    panel(w).groupingPopup()->setCurrentIndex(1);
+    panel(w).orderPopup()->setCurrentIndex(static_cast<int>(sorting == Sorting::FolderPerExtensionNumberedInEach
+                                                                ? FolderOrder::NumberPerFolder
+                                                                : FolderOrder::RenameThenMove));
 }
 
 MainWindow *startQuillet(App *app)
@@ -171,9 +177,10 @@ struct PassFigures
     std::array<double, 4> sort{}; // the worse direction of each column
     double sortGap = 0;           // the worst of every sort
     bench::RunFigures runA, runB;
+    bench::RunFigures runC; // (b) numbered again in each folder: its gaps only
     double bareRunA = 0, bareRunAChecked = 0, bareRunB = 0, bareRunBChecked = 0;
     double bareRenames = 0, bareRenamesChecked = 0, bareRenamesJournaled = 0, timerRenames = 0, perl = 0, mmv = 0;
-    double tree = 0, bareTree = 0;
+    double tree = 0, bareTree = 0, treeGap = 0;
 };
 
 // The pass whose `value` is the median of all passes: a figure and the times
@@ -231,12 +238,19 @@ int main(int argc, char **argv)
         // Intake, against the bare listing of the same folder, both warm.
         bench::bareListing(a.toStdString());
         f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
-        w->resetJob();
-        desktop.folder = a;
-        const bench::Watched intake = bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
-                                                       [&] { return lists(w).sourceRows()->rowCount() == n; });
-        f.intake = intake.ms + timed([&] { w->repaint(); });
-        f.intakeGap = intake.worstGapMs;
+        // Through the open command, as a user takes a folder in; the window
+        // reads it on a thread of its own and shows it once read.
+        const auto takeIn = [&](const QString &folder) {
+            w->resetJob();
+            desktop.folder = folder;
+            return bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
+                                    [&] { return !w->intakeInProgress(); });
+        };
+        const bench::Watched intake = takeIn(a);
+        // The first paint is a turn of the event loop of its own.
+        const double firstPaint = timed([&] { w->repaint(); });
+        f.intake = intake.ms + firstPaint;
+        f.intakeGap = std::max(intake.worstGapMs, firstPaint);
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
 
         // Sorting by each column, the worse of the two directions.
@@ -265,7 +279,7 @@ int main(int argc, char **argv)
         }
 
         // Run (a): new base name, numbers and extension.
-        setUpPanel(w, false);
+        setUpPanel(w, Sorting::None);
         const int cautionsBefore = desktop.cautions;
         f.runA = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n &&
@@ -299,10 +313,8 @@ int main(int argc, char **argv)
         // Run (b): the same, sorted into a folder per extension.
         restore(a);
         const QString &b = a;
-        w->resetJob();
-        desktop.folder = b;
-        app->menuBar().openAction->trigger();
-        setUpPanel(w, true);
+        takeIn(b);
+        setUpPanel(w, Sorting::FolderPerExtension);
         f.runB = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
                   QFile::exists(b + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
@@ -314,11 +326,20 @@ int main(int argc, char **argv)
         // bare recursive listing.
         f.bareTree = timed([&] { bench::bareRecursiveListing(folder); });
         lists(w).resultList()->clearRows();
-        f.tree = timed([&] {
-            lists(w).resultList()->scanDir(b);
-            bench::waitForTree(lists(w).resultList());
-            lists(w).resultList()->repaint();
-        });
+        const bench::Watched tree = bench::watchLoop([&] { lists(w).resultList()->scanDir(b); },
+                                                     [&] { return !lists(w).resultList()->isReading(); });
+        const double treePaint = timed([&] { lists(w).resultList()->repaint(); });
+        f.tree = tree.ms + treePaint;
+        f.treeGap = std::max(tree.worstGapMs, treePaint);
+
+        // Run (c): the same as (b), then numbered again in each folder.
+        restore(a);
+        takeIn(a);
+        setUpPanel(w, Sorting::FolderPerExtensionNumberedInEach);
+        f.runC = probe.run();
+        check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n + 1 &&
+                  QFile::exists(a + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
+              QStringLiteral("run (c) did not move every entry"));
         w->resetJob();
         f.bareRunB = bareRun("bare run (b)", true, bench::Checks::None);
         f.bareRunBChecked = bareRun("bare run (b) with checks", true, bench::Checks::AsARunWithJournal);
@@ -419,8 +440,15 @@ int main(int argc, char **argv)
         };
         report.set(QStringLiteral("Longest single tick, runs (a) / (b) (its step)"), QStringLiteral("≤ 50 ms"), column,
                    tickText(&PassFigures::runA) + QStringLiteral(" / ") + tickText(&PassFigures::runB));
+        report.set(QStringLiteral("Worst event-loop gap, closing passes and numbering in each folder included, run (c) = "
+                                  "(b) numbered again in each folder"),
+                   QStringLiteral("≤ 50 ms"), column,
+                   bench::msText(median([](const PassFigures &p) { return p.runC.worstGapAllMs; })));
         ratioRow(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                  QStringLiteral("–"), &PassFigures::tree, &PassFigures::bareTree);
+        report.set(QStringLiteral("Worst event-loop gap while the result tree is read, shown and painted"),
+                   QStringLiteral("≤ 50 ms"), column,
+                   bench::msText(median([](const PassFigures &p) { return p.treeGap; })));
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("≤ 150 MB"),
                    column, QString::number(peakResidentMb(), 'f', 0) + QStringLiteral(" MB"));
     }

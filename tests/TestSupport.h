@@ -138,12 +138,19 @@ inline MainWindow *startForRuns(App *&app, FakeDesktop &desktop)
     return w;
 }
 
+// Waits until the folder being read, if any, is on show (or refused).
+inline bool waitForIntake(MainWindow *w)
+{
+    return QTest::qWaitFor([w] { return !w->intakeInProgress(); }, 20000);
+}
+
 // Takes in a folder the way a user does: the open command, answered by
-// the folder chooser.
+// the folder chooser; returns once it is on show.
 inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
 {
     desktop.chosenFolder = folder;
     app->menuBar().openAction->trigger();
+    QVERIFY(waitForIntake(app->mainWindow()));
 }
 
 } // namespace testing

@@ -13,6 +13,7 @@
 #include "gui/widgets/DropZone.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/SourceList.h"
+#include "gui/widgets/SpinningWheel.h"
 #include "gui/widgets/SplitterBar.h"
 #include "gui/widgets/StepIndicator.h"
 
@@ -137,6 +138,7 @@ public:
     QPushButton *resetButton() const { return find<QPushButton>("resetButton"); }
     QLabel *statusLabel() const { return find<QLabel>("statusLabel"); }
     QProgressBar *progressBar() const { return find<QProgressBar>("progressBar"); }
+    SpinningWheel *wheel() const { return find<SpinningWheel>("spinningWheel"); }
 };
 
 inline RunStatusPage runStatus(MainWindow *w)

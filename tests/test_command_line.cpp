@@ -197,6 +197,7 @@ private slots:
         QVERIFY(!quillet->hasMainWindow());
         QTRY_VERIFY_WITH_TIMEOUT(quillet->hasMainWindow() && quillet->mainWindow()->isVisible(), 3000);
         MainWindow *w = quillet->mainWindow();
+        QVERIFY(waitForIntake(w));
         const QStringList names = sourceNames(w);
         const QString pathText = displayBar(w).folderPathLabel()->text();
         QCOMPARE(names, (QStringList{"a.jpg", "b.jpg", "sub"}));

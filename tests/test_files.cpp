@@ -6,6 +6,7 @@
 #include "gui/app/App.h"
 #include "core/prefs/PreferencesFile.h"
 #include "core/job/FolderIntake.h"
+#include "core/job/IntakeReading.h"
 #include "core/platform/DateText.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/OpenFolder.h"
@@ -109,6 +110,34 @@ private slots:
         QVERIFY(!intake.result.ok);
         QVERIFY(!intake.result.reason.isEmpty());
         QCOMPARE(intake.entryCount, qsizetype(0));
+    }
+
+    // A read that another thread watches counts what it has read, and ends
+    // after the entry it is reading once told to stop.
+    void aReadingCountsItsEntriesAndStopsWhenTold()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 50; ++i)
+            writeFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i)), "");
+
+        IntakeReading whole;
+        const FolderIntake read = whole.read(dir.path());
+        QVERIFY(read.result.ok);
+        QCOMPARE(read.rows.size(), size_t(50));
+        QCOMPARE(whole.entriesRead(), qsizetype(50));
+
+        IntakeReading stopped;
+        stopped.stop();
+        const FolderIntake cut = stopped.read(dir.path());
+        QVERIFY(!cut.result.ok);
+        QCOMPARE(cut.result.error, ECANCELED);
+        QVERIFY(cut.rows.empty());
+        QCOMPARE(stopped.entriesRead(), qsizetype(1));
+
+        // Stopped while it lists.
+        const FolderListing part = fs::listFolder(dir.path(), [](qsizetype entriesRead) { return entriesRead < 10; });
+        QCOMPARE(part.result.error, ECANCELED);
+        QCOMPARE(part.entries.size(), size_t(10));
     }
 
     void firstLaunchCreatesAnEmptyFile()

@@ -7,6 +7,8 @@
 #include "gui/widgets/DropZone.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/dialogs/AboutWindow.h"
+#include "gui/dialogs/PreviewWindow.h"
+#include "gui/main/IntakeDriver.h"
 #include "gui/widgets/Look.h"
 #include "gui/main/MainWindow.h"
 
@@ -55,6 +57,57 @@ class IntakeWindowTest : public QObject
         return s;
     }
     MenuBar &menu() const { return m_app->menuBar(); }
+
+    // Starts reading `folder` and, without waiting, shows the window as
+    // it is once a read has lasted: the read itself ends only when the test
+    // lets events run.
+    void startLastingRead(const QString &folder, qsizetype entriesRead)
+    {
+        m_desktop.chosenFolder = folder;
+        menu().openAction->trigger();
+        QVERIFY(w->intakeInProgress());
+        emit w->findChild<IntakeDriver *>()->progressed(entriesRead);
+    }
+
+    // What a read that lasts shows and locks, and puts back once it ends.
+    QStringList readingState() const
+    {
+        QStringList s;
+        s << runStatus(w).statusLabel()->text() << QString::number(runStatus(w).dropZone()->dropStatus());
+        for (QWidget *shown : std::initializer_list<QWidget *>{runStatus(w).wheel(), runStatus(w).progressBar()})
+            s << QString::number(shown->isVisible());
+        for (QWidget *enabled : std::initializer_list<QWidget *>{runStatus(w).dropZone(), runStatus(w).runButton(),
+                                                                 runStatus(w).resetButton(), panel(w).newBaseCheck(),
+                                                                 displayBar(w).sortColumnPopup()})
+            s << QString::number(enabled->isEnabled());
+        for (QAction *item : {menu().openAction, menu().runAction, menu().resetAction, menu().previewAction,
+                              menu().preferencesAction})
+            s << QString::number(item->isEnabled());
+        return s;
+    }
+
+    // Records every widget of the window that is shown, hidden, enabled or
+    // disabled while it watches.
+    class Flashes : public QObject
+    {
+    public:
+        explicit Flashes(MainWindow *w) : m_window(w) { qApp->installEventFilter(this); }
+        ~Flashes() override { qApp->removeEventFilter(this); }
+        QStringList changed;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const auto type = event->type();
+            if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::EnabledChange)
+                && watched->isWidgetType() && m_window->isAncestorOf(static_cast<QWidget *>(watched)))
+                changed << watched->objectName() + QLatin1Char(' ') + QString::number(type);
+            return false;
+        }
+
+    private:
+        MainWindow *m_window;
+    };
 
 private slots:
     void initTestCase()
@@ -249,6 +302,7 @@ private slots:
         mime.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(folder),
                       QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
         w->takeDrop(&mime);
+        QVERIFY(waitForIntake(w));
         QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 1);
@@ -261,8 +315,108 @@ private slots:
         m_desktop.cautions.clear();
         mime.setUrls({QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("photos")))});
         w->takeDrop(&mime);
+        QVERIFY(waitForIntake(w));
         QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
         QVERIFY(m_desktop.cautions.isEmpty());
+    }
+
+    void aSmallFolderAppearsWithNothingFlashing()
+    {
+        QMap<QString, QByteArray> files;
+        for (int i = 0; i < 100; ++i)
+            files.insert(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0')), "jpeg");
+        const QString folder = makeFolder(QStringLiteral("hundred"), files);
+        open(m_dirs.filePath(QStringLiteral("photos")));
+        const QStringList before = readingState();
+        QVERIFY(runStatus(w).runButton()->isEnabled());
+
+        const Flashes flashes(w);
+        open(folder);
+        QCOMPARE(names().size(), 100);
+        QCOMPARE(flashes.changed, QStringList());
+        QCOMPARE(readingState(), before);
+    }
+
+    // Until the folder being read is on show, no other intake, run, reset
+    // or preview starts; once the read lasts, the window says so and locks.
+    void aReadRefusesOtherCommandsAndShowsItselfOnceItLasts()
+    {
+        open(m_dirs.filePath(QStringLiteral("photos")));
+        const QStringList before = readingState();
+        m_app->showDialogs = true;
+        m_desktop.answers.clear();
+        m_desktop.confirmations.clear();
+
+        m_desktop.chosenFolder = m_dirs.filePath(QStringLiteral("dropped"));
+        menu().openAction->trigger();
+        QVERIFY(w->intakeInProgress());
+        const int choosers = m_desktop.choosers;
+        // Nothing shows yet: most reads end before anyone could notice.
+        QCOMPARE(readingState(), before);
+        w->chooseFolder();
+        QMimeData photos;
+        photos.setUrls({QUrl::fromLocalFile(m_dirs.filePath(QStringLiteral("hundred")))});
+        w->takeDrop(&photos);
+        w->takeIn(m_dirs.filePath(QStringLiteral("hundred")));
+        w->startRun();
+        w->resetJob();
+        m_app->showPreview();
+        QCOMPARE(m_desktop.choosers, choosers);
+        QCOMPARE(m_desktop.confirmations.size(), 0);
+        QVERIFY(!w->runInProgress());
+        const PreviewWindow *preview = w->findChild<PreviewWindow *>();
+        QVERIFY(!preview || !preview->isVisible());
+
+        emit w->findChild<IntakeDriver *>()->progressed(12345);
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：フォルダを読み込んでいます... 12,345 件"));
+        QCOMPARE(runStatus(w).dropZone()->dropStatus(), 2);
+        QVERIFY(runStatus(w).wheel()->isVisible());
+        for (QWidget *locked : std::initializer_list<QWidget *>{runStatus(w).dropZone(), runStatus(w).runButton(),
+                                                                runStatus(w).resetButton(), panel(w).newBaseCheck()})
+            QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
+        for (QAction *item : {menu().openAction, menu().runAction, menu().resetAction, menu().previewAction})
+            QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+        // A quit is not asked about: nothing on disk changes while reading.
+        QVERIFY(!w->runInProgress());
+
+        QVERIFY(waitForIntake(w));
+        QCOMPARE(names(), (QStringList{"x.png", "y.png"}));
+        QCOMPARE(readingState(), before);
+        QCOMPARE(m_desktop.confirmations.size(), 0);
+        m_app->showDialogs = false;
+    }
+
+    void aLastingReadThatFailsPutsTheWindowBack()
+    {
+        open(m_dirs.filePath(QStringLiteral("photos")));
+        const QStringList before = readingState() + snapshot();
+        m_desktop.cautions.clear();
+        startLastingRead(m_dirs.filePath(QStringLiteral("vanished")), 0);
+        QVERIFY(runStatus(w).wheel()->isVisible());
+        QVERIFY(waitForIntake(w));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("フォルダを読み込めませんでした。"));
+        QVERIFY(m_desktop.cautions[0].explanation.startsWith(m_dirs.filePath(QStringLiteral("vanished")) + QLatin1Char('\n')));
+        QCOMPARE(readingState() + snapshot(), before);
+    }
+
+    // What a quit does to a read under way: the window goes, and with it
+    // the read, stopped and waited for, its result never delivered.
+    void aReadStopsWhenItsDriverGoes()
+    {
+        const QString folder = makeFolder(QStringLiteral("many"), {});
+        for (int i = 0; i < 5000; ++i) {
+            QFile photo(folder + QStringLiteral("/p%1.jpg").arg(i));
+            QVERIFY(photo.open(QIODevice::WriteOnly));
+        }
+        auto driver = std::make_unique<IntakeDriver>();
+        bool delivered = false;
+        connect(driver.get(), &IntakeDriver::finished, this, [&delivered] { delivered = true; });
+        driver->start(folder);
+        QVERIFY(driver->isReading());
+        driver.reset();
+        QTest::qWait(50);
+        QVERIFY(!delivered);
     }
 
     void markedRowsAreRed()

@@ -168,6 +168,7 @@ private slots:
         m_desktop.chosenFolder = m_dirs.filePath(QStringLiteral("photos"));
         zone->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Return);
+        QVERIFY(waitForIntake(w));
         QCOMPARE(sourceNames(w), (QStringList{"a.jpg", "b.jpg"}));
 
         // A screen reader presses it the same way.

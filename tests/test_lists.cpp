@@ -62,6 +62,7 @@ private slots:
         writeFile(m_dir.filePath(QStringLiteral("small.bin")), QByteArray(2048, 's'));
         m_desktop.chosenFolder = m_dir.path();
         m_app->menuBar().openAction->trigger();
+        QVERIFY(waitForIntake(w));
         QCOMPARE(names(), (QStringList{"a.txt", "big.bin", "c.dat", "small.bin"}));
     }
 
@@ -278,6 +279,7 @@ private slots:
         }
         m_desktop.chosenFolder = dir.path();
         m_app->menuBar().openAction->trigger();
+        QVERIFY(waitForIntake(w));
         displayBar(w).sortColumnPopup()->setCurrentIndex(3);
         displayBar(w).sortOrderPopup()->setCurrentIndex(0);
         QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));

@@ -199,7 +199,7 @@ class RandomRunsTest : public QObject
         m_desktop.answers = {true};
         if (m_app->menuBar().undoRunAction->isEnabled()) {
             m_app->menuBar().undoRunAction->trigger();
-            if (!QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000))
+            if (!QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000) || !waitForIntake(w))
                 return problems << QStringLiteral("the undo never ended");
         }
         for (const FakeDesktop::Asked &caution : std::as_const(m_desktop.cautions))

@@ -310,7 +310,7 @@ private slots:
     }
 
     // Numbered again per folder at completion: from the start in each, in
-    // slices.
+    // slices, each slice telling which result rows it renamed.
     void numbersPerFolder()
     {
         FolderIntake intake;
@@ -327,12 +327,25 @@ private slots:
         RunEngine run = engineFor(intake, folder, s);
         while (run.step() != RunStep::Complete)
             run.doItemsFor(std::chrono::hours(1));
+        run.takeRenamedRows();
+        QStringList namesBefore;
+        for (const ResultRow &row : run.results())
+            namesBefore << row.name;
+        std::vector<char> told(run.results().size(), 0);
         // A slice of no time still does one rename, so the pass goes on
         // however short the slices are.
-        int slices = 1;
-        while (!run.renamePerFolderFor(std::chrono::nanoseconds(0)))
-            ++slices;
+        int slices = 0;
+        for (bool done = false; !done; ++slices) {
+            done = run.renamePerFolderFor(std::chrono::nanoseconds(0));
+            const auto [first, last] = run.takeRenamedRows();
+            for (int r = first; first >= 0 && r <= last; ++r)
+                told[static_cast<size_t>(r)] = 1;
+        }
         QVERIFY(slices > 5);
+        for (size_t r = 0; r < told.size(); ++r) {
+            if (run.results()[r].name != namesBefore[static_cast<qsizetype>(r)])
+                QVERIFY2(told[r], qPrintable(namesBefore[static_cast<qsizetype>(r)]));
+        }
         QVERIFY(run.failures().empty());
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a01.jpg", "c02.jpg", "e03.jpg"}));
         QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"b01.png", "d02.png"}));

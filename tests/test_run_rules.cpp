@@ -192,6 +192,34 @@ private slots:
             QCOMPARE(::folderOfRow(plan, rows[r], sources[r], static_cast<int>(r), s), folderOfRow.value(static_cast<int>(r)));
     }
 
+    // A run makes its plan a slice of rows at a time; the plan is the one
+    // made at once, its folders' places and letter case included.
+    void aPlanMadeInSlicesIsThePlanMadeAtOnce()
+    {
+        const QStringList extensions{"jpg", "png", "JPG", "txt", "", "Png", "raw"};
+        std::vector<SourceRow> sources(1000);
+        std::vector<ResultRow> rows(sources.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const QString &extension = r + 1 == rows.size() ? QStringLiteral("jpg") : extensions[qsizetype(r % 7)];
+            sources[r].name = QStringLiteral("e%1").arg(r) + (extension.isEmpty() ? QString() : '.' + extension);
+            rows[r].name = sources[r].name;
+            rows[r].source = static_cast<int>(r);
+        }
+        RunSettings s;
+        s.grouping = Grouping::Extension;
+        const FolderPlan atOnce = planFolders(rows, sources, s);
+
+        FolderPlanner planner(rows, sources, s);
+        int slices = 1;
+        while (!planner.planRowsUntil(std::chrono::steady_clock::time_point()))
+            ++slices;
+        const FolderPlan sliced = planner.takePlan();
+        QVERIFY(slices > 1);
+        QCOMPARE(sliced.names, atOnce.names);
+        QCOMPARE(sliced.byKey, atOnce.byKey);
+        QCOMPARE(sliced.names.last(), QStringLiteral("jpg"));
+    }
+
     void blocks_data()
     {
         QTest::addColumn<int>("rows");

@@ -42,10 +42,11 @@ class UndoWindowTest : public QObject
         QVERIFY(runToEnd(w));
     }
 
+    // Undoes, and waits until the folder is taken in again.
     bool undoToEnd()
     {
         undoItem()->trigger();
-        return QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000);
+        return QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000) && waitForIntake(w);
     }
 
     void restart()
@@ -209,7 +210,7 @@ private slots:
         m_desktop.answers = {true};
         restart();
         QCOMPARE(m_desktop.confirmations.size(), 1);
-        QVERIFY(QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000));
+        QVERIFY(QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000) && waitForIntake(w));
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
         QCOMPARE(w->takenFolder(), folder);
         QVERIFY(!undoItem()->isEnabled());

@@ -13,10 +13,10 @@ SourceRow sourceRow(const DirEntry &entry)
     return row;
 }
 
-FolderIntake takeInFolder(const QString &folder)
+FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &progress)
 {
     FolderIntake intake;
-    FolderListing listing = fs::listFolder(folder);
+    FolderListing listing = fs::listFolder(folder, progress);
     intake.result = listing.result;
     intake.folder = listing.folder;
     if (!listing.result.ok)

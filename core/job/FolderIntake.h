@@ -20,5 +20,6 @@ struct FolderIntake
 // The row of an entry.
 SourceRow sourceRow(const DirEntry &entry);
 
-// Reads a folder's direct entries into source rows.
-FolderIntake takeInFolder(const QString &folder);
+// Reads a folder's direct entries into source rows; `progress` is told how
+// far the listing has got and may stop it.
+FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &progress = {});

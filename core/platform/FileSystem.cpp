@@ -82,7 +82,7 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-FolderListing listFolder(const QString &folder)
+FolderListing listFolder(const QString &folder, const ListingProgress &progress)
 {
     FolderListing listing;
     DIR *dir = openFolder(folder, &listing.folder);
@@ -101,6 +101,11 @@ FolderListing listFolder(const QString &folder)
         // An entry that vanished between readdir and statx is skipped.
         if (statEntry(dirFd, name, false, entry))
             listing.entries.push_back(std::move(entry));
+        if (progress && !progress(static_cast<qsizetype>(listing.entries.size()))) {
+            closedir(dir);
+            listing.result = FileResult::failed(ECANCELED);
+            return listing;
+        }
         errno = 0;
     }
     if (errno != 0)

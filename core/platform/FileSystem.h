@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Which file an entry is, whatever its name: its device and inode.
@@ -61,10 +62,14 @@ struct FolderListing
 
 namespace fs {
 
+// Told how many entries a listing has read so far; answers whether to go on.
+using ListingProgress = std::function<bool(qsizetype entriesRead)>;
+
 // Lists the direct entries of a folder with one statx per entry (two for a
 // link). A link is listed under its own name with its target's size and
-// date (its own when it dangles).
-FolderListing listFolder(const QString &folder);
+// date (its own when it dangles). A listing its progress stops fails with
+// ECANCELED.
+FolderListing listFolder(const QString &folder, const ListingProgress &progress = {});
 
 // The names and kinds of a folder's direct entries, "." and ".." excepted,
 // in the folder's own order: no stat per entry where the file system tells

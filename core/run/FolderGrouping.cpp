@@ -45,32 +45,55 @@ QString blockName(int k, const RunSettings &s)
 
 FolderPlan planFolders(const std::vector<ResultRow> &rows, const std::vector<SourceRow> &sources, const RunSettings &s)
 {
+    FolderPlanner planner(rows, sources, s);
+    planner.planRowsUntil(std::chrono::steady_clock::time_point::max());
+    return planner.takePlan();
+}
+
+FolderPlanner::FolderPlanner(const std::vector<ResultRow> &rows, const std::vector<SourceRow> &sources,
+                             const RunSettings &s)
+    : m_rows(rows), m_sources(sources), m_settings(s)
+{
+}
+
+bool FolderPlanner::planRowsUntil(std::chrono::steady_clock::time_point until)
+{
+    // A fixed count needs no look at the rows.
+    if (m_settings.grouping == Grouping::FixedCount)
+        return true;
+    // The clock is read once per batch of rows: reading it costs about as
+    // much as planning a row.
+    constexpr size_t rowsPerLook = 256;
+    while (m_next < m_rows.size()) {
+        const size_t end = std::min(m_rows.size(), m_next + rowsPerLook);
+        for (; m_next < end; ++m_next) {
+            const ResultRow &row = m_rows[m_next];
+            const QString name = groupFolder(row, m_sources[static_cast<size_t>(row.source)], m_settings);
+            if (!name.isEmpty())
+                m_last.insert(name.toCaseFolded(), {static_cast<qsizetype>(m_next), name});
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            break;
+    }
+    return m_next >= m_rows.size();
+}
+
+FolderPlan FolderPlanner::takePlan()
+{
     FolderPlan plan;
-    if (s.grouping == Grouping::FixedCount) {
-        const int n = s.count;
+    if (m_settings.grouping == Grouping::FixedCount) {
+        const int n = m_settings.count;
         if (n <= 0)
             return plan;
         plan.perFolder = n;
-        const int blocks = static_cast<int>((rows.size() + static_cast<size_t>(n) - 1) / static_cast<size_t>(n));
+        const int blocks = static_cast<int>((m_rows.size() + static_cast<size_t>(n) - 1) / static_cast<size_t>(n));
         for (int k = 0; k < blocks; ++k)
-            plan.names << folderNameForKey(blockName(k, s));
+            plan.names << folderNameForKey(blockName(k, m_settings));
         return plan;
     }
-    // The last occurrence of each key decides its place and its letter case.
-    struct Last
-    {
-        qsizetype row;
-        QString name;
-    };
-    QHash<QString, Last> last;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const QString name = groupFolder(rows[r], sources[static_cast<size_t>(rows[r].source)], s);
-        if (!name.isEmpty())
-            last.insert(name.toCaseFolded(), {static_cast<qsizetype>(r), name});
-    }
     std::vector<Last> ordered;
-    ordered.reserve(static_cast<size_t>(last.size()));
-    for (auto it = last.cbegin(); it != last.cend(); ++it)
+    ordered.reserve(static_cast<size_t>(m_last.size()));
+    for (auto it = m_last.cbegin(); it != m_last.cend(); ++it)
         ordered.push_back(it.value());
     std::sort(ordered.begin(), ordered.end(), [](const Last &a, const Last &b) { return a.row < b.row; });
     for (const Last &l : ordered) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <vector>
 
 // The folder a key names: one path component, with the "/" of a date text
@@ -33,6 +34,34 @@ struct FolderPlan
 // of that many rows (none when the count is 0 or less), named by blockName.
 // `sources` are the source rows the result rows refer to.
 FolderPlan planFolders(const std::vector<ResultRow> &rows, const std::vector<SourceRow> &sources, const RunSettings &s);
+
+// The same plan, made a slice of rows at a time, so that a run makes it
+// without holding the window for the whole table. The rows, their sources
+// and the settings must outlive it and stay as they are.
+class FolderPlanner
+{
+public:
+    FolderPlanner(const std::vector<ResultRow> &rows, const std::vector<SourceRow> &sources, const RunSettings &s);
+    // Plans rows until `until` has passed (at least one row); true once
+    // every row is planned.
+    bool planRowsUntil(std::chrono::steady_clock::time_point until);
+    // The plan, once every row is planned.
+    FolderPlan takePlan();
+
+private:
+    struct Last
+    {
+        qsizetype row;
+        QString name;
+    };
+    const std::vector<ResultRow> &m_rows;
+    const std::vector<SourceRow> &m_sources;
+    const RunSettings &m_settings;
+    size_t m_next = 0;
+    // The last occurrence of each key, case-folded: it decides the folder's
+    // place and its letter case.
+    QHash<QString, Last> m_last;
+};
 
 // The name of block k (0-based) of a fixed count of rows: "a〜b" with the
 // numbers the rename gave its first and last rows (just k + 1 when the count

@@ -1,5 +1,6 @@
 #include "core/run/RunEngine.h"
 
+#include "core/platform/FreeInBackground.h"
 #include "core/run/NewName.h"
 
 #include <algorithm>
@@ -97,7 +98,14 @@ QString RunEngine::folderNameOf(const OpenFolder &folder) const
 void RunEngine::closeRenaming()
 {
     if (m_settings.makeFolders) {
-        m_plan = planFolders(m_results, m_rows, m_settings);
+        if (!m_planner)
+            m_planner = std::make_unique<FolderPlanner>(m_results, m_rows, m_settings);
+        // About 8 ms of the plan per item: a million rows take a good part
+        // of a second.
+        if (!m_planner->planRowsUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(8)))
+            return;
+        m_plan = m_planner->takePlan();
+        m_planner.reset();
         m_folderReady.assign(static_cast<size_t>(m_plan.names.size()), 0);
         m_movedInto.assign(static_cast<size_t>(m_plan.names.size()), {});
     }
@@ -130,7 +138,8 @@ void RunEngine::collect()
 void RunEngine::rename()
 {
     const int rows = static_cast<int>(m_results.size());
-    if (rows > 0) {
+    // Once every rename has settled, the items left make the folder plan.
+    if (rows > 0 && !m_planner) {
         if (!m_chains)
             m_chains = std::make_unique<RenameChains>(
                 rows, [this](int r) { return m_results[static_cast<size_t>(r)].name; },
@@ -142,8 +151,7 @@ void RunEngine::rename()
         } else if (next.action == RenameChains::Action::Rename
                    && renameInChain(*m_chains, next.row, next.row, next.row + m_settings.start, m_folder, oldName)) {
             ++m_renamed;
-            m_renamedFrom = m_renamedFrom < 0 ? next.row : std::min(m_renamedFrom, next.row);
-            m_renamedTo = std::max(m_renamedTo, next.row);
+            noteRenamed(next.row);
         }
         m_position = std::min(m_chains->settledCount(), rows - 1);
         if (m_chains->settledCount() < rows)
@@ -300,15 +308,15 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
         const QString name = m_results[static_cast<size_t>(r)].name;
         if (next.action == RenameChains::Action::MoveAside)
             moveAside(*m_perFolderChains, next.row, r, m_perFolder, name);
-        else
-            renameInChain(*m_perFolderChains, next.row, r, m_settings.start + next.row, m_perFolder, name);
+        else if (renameInChain(*m_perFolderChains, next.row, r, m_settings.start + next.row, m_perFolder, name))
+            noteRenamed(r);
     } while (std::chrono::steady_clock::now() < until);
     return false;
 }
 
 void RunEngine::releaseResults()
 {
-    std::vector<ResultRow>().swap(m_results);
+    freeInBackground(std::exchange(m_results, {}));
 }
 
 const SourceRow &RunEngine::sourceOf(int r) const
@@ -333,6 +341,12 @@ int RunEngine::readyFolderCount() const
 std::vector<int> RunEngine::takeDeletedRows()
 {
     return std::exchange(m_deletedRows, {});
+}
+
+void RunEngine::noteRenamed(int r)
+{
+    m_renamedFrom = m_renamedFrom < 0 ? r : std::min(m_renamedFrom, r);
+    m_renamedTo = std::max(m_renamedTo, r);
 }
 
 std::pair<int, int> RunEngine::takeRenamedRows()

@@ -97,11 +97,14 @@ private:
     void rename();
     void makeFolder();
     void moveIntoFolder();
-    // The folder plan, when folders are to be made.
+    // The folder plan, when folders are to be made, a slice per item;
+    // then on to the next step.
     void closeRenaming();
     // Moves to `next`, at its first item, the step's changes synced.
     void advance(RunStep next);
     void finishJournal();
+    // Result row `r` has its new name: takeRenamedRows tells.
+    void noteRenamed(int r);
     // The new name of result row `r` with the number `number`.
     QString newNameOf(int r, std::int64_t number) const;
     // Item `item` of `chains`, the result row `r`: renames it in `folder`,
@@ -137,6 +140,7 @@ private:
     // The order of the renames, while renaming.
     std::unique_ptr<RenameChains> m_chains;
 
+    std::unique_ptr<FolderPlanner> m_planner; // while the plan is being made
     FolderPlan m_plan;
     std::vector<char> m_folderReady;          // made, or already there as a folder
     std::vector<std::vector<int>> m_movedInto; // result rows moved into each folder

@@ -124,7 +124,7 @@ PreviewWindow *App::previewWindow()
 
 void App::showPreview()
 {
-    if (m_menuBar->previewAction->isEnabled())
+    if (m_menuBar->previewAction->isEnabled() && !mainWindow()->intakeInProgress())
         previewWindow()->showPlan();
 }
 
@@ -176,12 +176,20 @@ void App::mainWindowShown()
 {
     qCInfo(startUpLog, "main window shown");
     MainWindow *main = mainWindow();
-    if (!m_folderAfterHandOver.isEmpty()) {
-        main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
-        qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder()
-                                     << "entries:" << main->sourceRows().rowCount();
+    if (m_folderAfterHandOver.isEmpty()) {
+        main->offerUndoOfInterruptedRun();
+        return;
     }
-    main->offerUndoOfInterruptedRun();
+    // A run cut short is told of once the folder is in.
+    connect(
+        main, &MainWindow::intakeEnded, this,
+        [main] {
+            qCInfo(startUpLog).noquote() << "folder taken in:" << main->takenFolder()
+                                         << "entries:" << main->sourceRows().rowCount();
+            main->offerUndoOfInterruptedRun();
+        },
+        Qt::SingleShotConnection);
+    main->takeIn(std::exchange(m_folderAfterHandOver, QString()));
 }
 
 void App::chooseFolder()

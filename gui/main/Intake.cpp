@@ -4,6 +4,7 @@
 #include "gui/main/MainWindow.h"
 
 #include "gui/main/DisplayBar.h"
+#include "gui/main/IntakeDriver.h"
 #include "gui/main/RunStatusPane.h"
 
 #include "gui/main/SettingsPanel.h"
@@ -33,6 +34,9 @@ const QString noFolderAmong = QStringLiteral("ドロップされた%1個の項�
 const QString oneFolderOnly = QStringLiteral("読み込むフォルダは1つだけです。");
 const QString firstFolderTaken = QStringLiteral("ドロップされた%1個の項目のうち、最初のフォルダ「%2」を読み込みました。");
 
+// The status line while a folder is read, with the entries read so far.
+const QString readingStatus = QStringLiteral("ステータス：フォルダを読み込んでいます... %1 件");
+
 QString shownName(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -43,6 +47,8 @@ QString shownName(const QString &path)
 
 void MainWindow::chooseFolder()
 {
+    if (intakeInProgress())
+        return;
     const QString folder = desktop().chooseFolder(this);
     if (!folder.isEmpty())
         takeIn(folder);
@@ -50,6 +56,8 @@ void MainWindow::chooseFolder()
 
 void MainWindow::takeDrop(const QMimeData *item)
 {
+    if (intakeInProgress())
+        return;
     // A drop with no local entry at all changes nothing, silently.
     const DropZone::Dragged dropped = DropZone::dragged(item);
     if (dropped.paths.isEmpty())
@@ -63,20 +71,56 @@ void MainWindow::takeDrop(const QMimeData *item)
                           QString());
         return;
     }
-    takeIn(dropped.folder);
-    // Said only once the folder is in: a folder that could not be read has
-    // said so already.
-    if (count > 1 && m_takenFolder == dropped.folder)
-        desktop().caution(this, oneFolderOnly, firstFolderTaken.arg(QString::number(count), shownName(dropped.folder)), QString());
+    startIntake(dropped.folder, count);
 }
 
 void MainWindow::takeIn(const QString &folder)
 {
-    FolderIntake intake = takeInFolder(folder);
+    if (!intakeInProgress())
+        startIntake(folder, 1);
+}
+
+void MainWindow::startIntake(const QString &folder, qsizetype itemsGiven)
+{
+    m_itemsGiven = itemsGiven;
+    m_intake->start(folder);
+}
+
+bool MainWindow::intakeInProgress() const
+{
+    return m_intake->isReading();
+}
+
+void MainWindow::showReading(qsizetype entriesRead)
+{
+    if (!m_beforeReading) {
+        m_beforeReading = BeforeReading{m_menu->runAction->isEnabled(), m_menu->resetAction->isEnabled()};
+        lockControls(true);
+    }
+    m_runStatus->showReading(readingStatus.arg(countText(entriesRead)));
+}
+
+void MainWindow::endReading()
+{
+    if (!m_beforeReading)
+        return;
+    lockControls(false);
+    m_runStatus->setRunEnabled(m_beforeReading->runEnabled);
+    m_menu->runAction->setEnabled(m_beforeReading->runEnabled);
+    m_menu->resetAction->setEnabled(m_beforeReading->resetEnabled);
+    m_runStatus->endReading();
+    m_beforeReading.reset();
+}
+
+void MainWindow::showIntake(const QString &folder, FolderIntake &intake)
+{
+    endReading();
     if (!intake.result.ok) {
         desktop().beep();
         desktop().caution(this, QStringLiteral("フォルダを読み込めませんでした。"),
                           folder + QLatin1Char('\n') + intake.result.reason, QString());
+        refreshUndoAction();
+        emit intakeEnded();
         return;
     }
     m_takenFolder = folder;
@@ -103,5 +147,11 @@ void MainWindow::takeIn(const QString &folder)
 
     m_settings->focusNewBaseName();
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
+    // Said only once the folder is in: a folder that could not be read has
+    // said so already.
+    if (m_itemsGiven > 1)
+        desktop().caution(this, oneFolderOnly, firstFolderTaken.arg(QString::number(m_itemsGiven), shownName(folder)),
+                          QString());
+    refreshUndoAction();
+    emit intakeEnded();
 }
-

@@ -10,6 +10,7 @@
 #include "core/platform/NumberFormat.h"
 #include "gui/widgets/StepIndicator.h"
 #include "gui/main/DisplayBar.h"
+#include "gui/main/IntakeDriver.h"
 #include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/ScreenFit.h"
@@ -65,6 +66,9 @@ MainWindow::MainWindow(MenuBar *menuBar)
     m_runDriver = new RunDriver(this);
     m_undoDriver = new UndoDriver(this);
     wireRun();
+    m_intake = new IntakeDriver(this);
+    connect(m_intake, &IntakeDriver::progressed, this, &MainWindow::showReading);
+    connect(m_intake, &IntakeDriver::finished, this, &MainWindow::showIntake);
     // Tab in reading order: the column of the drop zone and the settings,
     // then the lists and the bar under them. The window opens with the
     // focus on the first, the drop zone.

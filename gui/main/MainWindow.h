@@ -7,8 +7,12 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <optional>
+
 class DirViewList;
 class DisplayBar;
+struct FolderIntake;
+class IntakeDriver;
 class MenuBar;
 class QMimeData;
 class RunDriver;
@@ -32,8 +36,13 @@ public:
     // Takes in the folder of a drag's first item.
     void takeDrop(const QMimeData *item);
     // Takes in a folder as the chooser or a drop gives it: lists its
-    // entries, or says why it cannot.
+    // entries on a thread of its own and shows them once listed, or says
+    // why it cannot; intakeEnded tells when. A folder is taken in only when
+    // no other is being read.
     void takeIn(const QString &folder);
+    // Whether a folder is being read: no other intake, run or reset starts
+    // meanwhile, and once the read lasts, the window shows it and locks.
+    bool intakeInProgress() const;
     // Runs the job, after a confirmation when the preferences ask for one.
     void startRun();
     // Empties the job and sets the panel back, after a confirmation when
@@ -72,10 +81,26 @@ public:
     // the folder the tree shows).
     const QString &takenFolder() const { return m_takenFolder; }
 
+signals:
+    // An intake has ended: the folder is on show, or the user was told
+    // why not.
+    void intakeEnded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Locks the controls that could start or change a job, or unlocks
+    // them: during a run, and during a read that lasts.
+    void lockControls(bool locked);
+
+    void startIntake(const QString &folder, qsizetype itemsGiven);
+    // Shows that a folder is being read and how far it has got, the window
+    // locked; endReading puts back what it showed before.
+    void showReading(qsizetype entriesRead);
+    void endReading();
+    void showIntake(const QString &folder, FolderIntake &intake);
+
     void wireControls();
     void buildLists(QWidget *root);
 
@@ -122,4 +147,17 @@ private:
     RunDriver *m_runDriver;
     UndoDriver *m_undoDriver;
     bool m_locked = false; // a run, or an undoing, is in progress
+
+    IntakeDriver *m_intake;
+    // How many items the chooser, the command line or a drop gave for the
+    // intake under way: the first folder among them is taken in.
+    qsizetype m_itemsGiven = 1;
+    // What a read that lasts locked, to be put back when it ends; set while
+    // the read is on show.
+    struct BeforeReading
+    {
+        bool runEnabled;
+        bool resetEnabled;
+    };
+    std::optional<BeforeReading> m_beforeReading;
 };

@@ -59,6 +59,9 @@ OpenFolder MainWindow::openTakenInFolder()
 
 void MainWindow::startRun()
 {
+    // The list a run would work on is about to be replaced.
+    if (intakeInProgress())
+        return;
     App *a = app();
     // The run works on the folder that was taken in, or on none at all.
     OpenFolder folder = openTakenInFolder();
@@ -128,6 +131,11 @@ void MainWindow::wireRun()
 void MainWindow::setLocked(bool locked)
 {
     m_locked = locked;
+    lockControls(locked);
+}
+
+void MainWindow::lockControls(bool locked)
+{
     const bool on = !locked;
     m_runStatus->setTakingIn(on);
     if (!on)
@@ -195,9 +203,6 @@ void MainWindow::showStepEnded(RunStep step)
 
 void MainWindow::showPerFolderRenamed()
 {
-    const int rows = static_cast<int>(m_runDriver->run()->results().size());
-    if (rows > 0)
-        m_resultList->rows()->resultsChanged(0, rows - 1);
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
     finishRun();
 }
@@ -258,6 +263,9 @@ void MainWindow::showFailures(const std::vector<Failure> &failures)
 
 void MainWindow::resetJob()
 {
+    // The folder being read would fill the list again.
+    if (intakeInProgress())
+        return;
     if (app()->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("リセットを実行してもよいですか？"),

@@ -42,7 +42,12 @@ RunDriver::RunDriver(QObject *parent) : QObject(parent)
     m_perFolderTimer = new QTimer(this);
     m_perFolderTimer->setInterval(0);
     connect(m_perFolderTimer, &QTimer::timeout, this, [this] {
-        if (!m_run->renamePerFolderFor(std::chrono::milliseconds(8)))
+        const bool done = m_run->renamePerFolderFor(std::chrono::milliseconds(8));
+        if (done || m_reportedAt.elapsed() >= reportEveryMs) {
+            m_reportedAt.restart();
+            reportRenamedRows();
+        }
+        if (!done)
             return;
         m_perFolderTimer->stop();
         emit perFolderRenamed();
@@ -129,11 +134,16 @@ void RunDriver::report(RunStep step, bool now)
     if (!now && m_reportedAt.elapsed() < reportEveryMs)
         return;
     m_reportedAt.restart();
+    reportRenamedRows();
+    if (m_pendingPercent >= 0)
+        emit progressed(step, std::exchange(m_pendingPercent, -1));
+}
+
+void RunDriver::reportRenamedRows()
+{
     const auto [first, last] = m_run->takeRenamedRows();
     if (first >= 0)
         emit resultsRenamed(first, last);
-    if (m_pendingPercent >= 0)
-        emit progressed(step, std::exchange(m_pendingPercent, -1));
 }
 
 void RunDriver::endStep(RunStep step)

@@ -30,8 +30,9 @@ public:
     RunEngine *run() { return m_run.get(); }
     const RunEngine *run() const { return m_run.get(); }
 
-    // Completion's per-folder renaming, in slices of about 8 ms;
-    // perFolderRenamed tells when it is done.
+    // Completion's per-folder renaming, in slices of about 8 ms; the rows
+    // it renames are reported as during the steps, and perFolderRenamed
+    // tells when it is done.
     void renamePerFolder();
 
     // Holds the run at the item it has reached; resume goes on from there.
@@ -63,6 +64,7 @@ private:
     void tick();
     void pauseTimer(QTimer *timer);
     void report(RunStep step, bool now);
+    void reportRenamedRows();
     void endStep(RunStep step);
 
     std::array<QTimer *, 5> m_timers;

@@ -36,6 +36,7 @@ RunStatusPane::RunStatusPane(QWidget *root) : QWidget(root)
     connect(m_dropZone, &DropZone::dropObject, this, &RunStatusPane::folderDropped);
 
     m_wheel = new SpinningWheel(m_dropZone);
+    m_wheel->setObjectName(QStringLiteral("spinningWheel"));
     look::place(m_wheel, root, QRect(812, 98, 16, 16));
     m_wheel->hide();
 
@@ -122,6 +123,28 @@ void RunStatusPane::hideProgress()
 {
     m_progress->hide();
     m_wheel->hide();
+}
+
+void RunStatusPane::showReading(const QString &status)
+{
+    if (!m_reading) {
+        m_reading = true;
+        m_statusBeforeReading = m_status->text();
+        m_dropStateBeforeReading = m_dropZone->dropStatus();
+        setDropState(DropState::Running);
+        showBusy();
+    }
+    setStatus(status);
+}
+
+void RunStatusPane::endReading()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    hideProgress();
+    setStatus(m_statusBeforeReading);
+    m_dropZone->setDropStatus(m_dropStateBeforeReading);
 }
 
 void RunStatusPane::setDropState(DropState state)

@@ -38,6 +38,12 @@ public:
     void showPercent(int percent);
     void hideProgress();
 
+    // While a folder is read: the status line says how far the read has
+    // got, the drop zone and the wheel show that it works. endReading puts
+    // back the status line and the drop zone as they were.
+    void showReading(const QString &status);
+    void endReading();
+
     void setDropState(DropState state);
     // The drop zone takes folders in unless a run is in progress.
     void setTakingIn(bool on);
@@ -62,4 +68,7 @@ private:
     QPushButton *m_resetButton;
     QLabel *m_status;
     QProgressBar *m_progress;
+    bool m_reading = false;
+    QString m_statusBeforeReading;
+    int m_dropStateBeforeReading = 0;
 };

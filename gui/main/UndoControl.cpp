@@ -59,7 +59,7 @@ void refuseUndo(QWidget *parent, const QString &journalPath, const QString &fold
 void MainWindow::undoLastRun()
 {
     const std::optional<RecordedRun> latest = latestRunToUndo(journalFolder());
-    if (m_locked || !latest) {
+    if (m_locked || intakeInProgress() || !latest) {
         refreshUndoAction();
         return;
     }
@@ -84,7 +84,7 @@ void MainWindow::offerUndoOfInterruptedRun()
 {
     const std::optional<RecordedRun> cut = interruptedRun(journalFolder());
     RecordedRun run;
-    if (m_locked || !cut || !readJournal(cut->journalPath, JournalDetail::Changes, run).ok)
+    if (m_locked || intakeInProgress() || !cut || !readJournal(cut->journalPath, JournalDetail::Changes, run).ok)
         return;
     desktop().beep();
     const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
@@ -141,5 +141,6 @@ void MainWindow::finishUndo()
 
 void MainWindow::refreshUndoAction()
 {
-    m_menu->undoRunAction->setEnabled(!m_locked && latestRunToUndo(journalFolder()).has_value());
+    m_menu->undoRunAction->setEnabled(!m_locked && !intakeInProgress()
+                                      && latestRunToUndo(journalFolder()).has_value());
 }

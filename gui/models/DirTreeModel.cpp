@@ -1,5 +1,7 @@
 #include "gui/models/DirTreeModel.h"
 
+#include "core/platform/FreeInBackground.h"
+
 #include <QColor>
 #include <QSize>
 
@@ -22,8 +24,7 @@ void DirTreeModel::clear()
     ++m_shown;
     m_isTree = false;
     m_run = nullptr;
-    m_nodes.clear();
-    m_nodes.shrink_to_fit();
+    freeInBackground(std::exchange(m_nodes, {}));
     m_freeNodes.clear();
     endResetModel();
 }
@@ -33,7 +34,7 @@ void DirTreeModel::showResults(const RunEngine *run)
     beginResetModel();
     ++m_shown;
     m_isTree = false;
-    m_nodes.clear();
+    freeInBackground(std::exchange(m_nodes, {}));
     m_freeNodes.clear();
     m_run = run;
     endResetModel();
@@ -50,7 +51,7 @@ void DirTreeModel::setTree(std::vector<TreeNode> nodes)
     ++m_shown;
     m_isTree = true;
     m_run = nullptr;
-    m_nodes = std::move(nodes);
+    freeInBackground(std::exchange(m_nodes, std::move(nodes)));
     m_freeNodes.clear();
     endResetModel();
 }

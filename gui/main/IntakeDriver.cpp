@@ -1,0 +1,58 @@
+#include "gui/main/IntakeDriver.h"
+
+#include "core/job/IntakeReading.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A folder read faster than this appears at once, with no reading state
+// flashing up; a slower one says so, and how far it has got every so often.
+constexpr auto noticeableAfter = 150ms;
+constexpr auto progressEvery = 100ms;
+
+} // namespace
+
+IntakeDriver::IntakeDriver(QObject *parent) : QObject(parent), m_progressTimer(new QTimer(this))
+{
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        m_progressTimer->setInterval(progressEvery);
+        emit progressed(m_reading->entriesRead());
+    });
+}
+
+IntakeDriver::~IntakeDriver()
+{
+    if (!m_reader)
+        return;
+    // A read told to stop ends after the entry it is reading.
+    m_reading->stop();
+    m_reader->wait();
+}
+
+void IntakeDriver::start(const QString &folder)
+{
+    Q_ASSERT(!m_reader);
+    // The thread shares only the reading and the intake with us, so that
+    // neither is gone while it still works on them.
+    auto reading = std::make_shared<IntakeReading>();
+    auto intake = std::make_shared<FolderIntake>();
+    m_reading = reading;
+    m_reader = QThread::create([folder, reading, intake] { *intake = reading->read(folder); });
+    // Ours, so that it never outlives us; gone once it has ended.
+    m_reader->setParent(this);
+    connect(m_reader, &QThread::finished, m_reader, &QObject::deleteLater);
+    connect(m_reader, &QThread::finished, this, [this, folder, intake] {
+        m_progressTimer->stop();
+        m_reader = nullptr;
+        m_reading.reset();
+        emit finished(folder, *intake);
+    });
+    m_progressTimer->start(noticeableAfter);
+    m_reader->start();
+}
