@@ -14,6 +14,7 @@
 #include "bench/Peers.h"
 #include "bench/Report.h"
 #include "bench/RunProbe.h"
+#include "core/run/RunPlan.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
 #include "core/platform/NumberFormat.h"
@@ -174,6 +175,7 @@ Options optionsFrom(const QStringList &arguments)
 struct PassFigures
 {
     double intake = 0, bareListing = 0, intakeGap = 0;
+    double plan = 0; // the preview's plan of run (b)
     std::array<double, 4> sort{}; // the worse direction of each column
     double sortGap = 0;           // the worst of every sort
     bench::RunFigures runA, runB;
@@ -315,6 +317,11 @@ int main(int argc, char **argv)
         const QString &b = a;
         takeIn(b);
         setUpPanel(w, Sorting::FolderPerExtension);
+        // The preview's plan of run (b), as its window's thread makes it.
+        f.plan = timed([&] {
+            check(planRun(lists(w).sourceRows()->rows(), w->settingsPanel().settings(), b).failures.empty(),
+                  QStringLiteral("the plan of run (b) foretold failures"));
+        });
         f.runB = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
                   QFile::exists(b + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
@@ -444,6 +451,8 @@ int main(int argc, char **argv)
                                   "(b) numbered again in each folder"),
                    QStringLiteral("≤ 50 ms"), column,
                    bench::msText(median([](const PassFigures &p) { return p.runC.worstGapAllMs; })));
+        report.set(QStringLiteral("The preview's plan of run (b), made on its thread"), QStringLiteral("well under 1 s"),
+                   column, bench::msText(median([](const PassFigures &p) { return p.plan; })));
         ratioRow(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                  QStringLiteral("–"), &PassFigures::tree, &PassFigures::bareTree);
         report.set(QStringLiteral("Worst event-loop gap while the result tree is read, shown and painted"),
