@@ -10,6 +10,7 @@
 #include "gui/app/App.h"
 #include "gui/app/MenuBar.h"
 #include "bench/BareWork.h"
+#include "bench/Diagnostics.h"
 #include "bench/Fixture.h"
 #include "bench/Peers.h"
 #include "bench/Report.h"
@@ -17,6 +18,7 @@
 #include "core/run/RunPlan.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
+#include "core/platform/HugePages.h"
 #include "core/platform/NumberFormat.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -75,6 +77,11 @@ double timed(const std::function<void()> &work)
 void say(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+void sayMemory(const char *after)
+{
+    say(QStringLiteral("after ") + QLatin1String(after) + QStringLiteral(": ") + bench::memoryText());
 }
 
 // Work that went wrong makes the figures meaningless: the benchmark says so
@@ -200,6 +207,8 @@ const PassFigures &medianOf(const std::vector<PassFigures> &passes, const std::f
 
 int main(int argc, char **argv)
 {
+    // The program's own start: the same memory as Quillet.
+    fs::restartWithHugePages(argv);
     // Preferences and the Desktop go to a folder of our own, never the user's.
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -209,7 +218,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    bench::WatchedApplication application(argc, argv);
     setUpApplication();
     const Options options = optionsFrom(QCoreApplication::arguments());
     const std::vector<int> &sizes = options.sizes;
@@ -254,6 +263,7 @@ int main(int argc, char **argv)
         f.intake = intake.ms + firstPaint;
         f.intakeGap = std::max(intake.worstGapMs, firstPaint);
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
+        sayMemory("intake");
 
         // Sorting by each column, the worse of the two directions.
         for (int c = 0; c < static_cast<int>(f.sort.size()); ++c) {
@@ -279,6 +289,7 @@ int main(int argc, char **argv)
             // A large list is sorted on a worker: the run starts once it is done.
             bench::watchLoop([] {}, [&] { return !lists(w).sourceRows()->isSorting(); });
         }
+        sayMemory("sorts");
 
         // Run (a): new base name, numbers and extension.
         setUpPanel(w, Sorting::None);
@@ -287,6 +298,7 @@ int main(int argc, char **argv)
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n &&
                   QFile::exists(a + QLatin1Char('/') + QString::fromStdString(bench::renamedName(n - 1))),
               QStringLiteral("run (a) did not rename every entry"));
+        sayMemory("run (a)");
         // Every other figure starts from the folder as it was made.
         const auto fromTheStart = [&](const std::function<void()> &work) {
             restore(a);
@@ -322,12 +334,14 @@ int main(int argc, char **argv)
             check(planRun(lists(w).sourceRows()->rows(), w->settingsPanel().settings(), b).failures.empty(),
                   QStringLiteral("the plan of run (b) foretold failures"));
         });
+        sayMemory("the plan of run (b)");
         f.runB = probe.run();
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
                   QFile::exists(b + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
               QStringLiteral("run (b) did not move every entry: %1 cautions, %2 entries")
                   .arg(desktop.cautions - cautionsBefore)
                   .arg(bench::countEntries(b)));
+        sayMemory("run (b)");
 
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
@@ -338,6 +352,7 @@ int main(int argc, char **argv)
         const double treePaint = timed([&] { lists(w).resultList()->repaint(); });
         f.tree = tree.ms + treePaint;
         f.treeGap = std::max(tree.worstGapMs, treePaint);
+        sayMemory("the tree read again");
 
         // Run (c): the same as (b), then numbered again in each folder.
         restore(a);
@@ -347,6 +362,7 @@ int main(int argc, char **argv)
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n + 1 &&
                   QFile::exists(a + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
               QStringLiteral("run (c) did not move every entry"));
+        sayMemory("run (c)");
         w->resetJob();
         f.bareRunB = bareRun("bare run (b)", true, bench::Checks::None);
         f.bareRunBChecked = bareRun("bare run (b) with checks", true, bench::Checks::AsARunWithJournal);

@@ -273,9 +273,9 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             writeFile(top + QStringLiteral("/d%1/f.txt").arg(i % 50) + QString::number(i), "");
         int asked = 0;
-        const std::vector<TreeNode> cut = readTree(top, [&] { return ++asked <= 10; });
-        QVERIFY(cut.size() <= 12);
-        QVERIFY(readTree(top, {}).size() > 2000);
+        const FolderTree cut = readTree(top, [&] { return ++asked <= 10; });
+        QVERIFY(cut.nodes.size() <= 12);
+        QVERIFY(readTree(top, {}).nodes.size() > 2000);
 
         auto list = std::make_unique<DirViewList>();
         list->scanDir(top);

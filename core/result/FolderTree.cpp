@@ -4,6 +4,7 @@
 #include "core/platform/FileSystem.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -22,9 +23,9 @@ Identity identityOf(const FileId &id)
     return {id.device, id.inode};
 }
 
-QString countText(qsizetype count)
+int countOf(qsizetype entries)
 {
-    return QString::number(count) + QStringLiteral(" ファイル");
+    return entries < 0 || entries > INT_MAX ? TreeNode::notCounted : static_cast<int>(entries);
 }
 
 class TreeReader
@@ -43,9 +44,10 @@ public:
             m_entered.insert(identityOf(e.target));
     }
 
-    // Enters the folder node `index`, already listed, at `depth`: adds its
-    // entries below it and enters every folder among them that it may.
-    void enter(int index, const FileId &id, FolderListing &listing, int depth)
+    // Enters the folder node `index` at `path`, already listed, at `depth`:
+    // adds its entries below it and enters every folder among them that it
+    // may.
+    void enter(int index, const QString &path, const FileId &id, FolderListing &listing, int depth)
     {
         m_entered.insert(identityOf(id));
         m_nodes[index].entered = true;
@@ -64,7 +66,7 @@ public:
                 continue;
             const int child = add(index, entry);
             if (entry.isFolder)
-                visit(child, entry, depth + 1);
+                visit(child, path + QLatin1Char('/') + m_nodes[child].name, entry, depth + 1);
         }
     }
 
@@ -75,9 +77,7 @@ private:
         node.parent = parent;
         node.folder = entry.isFolder;
         node.row = static_cast<int>(m_nodes[parent].children.size());
-        if (entry.isFolder)
-            node.path = m_nodes[parent].path + QLatin1Char('/') + entry.name;
-        else
+        if (!entry.isFolder)
             node.size = entry.size;
         node.name = std::move(entry.name);
         const int child = static_cast<int>(m_nodes.size());
@@ -93,28 +93,23 @@ private:
             || !(target == m_within || target.startsWith(m_within + QLatin1Char('/')));
     }
 
-    void visit(int index, const DirEntry &entry, int depth)
+    void visit(int index, const QString &path, const DirEntry &entry, int depth)
     {
         TreeNode &node = m_nodes[index];
         const bool elsewhere = m_entered.count(identityOf(entry.target)) > 0
-            || (entry.kind == EntryKind::Link && leadsOutside(node.path));
+            || (entry.kind == EntryKind::Link && leadsOutside(path));
         if (elsewhere) {
             // Shown as a row with its count, never entered.
-            const qsizetype count = fs::countEntries(node.path);
-            node.countText = count < 0 ? cutFolderText() : countText(count);
+            node.entries = countOf(fs::countEntries(path));
             return;
         }
-        if (depth > deepestLevel || fs::nameBytes(node.path).size() >= PATH_MAX) {
-            node.countText = cutFolderText();
+        if (depth > deepestLevel || fs::nameBytes(path).size() >= PATH_MAX)
             return;
-        }
-        FolderListing listing = fs::listFolder(node.path);
-        if (!listing.result.ok) {
-            node.countText = cutFolderText();
+        FolderListing listing = fs::listFolder(path);
+        if (!listing.result.ok)
             return;
-        }
-        node.countText = countText(static_cast<qsizetype>(listing.entries.size()));
-        enter(index, entry.target, listing, depth);
+        node.entries = countOf(static_cast<qsizetype>(listing.entries.size()));
+        enter(index, path, entry.target, listing, depth);
     }
 
     std::vector<TreeNode> &m_nodes;
@@ -148,48 +143,61 @@ QString kiloText(std::int64_t bytes)
     return text + QStringLiteral(" K");
 }
 
-std::vector<TreeNode> readTree(const QString &path, const KeepReading &keepReading)
+FolderTree readTree(const QString &path, const KeepReading &keepReading)
 {
-    std::vector<TreeNode> nodes;
+    FolderTree tree;
     DirEntry root;
     if (!fs::statPath(path, root).ok)
-        return nodes;
+        return tree;
     TreeNode top;
-    const QString whole = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
-    top.name = QFileInfo(whole).fileName();
+    tree.path = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
+    top.name = QFileInfo(tree.path).fileName();
     top.folder = root.isFolder;
-    if (!root.isFolder) {
-        nodes.push_back(std::move(top));
-        return nodes;
-    }
-    top.path = whole;
-    FolderListing listing = fs::listFolder(top.path);
-    top.countText = cutFolderText();
-    nodes.push_back(std::move(top));
+    tree.nodes.push_back(std::move(top));
+    if (!root.isFolder)
+        return tree;
+    FolderListing listing = fs::listFolder(tree.path);
     if (listing.result.ok) {
-        TreeReader reader(nodes, whole, keepReading);
-        reader.enter(0, listing.folder, listing, 0);
-        nodes[0].countText = countText(static_cast<qsizetype>(nodes[0].children.size()));
+        TreeReader reader(tree.nodes, tree.path, keepReading);
+        reader.enter(0, tree.path, listing.folder, listing, 0);
+        tree.nodes[0].entries = countOf(static_cast<qsizetype>(tree.nodes[0].children.size()));
     }
-    return nodes;
+    return tree;
 }
 
-std::vector<TreeNode> readSubtree(const std::vector<TreeNode> &tree, int folder, const KeepReading &keepReading)
+std::vector<TreeNode> readSubtree(const FolderTree &tree, int folder, const KeepReading &keepReading)
 {
-    const TreeNode &shown = tree[static_cast<size_t>(folder)];
+    const TreeNode &shown = tree.nodes[static_cast<size_t>(folder)];
     TreeNode top;
     top.name = shown.name;
-    top.countText = shown.countText;
-    top.path = shown.path;
+    top.entries = shown.entries;
     top.folder = true;
     std::vector<TreeNode> nodes{std::move(top)};
     if (!shown.entered)
         return nodes;
-    TreeReader reader(nodes, tree.front().path, keepReading);
-    for (int i = shown.parent; i >= 0; i = tree[static_cast<size_t>(i)].parent)
-        reader.shown(tree[static_cast<size_t>(i)].path);
-    FolderListing listing = fs::listFolder(shown.path);
+    TreeReader reader(nodes, tree.path, keepReading);
+    for (int i = shown.parent; i >= 0; i = tree.nodes[static_cast<size_t>(i)].parent)
+        reader.shown(pathOf(tree, i));
+    const QString path = pathOf(tree, folder);
+    FolderListing listing = fs::listFolder(path);
     if (listing.result.ok)
-        reader.enter(0, listing.folder, listing, depthOf(tree, folder));
+        reader.enter(0, path, listing.folder, listing, depthOf(tree.nodes, folder));
     return nodes;
+}
+
+QString pathOf(const FolderTree &tree, int index)
+{
+    QStringList names;
+    for (int i = index; i > 0; i = tree.nodes[static_cast<size_t>(i)].parent)
+        names.prepend(tree.nodes[static_cast<size_t>(i)].name);
+    return names.isEmpty() ? tree.path : tree.path + QLatin1Char('/') + names.join(QLatin1Char('/'));
+}
+
+QString countColumnText(const TreeNode &node)
+{
+    if (!node.folder)
+        return {};
+    if (node.entries == TreeNode::notCounted)
+        return cutFolderText();
+    return QString::number(node.entries) + QStringLiteral(" ファイル");
 }

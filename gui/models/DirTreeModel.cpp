@@ -22,9 +22,10 @@ void DirTreeModel::clear()
 {
     beginResetModel();
     ++m_shown;
+    m_beingRead = notReading;
     m_isTree = false;
     m_run = nullptr;
-    freeInBackground(std::exchange(m_nodes, {}));
+    freeInBackground(std::exchange(m_tree.nodes, {}));
     m_freeNodes.clear();
     endResetModel();
 }
@@ -33,8 +34,9 @@ void DirTreeModel::showResults(const RunEngine *run)
 {
     beginResetModel();
     ++m_shown;
+    m_beingRead = notReading;
     m_isTree = false;
-    freeInBackground(std::exchange(m_nodes, {}));
+    freeInBackground(std::exchange(m_tree.nodes, {}));
     m_freeNodes.clear();
     m_run = run;
     endResetModel();
@@ -45,13 +47,15 @@ void DirTreeModel::resultsChanged(int first, int last)
     emit dataChanged(index(first, 0), index(last, columns - 1));
 }
 
-void DirTreeModel::setTree(std::vector<TreeNode> nodes)
+void DirTreeModel::setTree(FolderTree tree)
 {
     beginResetModel();
     ++m_shown;
+    m_beingRead = notReading;
     m_isTree = true;
     m_run = nullptr;
-    freeInBackground(std::exchange(m_nodes, std::move(nodes)));
+    m_tree.path = std::move(tree.path);
+    freeInBackground(std::exchange(m_tree.nodes, std::move(tree.nodes)));
     m_freeNodes.clear();
     endResetModel();
 }
@@ -61,24 +65,23 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
     const TreeNode *n = node(folder);
     if (!n || !n->entered)
         return;
-    const int at = static_cast<int>(n - m_nodes.data());
-    if (!m_nodes[at].children.empty()) {
-        beginRemoveRows(folder, 0, static_cast<int>(m_nodes[at].children.size()) - 1);
-        for (int child : m_nodes[at].children)
+    const int at = static_cast<int>(n - m_tree.nodes.data());
+    if (!m_tree.nodes[at].children.empty()) {
+        beginRemoveRows(folder, 0, static_cast<int>(m_tree.nodes[at].children.size()) - 1);
+        for (int child : m_tree.nodes[at].children)
             release(child);
-        m_nodes[at].children.clear();
+        m_tree.nodes[at].children.clear();
         endRemoveRows();
     }
-    const QString name = m_nodes[at].name;
-    m_nodes[at].name = name + QStringLiteral(" (...)");
+    m_beingRead = at;
     emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
     // The read lets events through now and then: one of them may replace
     // what the list shows, and then the read has no place to go.
     const quint64 shown = m_shown;
-    std::vector<TreeNode> read = readSubtree(m_nodes, at, keepReading);
+    std::vector<TreeNode> read = readSubtree(m_tree, at, keepReading);
     if (shown != m_shown)
         return;
-    m_nodes[at].name = name;
+    m_beingRead = notReading;
     const int added = static_cast<int>(read.front().children.size());
     if (added > 0) {
         beginInsertRows(folder, 0, added - 1);
@@ -90,7 +93,7 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
 
 void DirTreeModel::release(int index)
 {
-    TreeNode &n = m_nodes[static_cast<size_t>(index)];
+    TreeNode &n = m_tree.nodes[static_cast<size_t>(index)];
     for (int child : n.children)
         release(child);
     n = TreeNode();
@@ -107,19 +110,19 @@ void DirTreeModel::graft(int at, std::vector<TreeNode> &read)
             slot[i] = m_freeNodes.back();
             m_freeNodes.pop_back();
         } else {
-            slot[i] = static_cast<int>(m_nodes.size());
-            m_nodes.emplace_back();
+            slot[i] = static_cast<int>(m_tree.nodes.size());
+            m_tree.nodes.emplace_back();
         }
     }
     for (size_t i = 0; i < read.size(); ++i) {
         for (int &child : read[i].children)
             child = slot[static_cast<size_t>(child)];
     }
-    m_nodes[static_cast<size_t>(at)].children = std::move(read.front().children);
+    m_tree.nodes[static_cast<size_t>(at)].children = std::move(read.front().children);
     for (size_t i = 1; i < read.size(); ++i) {
         TreeNode &moved = read[i];
         moved.parent = slot[static_cast<size_t>(moved.parent)];
-        m_nodes[static_cast<size_t>(slot[i])] = std::move(moved);
+        m_tree.nodes[static_cast<size_t>(slot[i])] = std::move(moved);
     }
 }
 
@@ -128,9 +131,10 @@ QString DirTreeModel::pathOf(const QModelIndex &index) const
     const TreeNode *n = node(index);
     if (!n)
         return {};
-    if (n->folder)
-        return n->path;
-    return n->parent < 0 ? QString() : m_nodes[static_cast<size_t>(n->parent)].path + QLatin1Char('/') + n->name;
+    // A plain file given as the root is no entry of a folder.
+    if (n->parent < 0 && !n->folder)
+        return {};
+    return ::pathOf(m_tree, static_cast<int>(n - m_tree.nodes.data()));
 }
 
 bool DirTreeModel::removeRows(int row, int count, const QModelIndex &parent)
@@ -138,12 +142,12 @@ bool DirTreeModel::removeRows(int row, int count, const QModelIndex &parent)
     const TreeNode *p = node(parent);
     if (!p || row < 0 || count <= 0 || row + count > static_cast<int>(p->children.size()))
         return false;
-    const int at = static_cast<int>(p - m_nodes.data());
+    const int at = static_cast<int>(p - m_tree.nodes.data());
     beginRemoveRows(parent, row, row + count - 1);
-    auto &children = m_nodes[at].children;
+    auto &children = m_tree.nodes[at].children;
     children.erase(children.begin() + row, children.begin() + row + count);
     for (size_t i = static_cast<size_t>(row); i < children.size(); ++i)
-        m_nodes[static_cast<size_t>(children[i])].row = static_cast<int>(i);
+        m_tree.nodes[static_cast<size_t>(children[i])].row = static_cast<int>(i);
     endRemoveRows();
     return true;
 }
@@ -169,7 +173,7 @@ const TreeNode *DirTreeModel::node(const QModelIndex &index) const
 {
     if (!m_isTree || !index.isValid())
         return nullptr;
-    return &m_nodes[static_cast<size_t>(index.internalId())];
+    return &m_tree.nodes[static_cast<size_t>(index.internalId())];
 }
 
 QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) const
@@ -183,7 +187,7 @@ QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) 
     }
     if (!parent.isValid()) {
         // The tree has one top-level row, its root.
-        return row == 0 && !m_nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
+        return row == 0 && !m_tree.nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
     }
     const TreeNode *p = node(parent);
     if (!p || row >= static_cast<int>(p->children.size()))
@@ -196,7 +200,7 @@ QModelIndex DirTreeModel::parent(const QModelIndex &child) const
     const TreeNode *n = node(child);
     if (!n || n->parent < 0)
         return {};
-    const TreeNode &p = m_nodes[static_cast<size_t>(n->parent)];
+    const TreeNode &p = m_tree.nodes[static_cast<size_t>(n->parent)];
     return createIndex(p.row, 0, quintptr(n->parent));
 }
 
@@ -207,7 +211,7 @@ int DirTreeModel::rowCount(const QModelIndex &parent) const
     if (!m_isTree)
         return parent.isValid() ? 0 : resultCount();
     if (!parent.isValid())
-        return m_nodes.empty() ? 0 : 1;
+        return m_tree.nodes.empty() ? 0 : 1;
     const TreeNode *p = node(parent);
     return p ? static_cast<int>(p->children.size()) : 0;
 }
@@ -243,12 +247,12 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         switch (column) {
         case ResultRow::Name:
-            return n.name;
+            return &n - m_tree.nodes.data() == m_beingRead ? n.name + QStringLiteral(" (...)") : n.name;
         case ResultRow::Extension:
             // Only files listed in a folder show a size.
             return n.folder || n.parent < 0 ? QString() : kiloText(n.size);
         case ResultRow::FileCount:
-            return n.countText;
+            return countColumnText(n);
         default:
             return {};
         }

@@ -26,8 +26,8 @@ public:
     void resultsChanged(int first, int last);
 
     // The tree; it replaces the result table.
-    void setTree(std::vector<TreeNode> nodes);
-    const std::vector<TreeNode> &tree() const { return m_nodes; }
+    void setTree(FolderTree tree);
+    const std::vector<TreeNode> &tree() const { return m_tree.nodes; }
     bool isTree() const { return m_isTree; }
     // Reads a folder row's children again from the disk; its name shows
     // " (...)" while it is read. The rows it had make room for the new ones.
@@ -59,7 +59,10 @@ private:
 
     bool m_isTree = false;
     const RunEngine *m_run = nullptr;
-    std::vector<TreeNode> m_nodes;
+    FolderTree m_tree;
+    // The folder being read again, whose name shows " (...)" meanwhile.
+    static constexpr int notReading = -1;
+    int m_beingRead = notReading;
     std::vector<int> m_freeNodes; // slots of rows removed by a read again
     quint64 m_shown = 0;          // counts what the list has shown: results, trees, nothing
     QPixmap m_folderIcon;

@@ -71,18 +71,18 @@ void DirViewList::scanDir(const QString &path)
     m_reading = true;
     // The reader owns nothing of the window: a list that is gone or has
     // moved on simply never receives its tree.
-    auto nodes = std::make_shared<std::vector<TreeNode>>();
+    auto tree = std::make_shared<FolderTree>();
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_stopReading = stop;
-    QThread *reader = QThread::create([path, nodes, stop] { *nodes = readTree(path, [stop] { return !stop->load(); }); });
+    QThread *reader = QThread::create([path, tree, stop] { *tree = readTree(path, [stop] { return !stop->load(); }); });
     // Ours, so that it never outlives the list; gone once it has ended.
     reader->setParent(this);
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    connect(reader, &QThread::finished, this, [this, nodes, generation] {
+    connect(reader, &QThread::finished, this, [this, tree, generation] {
         if (generation != m_generation)
             return;
         m_reading = false;
-        showTree(std::move(*nodes));
+        showTree(std::move(*tree));
         emit treeShown();
     });
     reader->start();
@@ -96,12 +96,12 @@ void DirViewList::clearRows()
     m_model->clear();
 }
 
-void DirViewList::showTree(std::vector<TreeNode> nodes)
+void DirViewList::showTree(FolderTree tree)
 {
     m_model->setIcons(showIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
                       showIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
     blockSignals(true);
-    m_model->setTree(std::move(nodes));
+    m_model->setTree(std::move(tree));
     expandAll();
     blockSignals(false);
 }

@@ -53,7 +53,7 @@ protected:
 
 private:
     void readExpandedFolder(const QModelIndex &index);
-    void showTree(std::vector<TreeNode> nodes);
+    void showTree(FolderTree tree);
     // Tells a read still going on to stop.
     void stopReading();
 

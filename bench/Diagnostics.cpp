@@ -1,0 +1,61 @@
+#include "bench/Diagnostics.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMetaEnum>
+
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+// An event that takes longer than this is named.
+constexpr qint64 slowEventNs = 40'000'000;
+
+QString eventName(const QEvent *event)
+{
+    const char *name = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+    return name ? QString::fromLatin1(name) : QString::number(static_cast<int>(event->type()));
+}
+
+} // namespace
+
+WatchedApplication::WatchedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool WatchedApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (m_depth > 0)
+        return QApplication::notify(receiver, event);
+    // What the receiver is, taken before: the event may delete it.
+    const QString what = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ') +
+                         receiver->objectName() + QLatin1Char(' ') + eventName(event);
+    QElapsedTimer clock;
+    clock.start();
+    ++m_depth;
+    const bool handled = QApplication::notify(receiver, event);
+    --m_depth;
+    const qint64 took = clock.nsecsElapsed();
+    if (took > slowEventNs)
+        std::fprintf(stderr, "slow event: %.1f ms, %s\n", static_cast<double>(took) / 1e6, qPrintable(what));
+    return handled;
+}
+
+QString memoryText()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    const double residentMb = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+    const struct mallinfo2 heap = mallinfo2();
+    const double inUseMb = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+    return QString::number(residentMb, 'f', 0) + QStringLiteral(" MB resident, ") + QString::number(inUseMb, 'f', 0) +
+           QStringLiteral(" MB in use by malloc");
+}
+
+} // namespace bench
