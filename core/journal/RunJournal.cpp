@@ -18,6 +18,9 @@ namespace {
 
 const QString journalSuffix = QStringLiteral(".journal");
 
+// How much a journal writes before the disk is asked to start on it.
+constexpr qsizetype writeBehindBytes = 1 << 20;
+
 QByteArray idFields(FileId id)
 {
     return QByteArray::number(qulonglong(id.device)) + ' ' + QByteArray::number(qulonglong(id.inode));
@@ -46,7 +49,7 @@ void pruneJournals(const QString &folder, int kept)
 } // namespace
 
 RunJournal::RunJournal(RunJournal &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_unflushed(other.m_unflushed)
 {
 }
 
@@ -54,6 +57,7 @@ RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
 {
     std::swap(m_fd, other.m_fd);
     std::swap(m_path, other.m_path);
+    std::swap(m_unflushed, other.m_unflushed);
     return *this;
 }
 
@@ -134,11 +138,23 @@ FileResult RunJournal::write(const QByteArray &line)
 {
     // One write(2) a line, so that a line is in the file before the change
     // it announces, whatever happens to this process afterwards.
-    return fs::writeAll(m_fd, line) ? FileResult::done() : cannotRecord(FileResult::failed(errno));
+    if (!fs::writeAll(m_fd, line))
+        return cannotRecord(FileResult::failed(errno));
+    // The disk starts writing lines as they come, so that the sync at the
+    // end of a step (a million lines are tens of megabytes) waits only for
+    // the last of them. Only a head start: the sync is what counts, and a
+    // start refused changes nothing.
+    m_unflushed += line.size();
+    if (m_unflushed >= writeBehindBytes) {
+        sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_unflushed = 0;
+    }
+    return FileResult::done();
 }
 
 FileResult RunJournal::sync()
 {
+    m_unflushed = 0;
     return fdatasync(m_fd) == 0 ? FileResult::done() : cannotRecord(FileResult::failed(errno));
 }
 

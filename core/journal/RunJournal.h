@@ -77,6 +77,8 @@ private:
 
     int m_fd = -1;
     QString m_path;
+    // Bytes written since the disk was last asked to start writing them.
+    qsizetype m_unflushed = 0;
 };
 
 // Where run journals are kept: $XDG_STATE_HOME/quillet, or

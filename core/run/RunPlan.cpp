@@ -15,8 +15,8 @@
 namespace {
 
 // An entry of a folder as the plan sees it: its kind, the result row it
-// belongs to (-1 for an entry the run does not list) and, for an entry
-// already there, its name on the disk now (to read a folder's contents).
+// belongs to (-1 for an entry the run does not list) and, for a folder
+// already there, its name on the disk now (to read its contents).
 struct Slot
 {
     EntryKind kind = EntryKind::File;
@@ -34,7 +34,7 @@ Names namesIn(const QString &folder, FileResult *read = nullptr)
     Names names;
     names.reserve(static_cast<qsizetype>(listed.size()));
     for (NamedEntry &entry : listed)
-        names.insert(entry.name, {entry.kind, -1, entry.name});
+        names.insert(entry.name, {entry.kind, -1, entry.kind == EntryKind::Folder ? entry.name : QString()});
     return names;
 }
 
@@ -76,6 +76,10 @@ public:
             if (m_s.order == FolderOrder::NumberPerFolder)
                 renamePerFolder();
         }
+        // What the folders hold is worked out: their tables go before the
+        // plan's own is made (a million names each).
+        m_top = Names();
+        m_contents.clear();
         describe();
         return std::move(m_plan);
     }
