@@ -6,6 +6,7 @@
 #include "gui/app/MenuBar.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 
@@ -18,10 +19,14 @@ namespace {
 class QuilletProcess
 {
 public:
-    QuilletProcess(const QStringList &arguments, const QString &workingFolder = QString())
+    QuilletProcess(const QStringList &arguments, const QString &workingFolder = QString(),
+                   const QString &tunables = QString())
     {
         QProcessEnvironment env = environmentWithHome(m_home.path());
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillet.startup.info=true"));
+        env.remove(QStringLiteral("GLIBC_TUNABLES"));
+        if (!tunables.isEmpty())
+            env.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home.path() : workingFolder);
         m_process.setReadChannel(QProcess::StandardError);
@@ -65,6 +70,26 @@ private:
 };
 
 const QString handedOver = QStringLiteral("main window shown");
+
+// The glibc settings a running process has.
+QString tunablesOf(qint64 pid)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return QStringLiteral("(unreadable)");
+    for (const QByteArray &line : environ.readAll().split('\0')) {
+        if (line.startsWith("GLIBC_TUNABLES="))
+            return QString::fromLocal8Bit(line.mid(15));
+    }
+    return {};
+}
+
+// Whether the kernel gives huge pages to memory that asks for them only.
+bool hugePagesWhenAsked()
+{
+    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return setting.open(QIODevice::ReadOnly) && setting.readAll().contains("[madvise]");
+}
 
 } // namespace
 
@@ -142,6 +167,32 @@ private slots:
         const QString errors = quillet.errorsOnceShown(taken);
         // Taken in after the hand-over, as if chosen in the main window.
         QVERIFY2(errors.indexOf(handedOver) >= 0 && errors.indexOf(handedOver) < errors.indexOf(taken), qPrintable(errors));
+        QCOMPARE(quillet.quit(), 0);
+    }
+
+    // Large tables are cheaper in huge pages: the program starts itself
+    // again, in the same process, with glibc's setting for them added to
+    // whatever settings the user gave; one the user set stays as it is.
+    // (glibc cuts its variable at the first setting once it has read it:
+    // the user's own setting comes first and is what the process shows.)
+    void runsWithHugePagesForItsHeap_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("none given") << QString()
+                                    << (hugePagesWhenAsked() ? QStringLiteral("glibc.malloc.hugetlb=1") : QString());
+        QTest::newRow("others kept") << "glibc.malloc.check=0" << "glibc.malloc.check=0";
+        QTest::newRow("the user's own choice") << "glibc.malloc.hugetlb=0" << "glibc.malloc.hugetlb=0";
+    }
+
+    void runsWithHugePagesForItsHeap()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        QuilletProcess quillet({}, QString(), given);
+        QVERIFY2(quillet.errorsOnceShown(handedOver).contains(handedOver), qPrintable(quillet.errors()));
+        QCOMPARE(tunablesOf(quillet.process().processId()), shown);
         QCOMPARE(quillet.quit(), 0);
     }
 

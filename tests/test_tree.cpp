@@ -142,6 +142,31 @@ private slots:
         QFile::remove(m_top + QStringLiteral("/empty/new.txt"));
     }
 
+    // A row knows the path of its entry however deep it lies, and a folder
+    // deep down is read again from its own place on the disk.
+    void rowsKnowTheirPaths()
+    {
+        DirViewList list;
+        QVERIFY(scanAndWait(list, m_top + QLatin1Char('/')));
+        const DirTreeModel &tree = *list.rows();
+        const QModelIndex top = tree.index(0, 0);
+        const QModelIndex sub = tree.index(4, 0, top);
+        const QModelIndex deeper = tree.index(1, 0, sub);
+        const QModelIndex file = tree.index(0, 0, deeper);
+        QCOMPARE(file.data().toString(), QStringLiteral("d.txt"));
+        QCOMPARE(tree.pathOf(top), m_top);
+        QCOMPARE(tree.pathOf(deeper), m_top + QStringLiteral("/sub/deeper"));
+        QCOMPARE(tree.pathOf(file), m_top + QStringLiteral("/sub/deeper/d.txt"));
+
+        writeFile(m_top + QStringLiteral("/sub/deeper/e.txt"), "e");
+        list.collapse(deeper);
+        list.expand(deeper);
+        QCOMPARE(list.model()->rowCount(deeper), 2);
+        QCOMPARE(tree.pathOf(tree.index(1, 0, deeper)), m_top + QStringLiteral("/sub/deeper/e.txt"));
+        QCOMPARE(deeper.data().toString(), QStringLiteral("deeper"));
+        QFile::remove(m_top + QStringLiteral("/sub/deeper/e.txt"));
+    }
+
     // Links to outside the folder are rows, never entered; no folder is
     // entered twice, however many links lead to it.
     void linksNeverLeadOutsideNorRoundInCircles()
