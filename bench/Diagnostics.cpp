@@ -5,6 +5,7 @@
 #include <QMetaEnum>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -38,8 +39,14 @@ bool WatchedApplication::notify(QObject *receiver, QEvent *event)
     const bool handled = QApplication::notify(receiver, event);
     --m_depth;
     const qint64 took = clock.nsecsElapsed();
-    if (took > slowEventNs)
-        std::fprintf(stderr, "slow event: %.1f ms, %s\n", static_cast<double>(took) / 1e6, qPrintable(what));
+    if (took > slowEventNs) {
+        // When it ended on the monotonic clock, to find it in a profile
+        // (`perf record -k CLOCK_MONOTONIC`).
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "slow event: %.1f ms, %s (ended at %lld.%06ld s)\n", static_cast<double>(took) / 1e6,
+                     qPrintable(what), static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
+    }
     return handled;
 }
 

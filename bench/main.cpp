@@ -18,7 +18,7 @@
 #include "core/run/RunPlan.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
-#include "core/platform/HugePages.h"
+#include "core/platform/Heap.h"
 #include "core/platform/NumberFormat.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -208,7 +208,7 @@ const PassFigures &medianOf(const std::vector<PassFigures> &passes, const std::f
 int main(int argc, char **argv)
 {
     // The program's own start: the same memory as Quillet.
-    fs::restartWithHugePages(argv);
+    fs::setUpHeap(argv);
     // Preferences and the Desktop go to a folder of our own, never the user's.
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());

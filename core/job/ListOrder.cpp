@@ -5,7 +5,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -61,15 +63,19 @@ void placeByDistinctKeys(std::vector<SourceRow> &rows, SortKey sortKey, KeyOf ke
 
 } // namespace
 
-void placeRows(std::vector<SourceRow> &rows)
+namespace {
+
+void placeByName(std::vector<SourceRow> &rows)
 {
-    {
-        std::vector<QString> folded;
-        folded.reserve(rows.size());
-        for (const SourceRow &row : rows)
-            folded.push_back(row.name.toCaseFolded());
-        placeBySorting(rows, SortKey::Name, folded);
-    }
+    std::vector<QString> folded;
+    folded.reserve(rows.size());
+    for (const SourceRow &row : rows)
+        folded.push_back(row.name.toCaseFolded());
+    placeBySorting(rows, SortKey::Name, folded);
+}
+
+void placeBySizeExtensionAndDate(std::vector<SourceRow> &rows)
+{
     {
         std::vector<std::int64_t> sizes;
         sizes.reserve(rows.size());
@@ -90,6 +96,25 @@ void placeRows(std::vector<SourceRow> &rows)
         return lastFolded;
     });
     placeByDistinctKeys<std::int64_t>(rows, SortKey::Created, [](const SourceRow &row) { return row.createdDay; });
+}
+
+// Below this many rows a second thread costs more than it saves.
+constexpr size_t placedOnTwoThreadsFrom = 50000;
+
+} // namespace
+
+void placeRows(std::vector<SourceRow> &rows)
+{
+    if (rows.size() < placedOnTwoThreadsFrom) {
+        placeByName(rows);
+        placeBySizeExtensionAndDate(rows);
+        return;
+    }
+    // The names on a thread of their own, the other keys meanwhile: each
+    // only reads the rows and writes its own places of them.
+    std::thread byName(placeByName, std::ref(rows));
+    placeBySizeExtensionAndDate(rows);
+    byName.join();
 }
 
 std::vector<int> sortedOrder(const std::vector<SourceRow> &rows, SortKey key, bool descending)

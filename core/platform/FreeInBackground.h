@@ -1,18 +1,35 @@
 #pragma once
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-// Frees a large table (a million rows take a good part of a second) on a
-// thread of the pool, so that whoever lets it go, the window above all,
-// does not wait for it.
+// The thread that frees large tables: one, and only when a core has nothing
+// else to do (on two cores, two tables freed at once while a folder was
+// read left the window's thread without a turn for tens of milliseconds).
+// Never waited for: a table still being freed when the program ends goes
+// with it.
+inline QThreadPool &freeingThread()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::IdlePriority);
+        return p;
+    }();
+    return *pool;
+}
+
+// Frees a large table (a million rows take a good part of a second) on the
+// freeing thread, so that whoever lets it go, the window above all, does
+// not wait for it.
 template <typename Row>
 void freeInBackground(std::vector<Row> &&rows)
 {
     auto doomed = std::make_shared<std::vector<Row>>(std::move(rows));
     // Freed inside the task, whichever copy of it goes last.
-    QThreadPool::globalInstance()->start([doomed] { std::vector<Row>().swap(*doomed); });
+    freeingThread().start([doomed] { std::vector<Row>().swap(*doomed); });
 }

@@ -1,13 +1,13 @@
 #include "gui/app/App.h"
 #include "gui/app/CommandLine.h"
 #include "gui/platform/QuitSignals.h"
-#include "core/platform/HugePages.h"
+#include "core/platform/Heap.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    fs::restartWithHugePages(argv);
+    fs::setUpHeap(argv);
     QApplication application(argc, argv);
     setUpApplication();
     const QString folder = folderFromCommandLine(application);

@@ -1,6 +1,7 @@
 #include "gui/models/SourceListModel.h"
 
 #include "core/job/ListOrder.h"
+#include "core/platform/FreeInBackground.h"
 
 #include <QColor>
 #include <QSize>
@@ -29,14 +30,6 @@ namespace {
 // a million rows take about half a second, on a worker.
 constexpr size_t sortedAtOnce = 200000;
 
-// Frees rows on a thread of their own: a million names take a while.
-void freeElsewhere(std::vector<SourceRow> rows)
-{
-    QThread *freeing = QThread::create([gone = std::move(rows)]() mutable { std::vector<SourceRow>().swap(gone); });
-    QObject::connect(freeing, &QThread::finished, freeing, &QObject::deleteLater);
-    freeing->start();
-}
-
 } // namespace
 
 struct SourceListModel::SortedRows
@@ -60,7 +53,7 @@ void SourceListModel::setRows(std::vector<SourceRow> rows)
 {
     dropSorting();
     beginResetModel();
-    m_rows = std::move(rows);
+    freeInBackground(std::exchange(m_rows, std::move(rows)));
     endResetModel();
 }
 
@@ -128,7 +121,7 @@ void SourceListModel::takeSorted()
     beginResetModel();
     m_rows.swap(job->rows);
     endResetModel();
-    freeElsewhere(std::move(job->rows));
+    freeInBackground(std::move(job->rows));
     emit sortingChanged(false);
     emit sorted(job->before);
 }

@@ -1,8 +1,9 @@
-#include "core/platform/HugePages.h"
+#include "core/platform/Heap.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char tunables[] = "GLIBC_TUNABLES";
 constexpr const char hugePages[] = "glibc.malloc.hugetlb";
+constexpr int ownMemoryFrom = 1 << 20;
 
 // Whether the kernel gives huge pages only to memory that asks for them:
 // "always [madvise] never". With "always" every program has them already.
@@ -21,8 +23,6 @@ bool hugePagesWhenAsked()
     std::string line;
     return std::getline(setting, line) && line.find("[madvise]") != std::string::npos;
 }
-
-} // namespace
 
 void restartWithHugePages(char **argv)
 {
@@ -41,6 +41,15 @@ void restartWithHugePages(char **argv)
         setenv(tunables, before, 1);
     else
         unsetenv(tunables);
+}
+
+} // namespace
+
+void setUpHeap(char **argv)
+{
+    restartWithHugePages(argv);
+    // Only tuning: refused, the heap works as it did.
+    mallopt(M_MMAP_THRESHOLD, ownMemoryFrom);
 }
 
 } // namespace fs
