@@ -14,8 +14,11 @@
 #include "core/layout/ColumnWidths.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
+#include <functional>
 #include <limits>
+#include <numeric>
 
 class RulesTest : public QObject
 {
@@ -227,6 +230,39 @@ private slots:
         for (int i : order.mid(1))
             expected << (i > order.front() ? i - 1 : i);
         QCOMPARE(QList<int>(rest.begin(), rest.end()), expected);
+    }
+
+    // A large list is placed on two threads, its names folded into one
+    // buffer: every order still matches a plain stable sort by the key.
+    void largeListsSortLikeAPlainStableSort()
+    {
+        QRandomGenerator random(7);
+        const QStringList stems{"img", "IMG", "Äb", "äB", "photo", "Photo", "x"};
+        const QStringList extensions{".jpg", ".JPG", ".png", "", ".tar.gz"};
+        std::vector<SourceRow> table(60000);
+        for (SourceRow &row : table) {
+            row.name = stems[random.bounded(stems.size())] + QString::number(random.bounded(5000))
+                + extensions[random.bounded(extensions.size())];
+            row.size = random.bounded(1000);
+            row.createdDay = 2460000 + random.bounded(40);
+        }
+        placeRows(table);
+        const auto expected = [&](const std::function<bool(const SourceRow &, const SourceRow &)> &less) {
+            std::vector<int> order(table.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(table[a], table[b]); });
+            return order;
+        };
+        QVERIFY(sortedOrder(table, SortKey::Name, false) == expected([](const SourceRow &a, const SourceRow &b) {
+                    return a.name.toCaseFolded() < b.name.toCaseFolded();
+                }));
+        QVERIFY(sortedOrder(table, SortKey::Extension, false) == expected([](const SourceRow &a, const SourceRow &b) {
+                    return extensionView(a.name).toString().toCaseFolded() < extensionView(b.name).toString().toCaseFolded();
+                }));
+        QVERIFY(sortedOrder(table, SortKey::Size, false)
+                == expected([](const SourceRow &a, const SourceRow &b) { return a.size < b.size; }));
+        QVERIFY(sortedOrder(table, SortKey::Created, false)
+                == expected([](const SourceRow &a, const SourceRow &b) { return a.createdDay < b.createdDay; }));
     }
 
     void dateTextIsTheLocaleShortDate()

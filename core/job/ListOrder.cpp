@@ -18,8 +18,8 @@ size_t indexOf(SortKey key)
 
 // Places by a key that most rows have to themselves: the rows sorted by
 // it once, equal keys given the same place.
-template <typename Key>
-void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const std::vector<Key> &keys)
+template <typename Keys>
+void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const Keys &keys)
 {
     std::vector<std::uint32_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0U);
@@ -65,13 +65,39 @@ void placeByDistinctKeys(std::vector<SourceRow> &rows, SortKey sortKey, KeyOf ke
 
 namespace {
 
+// Every name folded, end to end in one buffer: a million strings of their
+// own would leave their room scattered over the heap once freed.
+class FoldedNames
+{
+public:
+    explicit FoldedNames(const std::vector<SourceRow> &rows)
+    {
+        size_t length = 0;
+        for (const SourceRow &row : rows)
+            length += static_cast<size_t>(row.name.size());
+        m_text.reserve(length);
+        m_ends.reserve(rows.size());
+        for (const SourceRow &row : rows) {
+            const QString folded = row.name.toCaseFolded();
+            m_text.insert(m_text.end(), folded.utf16(), folded.utf16() + folded.size());
+            m_ends.push_back(m_text.size());
+        }
+    }
+
+    QStringView operator[](size_t i) const
+    {
+        const size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return QStringView(m_text.data() + begin, static_cast<qsizetype>(m_ends[i] - begin));
+    }
+
+private:
+    std::vector<char16_t> m_text;
+    std::vector<size_t> m_ends;
+};
+
 void placeByName(std::vector<SourceRow> &rows)
 {
-    std::vector<QString> folded;
-    folded.reserve(rows.size());
-    for (const SourceRow &row : rows)
-        folded.push_back(row.name.toCaseFolded());
-    placeBySorting(rows, SortKey::Name, folded);
+    placeBySorting(rows, SortKey::Name, FoldedNames(rows));
 }
 
 void placeBySizeExtensionAndDate(std::vector<SourceRow> &rows)
