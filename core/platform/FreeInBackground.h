@@ -1,23 +1,22 @@
 #pragma once
 
-#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-// The thread that frees large tables: one, and only when a core has nothing
-// else to do (on two cores, two tables freed at once while a folder was
-// read left the window's thread without a turn for tens of milliseconds).
-// Never waited for: a table still being freed when the program ends goes
-// with it.
+// The thread that frees large tables, one after the other: on two cores,
+// two tables freed at once while a folder was read left the window's thread
+// without a turn for tens of milliseconds. (Not at idle priority: a thread
+// that only runs on an idle core can hold the heap's locks while it waits,
+// and the window's thread then waits for it.) Never waited for: a table
+// still being freed when the program ends goes with it.
 inline QThreadPool &freeingThread()
 {
     static QThreadPool *const pool = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(1);
-        p->setThreadPriority(QThread::IdlePriority);
         return p;
     }();
     return *pool;
