@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -137,10 +138,17 @@ void placeRows(std::vector<SourceRow> &rows)
         return;
     }
     // The names on a thread of their own, the other keys meanwhile: each
-    // only reads the rows and writes its own places of them.
-    std::thread byName(placeByName, std::ref(rows));
+    // only reads the rows and writes its own places of them. Without a
+    // thread to spare, one after the other.
+    std::thread byName;
+    try {
+        byName = std::thread(placeByName, std::ref(rows));
+    } catch (const std::system_error &) {
+        placeByName(rows);
+    }
     placeBySizeExtensionAndDate(rows);
-    byName.join();
+    if (byName.joinable())
+        byName.join();
 }
 
 std::vector<int> sortedOrder(const std::vector<SourceRow> &rows, SortKey key, bool descending)
