@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char tunables[] = "GLIBC_TUNABLES";
 constexpr const char hugePages[] = "glibc.malloc.hugetlb";
+// Set for the restart only, so that it happens once whatever glibc makes of
+// its variable; gone before anything else is started.
+constexpr const char restarted[] = "QUILLET_RESTARTED_FOR_HUGE_PAGES";
 constexpr int ownMemoryFrom = 1 << 20;
 
 // Whether the kernel gives huge pages only to memory that asks for them:
@@ -26,19 +29,25 @@ bool hugePagesWhenAsked()
 
 void restartWithHugePages(char **argv)
 {
-    const char *before = std::getenv(tunables);
-    // Set by the user or by the first start: either way it stays as it is.
-    if ((before && std::strstr(before, hugePages)) || !hugePagesWhenAsked())
+    if (std::getenv(restarted)) {
+        unsetenv(restarted);
         return;
-    std::string value = before && *before ? std::string(before) + ':' : std::string();
-    value += std::string(hugePages) + "=1";
-    if (setenv(tunables, value.c_str(), 1) != 0)
+    }
+    const char *given = std::getenv(tunables);
+    // Set by the user: it stays as it is.
+    if ((given && std::strstr(given, hugePages)) || !hugePagesWhenAsked())
+        return;
+    const bool hadTunables = given != nullptr;
+    const std::string before = hadTunables ? given : "";
+    const std::string value = (before.empty() ? std::string() : before + ':') + hugePages + "=1";
+    if (setenv(tunables, value.c_str(), 1) != 0 || setenv(restarted, "1", 1) != 0)
         return;
     execv("/proc/self/exe", argv);
+    unsetenv(restarted);
     // Not started again: the program goes on as it is, and what it starts
     // gets the environment it was given.
-    if (before)
-        setenv(tunables, before, 1);
+    if (hadTunables)
+        setenv(tunables, before.c_str(), 1);
     else
         unsetenv(tunables);
 }
