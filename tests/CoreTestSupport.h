@@ -202,6 +202,20 @@ inline void runToCompletion(RunEngine &run)
         run.doItemsFor(std::chrono::hours(1));
     if (run.settings().makeFolders && run.settings().order == FolderOrder::NumberPerFolder)
         QVERIFY(run.renamePerFolderFor(std::chrono::hours(1)));
+    // As the window does before it shows completion.
+    QVERIFY(run.journalCaughtUp(std::chrono::hours(1)));
+}
+
+// Whether this process has the file at `path` open.
+inline bool isOpenHere(const QString &path)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() == canonical)
+            return true;
+    }
+    return false;
 }
 
 } // namespace testing

@@ -84,9 +84,12 @@ private slots:
                     unrecorded << name;
             }
         });
+        QVERIFY(isOpenHere(path));
         runToCompletion(run);
         QVERIFY(run.failures().empty());
         QVERIFY(unrecorded.isEmpty());
+        // Synced and closed by the time completion is known.
+        QVERIFY(!isOpenHere(path));
         QCOMPARE(linesOf(path, 4), (QStringList{
                                        "quillet-journal 1",
                                        "folder " + QString::fromLatin1(QFile::encodeName(folder).toPercentEncoding("/._~", "-"))

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -49,7 +51,10 @@ void pruneJournals(const QString &folder, int kept)
 } // namespace
 
 RunJournal::RunJournal(RunJournal &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_unflushed(other.m_unflushed)
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_path(std::move(other.m_path)),
+      m_unflushed(other.m_unflushed),
+      m_syncing(std::move(other.m_syncing))
 {
 }
 
@@ -58,11 +63,14 @@ RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
     std::swap(m_fd, other.m_fd);
     std::swap(m_path, other.m_path);
     std::swap(m_unflushed, other.m_unflushed);
+    std::swap(m_syncing, other.m_syncing);
     return *this;
 }
 
 RunJournal::~RunJournal()
 {
+    if (m_syncing.valid())
+        m_syncing.wait();
     if (m_fd >= 0)
         close(m_fd);
 }
@@ -119,19 +127,58 @@ FileResult RunJournal::stepEnded(int step)
     if (!isOpen())
         return FileResult::done();
     const FileResult written = write("step " + QByteArray::number(step) + '\n');
-    return written.ok ? sync() : written;
+    if (written.ok)
+        syncAside(false);
+    return written;
 }
 
 FileResult RunJournal::finish(const QString &how)
 {
     if (!isOpen())
         return FileResult::done();
-    FileResult done = write("end " + field(how) + '\n');
-    if (done.ok)
-        done = sync();
-    if (close(std::exchange(m_fd, -1)) != 0 && done.ok)
-        done = cannotRecord(FileResult::failed(errno));
-    return done;
+    const FileResult written = write("end " + field(how) + '\n');
+    if (written.ok) {
+        syncAside(true);
+        m_fd = -1;
+    } else {
+        // Not under a sync still using it.
+        if (m_syncing.valid())
+            m_syncing.wait();
+        close(std::exchange(m_fd, -1));
+    }
+    return written;
+}
+
+void RunJournal::syncAside(bool thenClose)
+{
+    m_unflushed = 0;
+    auto before = std::make_shared<std::future<FileResult>>(std::move(m_syncing));
+    auto syncAfter = [before, fd = m_fd, thenClose] {
+        FileResult result = before->valid() ? before->get() : FileResult::done();
+        if (fdatasync(fd) != 0 && result.ok)
+            result = cannotRecord(FileResult::failed(errno));
+        if (thenClose && close(fd) != 0 && result.ok)
+            result = cannotRecord(FileResult::failed(errno));
+        return result;
+    };
+    try {
+        m_syncing = std::async(std::launch::async, syncAfter);
+    } catch (const std::system_error &) {
+        // No thread to be had: synced here and now.
+        std::promise<FileResult> now;
+        now.set_value(syncAfter());
+        m_syncing = now.get_future();
+    }
+}
+
+bool RunJournal::stillSyncing(std::chrono::nanoseconds wait) const
+{
+    return m_syncing.valid() && m_syncing.wait_for(wait) != std::future_status::ready;
+}
+
+FileResult RunJournal::syncResult()
+{
+    return m_syncing.valid() ? m_syncing.get() : FileResult::done();
 }
 
 FileResult RunJournal::write(const QByteArray &line)

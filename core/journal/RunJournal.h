@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 
 // What a run is about to do to one entry; FolderMade follows a MakeFolder
 // that made its folder (not one found in place).
@@ -63,10 +65,18 @@ public:
                       FileId entry, std::int64_t born);
     // The folder `name` was made by the run (it was not there before).
     FileResult folderMade(const QString &name, FileId folder, std::int64_t born);
-    // Step `step` is over: written and synced.
+    // Step `step` is over: written, and the sync begun. The result is the
+    // write's; syncResult tells how the sync went.
     FileResult stepEnded(int step);
-    // The run is over: written, synced and closed.
+    // The run is over: written, and the sync and close begun. The result is
+    // the write's; syncResult tells the rest.
     FileResult finish(const QString &how);
+    // Whether a sync begun by stepEnded or finish is still going after
+    // waiting up to `wait` for it.
+    bool stillSyncing(std::chrono::nanoseconds wait) const;
+    // Waits for every sync begun and tells how they went (the first
+    // failure), once: then done until the next one.
+    FileResult syncResult();
 
     // Adds to the journal at `path` how its run left the runs to undo.
     static FileResult closeForUndo(const QString &path, UndoMark mark);
@@ -74,11 +84,16 @@ public:
 private:
     FileResult write(const QByteArray &line);
     FileResult sync();
+    // Syncs (and closes, with `thenClose`) on a thread of its own, after
+    // the syncs begun before.
+    void syncAside(bool thenClose);
 
     int m_fd = -1;
     QString m_path;
     // Bytes written since the disk was last asked to start writing them.
     qsizetype m_unflushed = 0;
+    // The syncs under way, one after the other.
+    std::future<FileResult> m_syncing;
 };
 
 // Where run journals are kept: $XDG_STATE_HOME/quillet, or

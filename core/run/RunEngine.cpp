@@ -36,15 +36,35 @@ int RunEngine::lastItem() const
 void RunEngine::doItemsFor(std::chrono::nanoseconds budget)
 {
     const auto until = std::chrono::steady_clock::now() + budget;
+    if (!journalCaughtUp(budget))
+        return;
     const RunStep step = m_step;
     do
         doItem();
     while (m_step == step && std::chrono::steady_clock::now() < until);
 }
 
+bool RunEngine::journalCaughtUp(std::chrono::nanoseconds wait)
+{
+    if (m_journal.stillSyncing(wait))
+        return false;
+    noteJournalFailure(m_journal.syncResult());
+    return true;
+}
+
+void RunEngine::noteJournalFailure(const FileResult &result)
+{
+    if (!result.ok)
+        m_failures.push_back({m_journal.path(), result.reason});
+}
+
 void RunEngine::doItem()
 {
-    if (m_beforeItem && m_step != RunStep::Complete)
+    if (m_step == RunStep::Complete)
+        return;
+    // Every change of the step before is on the disk before this one.
+    noteJournalFailure(m_journal.syncResult());
+    if (m_beforeItem)
         m_beforeItem(m_step, m_position);
     switch (m_step) {
     case RunStep::Collect:
@@ -66,10 +86,9 @@ void RunEngine::doItem()
 
 void RunEngine::advance(RunStep next)
 {
-    // Everything the step did is on the disk before the next one begins.
-    const FileResult synced = m_journal.stepEnded(static_cast<int>(m_step));
-    if (!synced.ok)
-        m_failures.push_back({m_journal.path(), synced.reason});
+    // Everything the step did is on the disk before the next one makes a
+    // change: its items wait for the sync begun here.
+    noteJournalFailure(m_journal.stepEnded(static_cast<int>(m_step)));
     m_step = next;
     m_position = 0;
     if (next == RunStep::Complete && !renamesPerFolder())
@@ -83,9 +102,7 @@ bool RunEngine::renamesPerFolder() const
 
 void RunEngine::finishJournal()
 {
-    const FileResult finished = m_journal.finish(QStringLiteral("completed"));
-    if (!finished.ok)
-        m_failures.push_back({m_journal.path(), finished.reason});
+    noteJournalFailure(m_journal.finish(QStringLiteral("completed")));
 }
 
 QString RunEngine::folderNameOf(const OpenFolder &folder) const
@@ -274,6 +291,11 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 {
     const auto until = std::chrono::steady_clock::now() + budget;
     const QStringList &names = m_plan.names;
+    if (m_perFolderIndex >= names.size())
+        return journalCaughtUp(budget);
+    // The moves are on the disk before the first rename.
+    if (!journalCaughtUp(budget))
+        return false;
     do {
         if (!m_perFolderChains) {
             // The next folder that entries were moved into.
@@ -283,7 +305,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             if (m_perFolderIndex >= names.size()) {
                 m_perFolder = OpenFolder();
                 finishJournal();
-                return true;
+                return journalCaughtUp(std::max(until - std::chrono::steady_clock::now(), {}));
             }
             const std::vector<int> &moved = m_movedInto[static_cast<size_t>(m_perFolderIndex)];
             FileResult opened;

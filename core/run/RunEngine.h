@@ -33,8 +33,9 @@ public:
     // `rows` are the listed entries, in list order; they must stay as they
     // are until the run completes. `folder` is the folder taken in. Each
     // change goes into `journal` before it is made; the journal is synced
-    // after each step and finished when the run completes (after the
-    // per-folder renaming, when there is one).
+    // after each step (on a thread of its own: no change of the next step
+    // is made before the sync is over) and finished when the run completes
+    // (after the per-folder renaming, when there is one).
     RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder,
               RunJournal journal = RunJournal());
 
@@ -44,14 +45,20 @@ public:
     // The last item of the step (its count less one).
     int lastItem() const;
 
-    // Does the next item of the step. The last item also closes the step
-    // (the result table after collecting, the folder plan after renaming)
-    // and moves on to the next one; a step with nothing to do closes at
-    // once. Nothing happens once the run has reached completion.
+    // Does the next item of the step, once the journal has caught up (it
+    // waits for that). The last item also closes the step (the result
+    // table after collecting, the folder plan after renaming) and moves on
+    // to the next one; a step with nothing to do closes at once. Nothing
+    // happens once the run has reached completion.
     void doItem();
     // Does items until `budget` has passed or the step has ended, whichever
-    // comes first; at least one.
+    // comes first: at least one, unless the journal has not caught up
+    // within the budget.
     void doItemsFor(std::chrono::nanoseconds budget);
+    // Whether the journal's syncs are over, after waiting up to `wait` for
+    // them; a sync that failed is then among the failures. Completion is
+    // only over once this is true.
+    bool journalCaughtUp(std::chrono::nanoseconds wait);
 
     // Called before each item with the step and the item; none by default.
     using ItemObserver = std::function<void(RunStep, int)>;
@@ -59,8 +66,9 @@ public:
 
     // Completion's own work when entries are numbered per folder: renames
     // the entries moved into each folder, numbered from the start again,
-    // for about `budget` at a time (at least one rename); true once every
-    // folder is done.
+    // for about `budget` at a time (at least one rename, once the journal
+    // has caught up); true once every folder is done and the journal
+    // finished.
     bool renamePerFolderFor(std::chrono::nanoseconds budget);
 
     const RunSettings &settings() const { return m_settings; }
@@ -103,6 +111,7 @@ private:
     // Moves to `next`, at its first item, the step's changes synced.
     void advance(RunStep next);
     void finishJournal();
+    void noteJournalFailure(const FileResult &result);
     // Result row `r` has its new name: takeRenamedRows tells.
     void noteRenamed(int r);
     // The new name of result row `r` with the number `number`.

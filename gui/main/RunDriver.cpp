@@ -107,7 +107,12 @@ void RunDriver::resume()
 void RunDriver::tick()
 {
     const RunStep step = m_run->step();
+    // The journal's sync at the end of a step goes on while the window
+    // does: the run waits for it a slice at a time.
+    const auto slice = m_asFastAsPossible ? std::chrono::milliseconds(8) : std::chrono::milliseconds(0);
     if (step == RunStep::Complete) {
+        if (!m_run->journalCaughtUp(slice))
+            return;
         // Stopped first: whoever hears of completion may wait for the user
         // in an event loop of its own, where the timer would tick again.
         stepTimer(RunStep::Complete).stop();
@@ -115,8 +120,8 @@ void RunDriver::tick()
         return;
     }
     if (m_asFastAsPossible)
-        m_run->doItemsFor(std::chrono::milliseconds(8));
-    else
+        m_run->doItemsFor(slice);
+    else if (m_run->journalCaughtUp(slice))
         m_run->doItem();
     std::vector<int> deleted = m_run->takeDeletedRows();
     if (!deleted.empty())
