@@ -79,9 +79,12 @@ void say(const QString &text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+double peakResidentMb();
+
 void sayMemory(const char *after)
 {
-    say(QStringLiteral("after ") + QLatin1String(after) + QStringLiteral(": ") + bench::memoryText());
+    say(QStringLiteral("after ") + QLatin1String(after) + QStringLiteral(": ") + bench::memoryText()
+        + QStringLiteral("; peak so far %1 MB").arg(peakResidentMb(), 0, 'f', 0));
 }
 
 // Work that went wrong makes the figures meaningless: the benchmark says so

@@ -101,9 +101,12 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
     }
     result = journal.write(QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder) + "\nstarted "
                            + now.toString(Qt::ISODate).toLatin1() + '\n');
-    if (result.ok)
-        result = journal.sync();
-    return result.ok ? std::move(journal) : RunJournal();
+    if (!result.ok)
+        return {};
+    // Synced aside like a step: the run's first change waits for it, the
+    // window does not (a disk's flush can take tens of milliseconds).
+    journal.syncAside(false);
+    return journal;
 }
 
 FileResult RunJournal::willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
@@ -197,12 +200,6 @@ FileResult RunJournal::write(const QByteArray &line)
         m_unflushed = 0;
     }
     return FileResult::done();
-}
-
-FileResult RunJournal::sync()
-{
-    m_unflushed = 0;
-    return fdatasync(m_fd) == 0 ? FileResult::done() : cannotRecord(FileResult::failed(errno));
 }
 
 FileResult RunJournal::closeForUndo(const QString &path, UndoMark mark)

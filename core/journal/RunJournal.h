@@ -17,8 +17,11 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 // The record of one run, so that what it did can be seen, and undone, even
 // after a crash or a power cut: each change is written to the file (one
 // write(2)) before the change is made, and the file is synced to the disk
-// at the end of each step and of the run. One change a line; names byte for
-// byte, percent-encoded, so that any name fits on its line:
+// once started, at the end of each step and at the end of the run, each
+// time on a thread of its own (tens of megabytes of lines take a good part
+// of a second on a slow disk); whoever makes the changes waits for the
+// sync before the next step's first change. One change a line; names byte
+// for byte, percent-encoded, so that any name fits on its line:
 //
 //   quillet-journal 1
 //   folder <path> <device> <inode>
@@ -52,7 +55,8 @@ public:
 
     // Starts the journal of a run on `folderPath` (the folder `folder`) in
     // `journalFolder`, made when missing; of the journals there, the
-    // newest `kept` stay (this one included).
+    // newest `kept` stay (this one included). Its first lines are written
+    // and their sync begun; syncResult tells how that went.
     static RunJournal start(const QString &journalFolder, const QString &folderPath, FileId folder, int kept,
                             FileResult &result);
 
@@ -71,7 +75,7 @@ public:
     // The run is over: written, and the sync and close begun. The result is
     // the write's; syncResult tells the rest.
     FileResult finish(const QString &how);
-    // Whether a sync begun by stepEnded or finish is still going after
+    // Whether a sync begun by start, stepEnded or finish is still going after
     // waiting up to `wait` for it.
     bool stillSyncing(std::chrono::nanoseconds wait) const;
     // Waits for every sync begun and tells how they went (the first
@@ -83,7 +87,6 @@ public:
 
 private:
     FileResult write(const QByteArray &line);
-    FileResult sync();
     // Syncs (and closes, with `thenClose`) on a thread of its own, after
     // the syncs begun before.
     void syncAside(bool thenClose);
