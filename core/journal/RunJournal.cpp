@@ -38,14 +38,15 @@ FileResult cannotRecord(const FileResult &why)
     return FileResult::failed(QStringLiteral("記録を書けないため処理しませんでした（%1）").arg(why.reason));
 }
 
-// Removes the oldest journals of the folder until `kept` - 1 are left,
-// room for a new one.
-void pruneJournals(const QString &folder, int kept)
+// The oldest journals of the folder, all but the newest `kept` - 1: room
+// for a new one.
+QStringList journalsBeyond(const QString &folder, int kept)
 {
-    QDir dir(folder);
+    QStringList doomed;
     const QStringList names = journalsIn(folder);
     for (qsizetype i = std::max(kept - 1, 0); i < names.size(); ++i)
-        dir.remove(names[i]);
+        doomed << folder + QLatin1Char('/') + names[i];
+    return doomed;
 }
 
 } // namespace
@@ -83,7 +84,7 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
         result = cannotRecord(result);
         return {};
     }
-    pruneJournals(journalFolder, kept);
+    const QStringList doomed = journalsBeyond(journalFolder, kept);
     const QDateTime now = QDateTime::currentDateTime();
     const QString stem = journalFolder + QStringLiteral("/run-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     RunJournal journal;
@@ -103,9 +104,10 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
                            + now.toString(Qt::ISODate).toLatin1() + '\n');
     if (!result.ok)
         return {};
-    // Synced aside like a step: the run's first change waits for it, the
-    // window does not (a disk's flush can take tens of milliseconds).
-    journal.syncAside(false);
+    // Synced aside like a step, the oldest journals removed first: the run's
+    // first change waits for it, the window does not (a disk's flush can
+    // take tens of milliseconds, removing a large file as long).
+    journal.syncAside(false, doomed);
     return journal;
 }
 
@@ -152,12 +154,15 @@ FileResult RunJournal::finish(const QString &how)
     return written;
 }
 
-void RunJournal::syncAside(bool thenClose)
+void RunJournal::syncAside(bool thenClose, const QStringList &removeFirst)
 {
     m_unflushed = 0;
     auto before = std::make_shared<std::future<FileResult>>(std::move(m_syncing));
-    auto syncAfter = [before, fd = m_fd, thenClose] {
+    auto syncAfter = [before, fd = m_fd, thenClose, removeFirst] {
         FileResult result = before->valid() ? before->get() : FileResult::done();
+        // An old journal that stays is no harm: it goes with the next run.
+        for (const QString &path : removeFirst)
+            unlink(fs::nameBytes(path).constData());
         if (fdatasync(fd) != 0 && result.ok)
             result = cannotRecord(FileResult::failed(errno));
         if (thenClose && close(fd) != 0 && result.ok)

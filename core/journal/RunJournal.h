@@ -88,8 +88,8 @@ public:
 private:
     FileResult write(const QByteArray &line);
     // Syncs (and closes, with `thenClose`) on a thread of its own, after
-    // the syncs begun before.
-    void syncAside(bool thenClose);
+    // the syncs begun before, and after removing the files `removeFirst`.
+    void syncAside(bool thenClose, const QStringList &removeFirst = {});
 
     int m_fd = -1;
     QString m_path;
