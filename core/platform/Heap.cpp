@@ -59,6 +59,11 @@ void setUpHeap(char **argv)
     restartWithHugePages(argv);
     // Only tuning: refused, the heap works as it did.
     mallopt(M_MMAP_THRESHOLD, ownMemoryFrom);
+    // No "fast bins": small blocks freed are merged with their neighbours
+    // as they are freed, not all at once by the next large allocation,
+    // which with a million names freed kept the window's thread for a
+    // third of a second.
+    mallopt(M_MXFAST, 0);
 }
 
 } // namespace fs

@@ -17,6 +17,9 @@ namespace fs {
 // - Tables over 1 MiB get memory of their own, given back when they are
 //   freed: glibc's default raises that limit up to 32 MiB with every such
 //   table freed, and tables under it leave their room in the heap.
+// - Small blocks freed are merged as they are freed: glibc otherwise keeps
+//   them aside ("fast bins") and merges them all in the next allocation
+//   that asks for more, on whichever thread makes it.
 void setUpHeap(char **argv);
 
 } // namespace fs
