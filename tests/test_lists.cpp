@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTreeView>
 
 using namespace testing;
@@ -165,7 +167,7 @@ private slots:
     {
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         const QStringList before = names();
-        QHeaderView *header = lists(w).sourceList()->header();
+        QHeaderView *header = lists(w).sourceList()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(20, header->height() / 2));
         QCOMPARE(names(), before);
         displayBar(w).sortOrderPopup()->setCurrentIndex(0);
@@ -288,6 +290,40 @@ private slots:
         // The column still shows the locale's text.
         QCOMPARE(lists(w).sourceRows()->row(0).text(SourceRow::Created),
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
+    }
+
+    // The source list behaves as a list: rows as tall as their text, the
+    // keys move between rows, and at the end of the list its rows still
+    // start at its top.
+    void theSourceListMovesByRows()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 100; ++i)
+            writeFile(dir.filePath(QStringLiteral("%1.txt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+        m_desktop.chosenFolder = dir.path();
+        m_app->menuBar().openAction->trigger();
+        QVERIFY(waitForIntake(w));
+        QTableView *list = lists(w).sourceList();
+        QCOMPARE(list->rowHeight(0), list->sizeHintForIndex(list->model()->index(0, 0)).height());
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        const struct
+        {
+            Qt::Key key;
+            int row;
+        } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Left, 1}, {Qt::Key_End, 99},
+                     {Qt::Key_Up, 98},  {Qt::Key_Home, 0},  {Qt::Key_PageDown, -1}, {Qt::Key_End, 99}};
+        for (const auto &move : moves) {
+            QTest::keyClick(list, move.key);
+            if (move.row >= 0)
+                QCOMPARE(list->currentIndex().row(), move.row);
+            QCOMPARE(list->currentIndex().column(), 0);
+            QVERIFY(list->selectionModel()->isRowSelected(list->currentIndex().row(), {}));
+        }
+        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+        const int top = list->rowAt(0);
+        QCOMPARE(list->rowViewportPosition(top), 0);
+        QVERIFY(list->rowViewportPosition(99) + list->rowHeight(99) <= list->viewport()->height());
     }
 };
 

@@ -109,7 +109,7 @@ void MainWindow::buildLists(QWidget *root)
     m_resultList = new DirViewList(root);
     m_resultList->setObjectName(QStringLiteral("resultList"));
     m_resultList->setGeometry(379, 20, 349, 550);
-    controls::setUpList(m_resultList, QStringLiteral("*,0,0,0,0,100"), true);
+    controls::setUpList(m_resultList, m_resultList->header(), QStringLiteral("*,0,0,0,0,100"), true);
     m_resultList->setRootIsDecorated(true);
 
     // Created after both lists, so it lies over their touching edges.

@@ -9,7 +9,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
+#include <QAbstractItemView>
+#include <QHeaderView>
 
 namespace controls {
 
@@ -73,20 +74,18 @@ void setTabOrder(const QList<QWidget *> &stops)
         QWidget::setTabOrder(stops[i], stops[i + 1]);
 }
 
-void setUpList(QTreeView *list, const QString &widths, bool userResizable)
+void setUpList(QAbstractItemView *list, QHeaderView *header, const QString &widths, bool userResizable)
 {
     list->setFont(look::font(12));
-    list->header()->setFont(look::font(12));
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionsMovable(false);
-    list->header()->setSectionsClickable(false);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
+    header->setFont(look::font(12));
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setFocusPolicy(Qt::StrongFocus);
-    look::setColumnWidths(list, widths, userResizable);
+    look::setColumnWidths(list, header, widths, userResizable);
 }
 
 } // namespace controls

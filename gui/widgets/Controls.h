@@ -18,7 +18,8 @@ class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
+class QAbstractItemView;
+class QHeaderView;
 class QWidget;
 
 namespace controls {
@@ -40,7 +41,7 @@ void setTabOrder(const QList<QWidget *> &stops);
 // A list of the window: its font, one selected row, no horizontal scroll
 // bar, headings that neither move nor sort, column widths as "*,0,100",
 // and the focus from a click or from Tab.
-void setUpList(QTreeView *list, const QString &widths, bool userResizable);
+void setUpList(QAbstractItemView *list, QHeaderView *header, const QString &widths, bool userResizable);
 
 // Any other control of that kind, placed and in the window's font.
 template <typename Control>

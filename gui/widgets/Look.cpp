@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QTreeView>
+#include <QAbstractItemView>
 
 #include <algorithm>
 
@@ -21,13 +21,14 @@ class RemainingWidth : public QObject
 public:
     static inline const QString name = QStringLiteral("remainingWidth");
 
-    RemainingWidth(QTreeView *view, int column) : QObject(view->header()), m_view(view), m_column(column)
+    RemainingWidth(QAbstractItemView *view, QHeaderView *header, int column)
+        : QObject(header), m_view(view), m_header(header), m_column(column)
     {
         setObjectName(name);
         view->viewport()->installEventFilter(this);
-        connect(view->header(), &QHeaderView::sectionResized, this, [this] {
+        connect(header, &QHeaderView::sectionResized, this, [this] {
             if (!m_adjusting)
-                m_userChange = m_view->header()->sectionSize(m_column) - remainingWidth();
+                m_userChange = m_header->sectionSize(m_column) - remainingWidth();
         });
         fill();
     }
@@ -43,24 +44,23 @@ protected:
 private:
     int remainingWidth() const
     {
-        const QHeaderView *header = m_view->header();
         int others = 0;
-        for (int i = 0; i < header->count(); ++i) {
-            if (i != m_column && !header->isSectionHidden(i))
-                others += header->sectionSize(i);
+        for (int i = 0; i < m_header->count(); ++i) {
+            if (i != m_column && !m_header->isSectionHidden(i))
+                others += m_header->sectionSize(i);
         }
         return m_view->viewport()->width() - others;
     }
 
     void fill()
     {
-        QHeaderView *header = m_view->header();
         m_adjusting = true;
-        header->resizeSection(m_column, std::max(header->minimumSectionSize(), remainingWidth() + m_userChange));
+        m_header->resizeSection(m_column, std::max(m_header->minimumSectionSize(), remainingWidth() + m_userChange));
         m_adjusting = false;
     }
 
-    QTreeView *m_view;
+    QAbstractItemView *m_view;
+    QHeaderView *m_header;
     int m_column;
     int m_userChange = 0; // pixels the user dragged the column wider (or narrower)
     bool m_adjusting = false;
@@ -157,9 +157,8 @@ void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect)
     painter.restore();
 }
 
-void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable)
+void setColumnWidths(QAbstractItemView *view, QHeaderView *header, const QString &spec, bool userResizable)
 {
-    QHeaderView *header = view->header();
     const auto widths = parseColumnWidths(spec);
     int remaining = -1;
     for (int i = 0; i < header->count() && i < static_cast<int>(widths.size()); ++i) {
@@ -175,7 +174,7 @@ void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable)
     }
     if (userResizable && remaining >= 0
         && !header->findChild<QObject *>(RemainingWidth::name, Qt::FindDirectChildrenOnly))
-        new RemainingWidth(view, remaining);
+        new RemainingWidth(view, header, remaining);
 }
 
 } // namespace look

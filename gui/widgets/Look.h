@@ -8,7 +8,8 @@
 class QLabel;
 class QPainter;
 class QPalette;
-class QTreeView;
+class QAbstractItemView;
+class QHeaderView;
 class QWidget;
 
 namespace look {
@@ -44,6 +45,6 @@ void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect)
 // Applies widths written as "*,0,0,0,0,100" (see parseColumnWidths): "*"
 // takes the width the others leave, 0 hides. `userResizable` lets the user
 // drag every visible divider, the one of the "*" column too.
-void setColumnWidths(QTreeView *view, const QString &spec, bool userResizable);
+void setColumnWidths(QAbstractItemView *view, QHeaderView *header, const QString &spec, bool userResizable);
 
 } // namespace look

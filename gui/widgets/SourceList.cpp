@@ -4,6 +4,11 @@
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/RowColourDelegate.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
 #include <iterator>
 
 namespace {
@@ -11,24 +16,76 @@ namespace {
 const QString displayWidths[] = {QStringLiteral("*,0,0,0,0,0"), QStringLiteral("*,100,0,0,0,0"),
                                  QStringLiteral("*,0,0,0,0,100"), QStringLiteral("*,0,0,100,0,0")};
 
+// The height the style gives a row of one line of text in `list`'s font.
+int oneLineHeight(const QAbstractItemView *list)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Ag");
+    option.textElideMode = list->textElideMode();
+    const QWidget *widget = list;
+    return widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), widget).height();
+}
+
 } // namespace
 
-SourceList::SourceList(QWidget *parent) : QTreeView(parent), m_rows(new SourceListModel(this))
+SourceList::SourceList(QWidget *parent) : QTableView(parent), m_rows(new SourceListModel(this))
 {
     setObjectName(QStringLiteral("sourceList"));
     setAccessibleName(QStringLiteral("変更前のファイル一覧"));
     setModel(m_rows);
     setItemDelegate(new RowColourDelegate(this));
-    controls::setUpList(this, displayWidths[0], false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list, as it leaves every other control.
+    setTabKeyNavigation(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->hide();
+    controls::setUpList(this, horizontalHeader(), displayWidths[0], false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(oneLineHeight(this));
 }
 
 void SourceList::setDisplayMode(int mode)
 {
     if (mode >= 0 && mode < static_cast<int>(std::size(displayWidths)))
-        look::setColumnWidths(this, displayWidths[mode], false);
+        look::setColumnWidths(this, horizontalHeader(), displayWidths[mode], false);
 }
 
 void SourceList::sortBy(SortKey key, bool descending)
 {
     m_rows->sortBy(key, descending);
+}
+
+QModelIndex SourceList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    switch (action) {
+    case MoveHome:
+    case MoveEnd:
+        return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    case MoveLeft:
+    case MoveRight:
+    case MoveNext:
+    case MovePrevious:
+        return currentIndex();
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+}
+
+void SourceList::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    const QScrollBar *bar = verticalScrollBar();
+    if (dy != 0 && verticalScrollMode() == ScrollPerItem && bar->value() > 0 && bar->value() == bar->maximum()) {
+        verticalHeader()->setOffsetToSectionPosition(bar->value());
+        viewport()->update();
+    }
 }
