@@ -140,6 +140,37 @@ private slots:
         QCOMPARE(part.entries.size(), size_t(10));
     }
 
+    // A large folder is put in name order beside its reading: every entry
+    // keeps what was read of it, whatever order the folder gives.
+    void aLargeListingIsInNameOrderWithEachEntrysOwnData()
+    {
+        QTemporaryDir dir;
+        const int count = 25000;
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            // Mixed case, marks and lengths; made in an order of their own.
+            const int n = (i * 7919) % count;
+            names << QStringLiteral("%1%2_%3.jpg").arg(n % 3 == 0 ? "Img" : n % 3 == 1 ? "img" : "写真").arg(n).arg(n % 7);
+            writeFile(dir.filePath(names.last()), QByteArray(n % 97, 'x'));
+        }
+        const FolderListing listing = fs::listFolder(dir.path());
+        QVERIFY(listing.result.ok);
+        QCOMPARE(listing.entries.size(), size_t(count));
+        names.sort();
+        for (int i = 0; i < count; ++i) {
+            const DirEntry &entry = listing.entries[static_cast<size_t>(i)];
+            QCOMPARE(entry.name, names[i]);
+            const int n = entry.name.mid(entry.name.startsWith(QStringLiteral("写真")) ? 2 : 3).section(QLatin1Char('_'), 0, 0).toInt();
+            QCOMPARE(entry.size, std::int64_t(n % 97));
+        }
+        // Stopped, it holds the entries it looked at, in name order.
+        const FolderListing part = fs::listFolder(dir.path(), [](qsizetype entriesRead) { return entriesRead < 21000; });
+        QCOMPARE(part.result.error, ECANCELED);
+        QCOMPARE(part.entries.size(), size_t(21000));
+        QVERIFY(std::is_sorted(part.entries.begin(), part.entries.end(),
+                               [](const DirEntry &a, const DirEntry &b) { return a.name < b.name; }));
+    }
+
     void firstLaunchCreatesAnEmptyFile()
     {
         QDir(configFolder()).removeRecursively();

@@ -1,14 +1,13 @@
 #include "core/job/ListOrder.h"
 
 #include "core/job/NameParts.h"
+#include "core/platform/WorkAside.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <functional>
 #include <numeric>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -138,17 +137,9 @@ void placeRows(std::vector<SourceRow> &rows)
         return;
     }
     // The names on a thread of their own, the other keys meanwhile: each
-    // only reads the rows and writes its own places of them. Without a
-    // thread to spare, one after the other.
-    std::thread byName;
-    try {
-        byName = std::thread(placeByName, std::ref(rows));
-    } catch (const std::system_error &) {
-        placeByName(rows);
-    }
+    // only reads the rows and writes its own places of them.
+    WorkAside byName([&rows] { placeByName(rows); });
     placeBySizeExtensionAndDate(rows);
-    if (byName.joinable())
-        byName.join();
 }
 
 std::vector<int> sortedOrder(const std::vector<SourceRow> &rows, SortKey key, bool descending)

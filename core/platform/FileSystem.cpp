@@ -2,6 +2,7 @@
 
 #include "core/platform/EntryStat.h"
 #include "core/platform/FileName.h"
+#include "core/platform/WorkAside.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <optional>
+#include <string>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +49,43 @@ DIR *openFolder(const QString &folder, FileId *id)
     return dir;
 }
 
+
+// Below this many entries a second thread costs more than the sort.
+constexpr size_t sortedAsideFrom = 20000;
+
+// Puts `entries` in `order` (the index of the entry each place takes), in
+// place: a second table of a million entries would double the listing's
+// room. Leaves out the entries not `present`.
+void putInOrder(std::vector<DirEntry> &entries, std::vector<char> &present, std::vector<std::uint32_t> &order)
+{
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        // Follow the cycle through `start`; a place filled points to itself.
+        DirEntry held = std::move(entries[start]);
+        const char heldPresent = present[start];
+        size_t at = start;
+        for (;;) {
+            const size_t from = order[at];
+            order[at] = static_cast<std::uint32_t>(at);
+            if (from == start) {
+                entries[at] = std::move(held);
+                present[at] = heldPresent;
+                break;
+            }
+            entries[at] = std::move(entries[from]);
+            present[at] = present[from];
+            at = from;
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (present[i] && kept != i)
+            entries[kept] = std::move(entries[i]);
+        kept += present[i] ? 1 : 0;
+    }
+    entries.resize(kept);
+}
 
 // Creates a new file of a name of its own beside `path`, with the mode a
 // new file gets (the umask applies); its name goes to `tempName`. The name
@@ -90,29 +131,55 @@ FolderListing listFolder(const QString &folder, const ListingProgress &progress)
         listing.result = FileResult::failed(errno);
         return listing;
     }
-    const int dirFd = dirfd(dir);
+    std::vector<DirEntry> &entries = listing.entries;
+    // The names first, each as the folder gives it for its statx.
+    std::string names;
+    std::vector<size_t> starts;
     errno = 0;
     while (dirent *d = readdir(dir)) {
         const char *name = d->d_name;
         if (isDotOrDotDot(name))
             continue;
+        starts.push_back(names.size());
+        names.append(name).push_back('\0');
         DirEntry entry;
         entry.name = fs::nameText(name);
-        // An entry that vanished between readdir and statx is skipped.
-        if (statEntry(dirFd, name, false, entry))
-            listing.entries.push_back(std::move(entry));
-        if (progress && !progress(static_cast<qsizetype>(listing.entries.size()))) {
-            closedir(dir);
-            listing.result = FileResult::failed(ECANCELED);
-            return listing;
-        }
+        entries.push_back(std::move(entry));
         errno = 0;
     }
     if (errno != 0)
         listing.result = FileResult::failed(errno);
+    // Put in name order on a thread of its own while every entry is looked
+    // at: a million names take most of a second to sort. The sort reads
+    // only the names, the looks write only the rest.
+    std::vector<std::uint32_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0U);
+    const auto byName = [&entries, &order] {
+        std::sort(order.begin(), order.end(),
+                  [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+    };
+    std::optional<WorkAside> sorting;
+    if (entries.size() >= sortedAsideFrom)
+        sorting.emplace(byName);
+    else
+        byName();
+    const int dirFd = dirfd(dir);
+    std::vector<char> present(entries.size());
+    qsizetype looked = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // An entry that vanished between readdir and statx is left out.
+        present[i] = statEntry(dirFd, names.data() + starts[i], false, entries[i]);
+        looked += present[i];
+        if (progress && !progress(looked)) {
+            listing.result = FileResult::failed(ECANCELED);
+            break;
+        }
+    }
     closedir(dir);
-    std::sort(listing.entries.begin(), listing.entries.end(),
-              [](const DirEntry &a, const DirEntry &b) { return a.name < b.name; });
+    if (sorting)
+        sorting->wait();
+    // Stopped, it holds what it looked at.
+    putInOrder(entries, present, order);
     return listing;
 }
 
