@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -78,8 +79,10 @@ public:
         m_text.reserve(length);
         m_ends.reserve(rows.size());
         for (const SourceRow &row : rows) {
-            const QString folded = row.name.toCaseFolded();
-            m_text.insert(m_text.end(), folded.utf16(), folded.utf16() + folded.size());
+            if (!appendFoldedAscii(row.name)) {
+                const QString folded = row.name.toCaseFolded();
+                m_text.insert(m_text.end(), folded.utf16(), folded.utf16() + folded.size());
+            }
             m_ends.push_back(m_text.size());
         }
     }
@@ -91,6 +94,20 @@ public:
     }
 
 private:
+    // Most names are ASCII, whose folding is A-Z to a-z: folded here, a
+    // million names need no string of their own. False, and nothing
+    // appended, for any other name.
+    bool appendFoldedAscii(const QString &name)
+    {
+        const char16_t *begin = QStringView(name).utf16();
+        const char16_t *end = begin + name.size();
+        if (std::any_of(begin, end, [](char16_t c) { return c >= 0x80; }))
+            return false;
+        std::transform(begin, end, std::back_inserter(m_text),
+                       [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
+        return true;
+    }
+
     std::vector<char16_t> m_text;
     std::vector<size_t> m_ends;
 };
