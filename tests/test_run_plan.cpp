@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(plan.entries.size(), intake.rows.size());
         QMap<QString, QString> foretold;
         QStringList problems;
-        for (const PlannedEntry &entry : plan.entries) {
+        for (size_t i = 0; i < plan.entries.size(); ++i) {
+            const PlannedEntry entry = plan.entries[i];
             if (!entry.problem.isEmpty())
                 problems << entry.problem;
             const QFileInfo listed(folder + QLatin1Char('/') + entry.name);
