@@ -15,22 +15,24 @@
 
 namespace {
 
-// An entry of a folder as the plan sees it: its kind, the result row it
-// belongs to (-1 for an entry the run does not list) and, for a folder
-// already there, its place among the names folders have on the disk now
-// (to read their contents); -1 for anything else. Twelve bytes: the
-// table holds a million.
+// An entry of a folder as the plan sees it: the result row it belongs to
+// (-1 for an entry the run does not list) and whether it is a folder: one
+// there already is known by its place among the names the folders had
+// when listed (to read its contents). Eight bytes: the table holds a
+// million.
 struct Slot
 {
-    EntryKind kind = EntryKind::File;
+    enum Folder : int { NotAFolder = -1, MadeByTheRun = -2 };
+
     int row = -1;
-    int onDisk = -1;
+    int folder = NotAFolder;
+
+    bool isFolder() const { return folder != NotAFolder; }
 };
 using Names = QHash<QString, Slot>;
 
-// The entries of `folder`; the names of its folders go to `foldersOnDisk`
-// when given.
-Names namesIn(const QString &folder, FileResult *read = nullptr, std::vector<QString> *foldersOnDisk = nullptr)
+// The entries of `folder`; the names of its folders go to `foldersOnDisk`.
+Names namesIn(const QString &folder, std::vector<QString> &foldersOnDisk, FileResult *read = nullptr)
 {
     std::vector<NamedEntry> listed;
     const FileResult result = fs::listNames(folder, listed);
@@ -39,10 +41,10 @@ Names namesIn(const QString &folder, FileResult *read = nullptr, std::vector<QSt
     Names names;
     names.reserve(static_cast<qsizetype>(listed.size()));
     for (NamedEntry &entry : listed) {
-        Slot slot{entry.kind, -1, -1};
-        if (foldersOnDisk && entry.kind == EntryKind::Folder) {
-            slot.onDisk = static_cast<int>(foldersOnDisk->size());
-            foldersOnDisk->push_back(entry.name);
+        Slot slot;
+        if (entry.kind == EntryKind::Folder) {
+            slot.folder = static_cast<int>(foldersOnDisk.size());
+            foldersOnDisk.push_back(entry.name);
         }
         names.emplace(std::move(entry.name), slot);
     }
@@ -74,7 +76,7 @@ public:
 
     RunPlan run()
     {
-        m_top = namesIn(m_folder, &m_plan.read, &m_foldersOnDisk);
+        m_top = namesIn(m_folder, m_foldersOnDisk, &m_plan.read);
         collect();
         std::vector<int> all(m_results.size());
         for (size_t r = 0; r < all.size(); ++r)
@@ -199,12 +201,14 @@ private:
             if (there == m_top.cend() && tooLong(name))
                 why = tooLongReason(name);
             else if (there == m_top.cend())
-                m_top.insert(name, {EntryKind::Folder, -1, -1});
-            else if (there->kind != EntryKind::Folder)
+                m_top.insert(name, {-1, Slot::MadeByTheRun});
+            else if (!there->isFolder())
                 why = QStringLiteral("フォルダ名「%1」はファイルかリンクの名前です").arg(name);
-            else if (there->onDisk >= 0)
+            else if (there->folder != Slot::MadeByTheRun) {
+                std::vector<QString> foldersInside;
                 m_contents[static_cast<size_t>(k)] =
-                    namesIn(m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->onDisk)]);
+                    namesIn(m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)], foldersInside);
+            }
             if (why.isEmpty()) {
                 m_ready[static_cast<size_t>(k)] = 1;
                 ++m_plan.folders;
@@ -229,7 +233,7 @@ private:
             const auto folder = m_top.constFind(names[k]);
             Names &inside = m_contents[static_cast<size_t>(k)];
             const int index = static_cast<int>(r);
-            if (folder == m_top.cend() || folder->kind != EntryKind::Folder)
+            if (folder == m_top.cend() || !folder->isFolder())
                 fail(index, name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
             else if (inside.contains(name))
                 fail(index, name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
@@ -251,7 +255,7 @@ private:
         for (auto &[k, moved] : m_movedInto) {
             const QString &name = m_folders.names[k];
             const auto folder = m_top.constFind(name);
-            if (folder == m_top.cend() || folder->kind != EntryKind::Folder) {
+            if (folder == m_top.cend() || !folder->isFolder()) {
                 for (int r : moved)
                     fail(r, m_results[static_cast<size_t>(r)].name,
                          QStringLiteral("フォルダ「%1」がもうありません").arg(name));
