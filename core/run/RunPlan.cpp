@@ -219,9 +219,14 @@ private:
         }
     }
 
+    // The names moved in never meet one another (they come from one
+    // folder): whether one is free in its group folder depends only on
+    // what the folder held before.
     void moveIntoFolders()
     {
         const QStringList &names = m_folders.names;
+        const bool numberedInFolders = m_s.order == FolderOrder::NumberPerFolder;
+        std::vector<std::pair<int, Slot>> movedIn; // numbered in their folders: taken in below
         for (size_t r = 0; r < m_results.size(); ++r) {
             const ResultRow &row = m_results[r];
             const int k = folderOfRow(m_folders, row, m_rows[static_cast<size_t>(row.source)], static_cast<int>(r), m_s);
@@ -231,23 +236,32 @@ private:
                 continue;
             const QString &name = row.name;
             const auto folder = m_top.constFind(names[k]);
-            Names &inside = m_contents[static_cast<size_t>(k)];
             const int index = static_cast<int>(r);
             if (folder == m_top.cend() || !folder->isFolder())
                 fail(index, name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
-            else if (inside.contains(name))
+            else if (m_contents[static_cast<size_t>(k)].contains(name))
                 fail(index, name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
             else {
-                // Numbered again in the folder, the entries need the names
-                // of all it holds; otherwise only those it held before, as
-                // the names moved in never meet one another.
                 const Slot slot = m_top.take(name);
-                if (m_s.order == FolderOrder::NumberPerFolder)
-                    inside.insert(name, slot);
+                if (numberedInFolders)
+                    movedIn.emplace_back(index, slot);
                 m_moved[r] = 1;
-                m_movedInto[k].push_back(static_cast<int>(r));
+                m_movedInto[k].push_back(index);
             }
         }
+        if (!numberedInFolders)
+            return;
+        // Numbered again in its folder, an entry needs the names of all the
+        // folder holds: they go into its table once the top folder's has
+        // let go of the room of those that left (a million names each).
+        m_top.squeeze();
+        for (const auto &[k, moved] : m_movedInto) {
+            Names &inside = m_contents[static_cast<size_t>(k)];
+            inside.reserve(inside.size() + static_cast<qsizetype>(moved.size()));
+        }
+        for (const auto &[r, slot] : movedIn)
+            m_contents[static_cast<size_t>(m_meantFor[static_cast<size_t>(r)])].insert(
+                m_results[static_cast<size_t>(r)].name, slot);
     }
 
     void renamePerFolder()
