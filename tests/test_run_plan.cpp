@@ -93,8 +93,8 @@ private slots:
             << QStringList{"jpg/x.jpg", "png/a.png"} << none << "" << "" << 1 << 0 << false << "" << 1
             << "フォルダ「png」に「a.png」が既にあります";
         QTest::newRow("a group folder holding a name, numbered per folder")
-            << QStringList{"jpg/", "jpg/n1.jpg", "a.jpg", "b.jpg"} << QStringList{"jpg", "jpg/n1.jpg"} << none << "n" << ""
-            << 1 << 0 << true << "" << 2 << "「n1.jpg」は残る項目の名前です";
+            << QStringList{"jpg/", "jpg/n1.jpg", "a.jpg", "b.jpg"} << QStringList{"jpg", "jpg/n1.jpg"} << none << "n"
+            << "" << 1 << 0 << true << "" << 2 << "「n1.jpg」は残る項目の名前です";
         QTest::newRow("a swap, then numbered per folder")
             << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << none << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << "n"
             << "" << 1 << 0 << true << "" << 0 << "";

@@ -205,9 +205,9 @@ private:
             else if (!there->isFolder())
                 why = QStringLiteral("フォルダ名「%1」はファイルかリンクの名前です").arg(name);
             else if (there->folder != Slot::MadeByTheRun) {
-                std::vector<QString> foldersInside;
-                m_contents[static_cast<size_t>(k)] =
-                    namesIn(m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)], foldersInside);
+                const QString path = m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)];
+                std::vector<QString> foldersInside; // their own contents are never read
+                m_contents[static_cast<size_t>(k)] = namesIn(path, foldersInside);
             }
             if (why.isEmpty()) {
                 m_ready[static_cast<size_t>(k)] = 1;
@@ -342,7 +342,7 @@ private:
     RunPlan m_plan;
 
     Names m_top;
-    std::vector<QString> m_foldersOnDisk; // the names the folders in it have now
+    std::vector<QString> m_foldersOnDisk; // the names its own folders had when listed
     std::vector<RowState> m_states;
     std::vector<ResultRow> m_results;
     // By result row, for the rows that have one: a million empty texts
