@@ -88,6 +88,13 @@ private slots:
         QTest::newRow("a group folder already holds the name")
             << QStringList{"jpg/", "jpg/a.jpg", "a.jpg", "b.jpg"} << QStringList{"jpg/a.jpg"} << none << "" << ""
             << 1 << 0 << false << "" << 1 << "フォルダ「jpg」に「a.jpg」が既にあります";
+        QTest::newRow("two group folders there already, one holding a name")
+            << QStringList{"jpg/", "png/", "jpg/x.jpg", "png/a.png", "a.png", "b.jpg"}
+            << QStringList{"jpg/x.jpg", "png/a.png"} << none << "" << "" << 1 << 0 << false << "" << 1
+            << "フォルダ「png」に「a.png」が既にあります";
+        QTest::newRow("a group folder holding a name, numbered per folder")
+            << QStringList{"jpg/", "jpg/n1.jpg", "a.jpg", "b.jpg"} << QStringList{"jpg", "jpg/n1.jpg"} << none << "n"
+            << "" << 1 << 0 << true << "" << 2 << "「n1.jpg」は残る項目の名前です";
         QTest::newRow("a swap, then numbered per folder")
             << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << none << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << "n"
             << "" << 1 << 0 << true << "" << 0 << "";
@@ -147,7 +154,8 @@ private slots:
         QCOMPARE(plan.entries.size(), intake.rows.size());
         QMap<QString, QString> foretold;
         QStringList problems;
-        for (const PlannedEntry &entry : plan.entries) {
+        for (size_t i = 0; i < plan.entries.size(); ++i) {
+            const PlannedEntry entry = plan.entries[i];
             if (!entry.problem.isEmpty())
                 problems << entry.problem;
             const QFileInfo listed(folder + QLatin1Char('/') + entry.name);

@@ -9,23 +9,30 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 
 namespace {
 
-// An entry of a folder as the plan sees it: its kind, the result row it
-// belongs to (-1 for an entry the run does not list) and, for a folder
-// already there, its name on the disk now (to read its contents).
+// An entry of a folder as the plan sees it: the result row it belongs to
+// (-1 for an entry the run does not list) and whether it is a folder: one
+// there already is known by its place among the names the folders had
+// when listed (to read its contents). Eight bytes: the table holds a
+// million.
 struct Slot
 {
-    EntryKind kind = EntryKind::File;
+    enum Folder : int { NotAFolder = -1, MadeByTheRun = -2 };
+
     int row = -1;
-    QString onDisk;
+    int folder = NotAFolder;
+
+    bool isFolder() const { return folder != NotAFolder; }
 };
 using Names = QHash<QString, Slot>;
 
-Names namesIn(const QString &folder, FileResult *read = nullptr)
+// The entries of `folder`; the names of its folders go to `foldersOnDisk`.
+Names namesIn(const QString &folder, std::vector<QString> &foldersOnDisk, FileResult *read = nullptr)
 {
     std::vector<NamedEntry> listed;
     const FileResult result = fs::listNames(folder, listed);
@@ -33,8 +40,14 @@ Names namesIn(const QString &folder, FileResult *read = nullptr)
         *read = result;
     Names names;
     names.reserve(static_cast<qsizetype>(listed.size()));
-    for (NamedEntry &entry : listed)
-        names.insert(entry.name, {entry.kind, -1, entry.kind == EntryKind::Folder ? entry.name : QString()});
+    for (NamedEntry &entry : listed) {
+        Slot slot;
+        if (entry.kind == EntryKind::Folder) {
+            slot.folder = static_cast<int>(foldersOnDisk.size());
+            foldersOnDisk.push_back(entry.name);
+        }
+        names.emplace(std::move(entry.name), slot);
+    }
     return names;
 }
 
@@ -63,7 +76,7 @@ public:
 
     RunPlan run()
     {
-        m_top = namesIn(m_folder, &m_plan.read);
+        m_top = namesIn(m_folder, m_foldersOnDisk, &m_plan.read);
         collect();
         std::vector<int> all(m_results.size());
         for (size_t r = 0; r < all.size(); ++r)
@@ -93,8 +106,8 @@ private:
     void fail(int r, const QString &name, const QString &why)
     {
         m_plan.failures.push_back({name, why});
-        if (r >= 0 && m_problems[static_cast<size_t>(r)].isEmpty())
-            m_problems[static_cast<size_t>(r)] = why;
+        if (r >= 0 && !m_problems.contains(r))
+            m_problems.insert(r, why);
     }
 
     void collect()
@@ -111,15 +124,15 @@ private:
                 m_top.remove(name);
             }
         }
+        m_results.reserve(static_cast<size_t>(std::count(m_states.cbegin(), m_states.cend(), RowState::Present)));
         for (size_t i = 0; i < m_rows.size(); ++i) {
             if (m_states[i] == RowState::Present)
                 m_results.push_back(resultRowOf(m_rows, static_cast<int>(i)));
         }
-        m_problems.assign(m_results.size(), QString());
-        m_movedTo.assign(m_results.size(), -1);
+        m_moved.assign(m_results.size(), 0);
         m_meantFor.assign(m_results.size(), -1);
         for (size_t r = 0; r < m_results.size(); ++r)
-            m_top[m_results[r].name].row = static_cast<int>(r);
+            m_top.find(m_results[r].name)->row = static_cast<int>(r);
     }
 
     // The renames of `items` (result rows) among `names`, numbered from
@@ -145,7 +158,7 @@ private:
                 chains.movedAside(next.row, current, temporary);
                 continue;
             }
-            const QString newName = target(next.row);
+            QString newName = target(next.row);
             QString why;
             if (!isOneComponent(newName))
                 why = notAllowed(newName);
@@ -164,6 +177,9 @@ private:
                 chains.failed(next.row);
                 continue;
             }
+            // Composed with room to spare: a million new names keep only
+            // what they use.
+            newName.squeeze();
             names.insert(newName, names.take(current));
             row.name = newName;
             chains.renamed(next.row, current);
@@ -185,11 +201,14 @@ private:
             if (there == m_top.cend() && tooLong(name))
                 why = tooLongReason(name);
             else if (there == m_top.cend())
-                m_top.insert(name, {EntryKind::Folder, -1, QString()});
-            else if (there->kind != EntryKind::Folder)
+                m_top.insert(name, {-1, Slot::MadeByTheRun});
+            else if (!there->isFolder())
                 why = QStringLiteral("フォルダ名「%1」はファイルかリンクの名前です").arg(name);
-            else if (!there->onDisk.isEmpty())
-                m_contents[static_cast<size_t>(k)] = namesIn(m_folder + QLatin1Char('/') + there->onDisk);
+            else if (there->folder != Slot::MadeByTheRun) {
+                const QString path = m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)];
+                std::vector<QString> foldersInside; // their own contents are never read
+                m_contents[static_cast<size_t>(k)] = namesIn(path, foldersInside);
+            }
             if (why.isEmpty()) {
                 m_ready[static_cast<size_t>(k)] = 1;
                 ++m_plan.folders;
@@ -200,9 +219,14 @@ private:
         }
     }
 
+    // The names moved in never meet one another (they come from one
+    // folder): whether one is free in its group folder depends only on
+    // what the folder held before.
     void moveIntoFolders()
     {
         const QStringList &names = m_folders.names;
+        const bool numberedInFolders = m_s.order == FolderOrder::NumberPerFolder;
+        std::vector<std::pair<int, Slot>> movedIn; // numbered in their folders: taken in below
         for (size_t r = 0; r < m_results.size(); ++r) {
             const ResultRow &row = m_results[r];
             const int k = folderOfRow(m_folders, row, m_rows[static_cast<size_t>(row.source)], static_cast<int>(r), m_s);
@@ -212,18 +236,32 @@ private:
                 continue;
             const QString &name = row.name;
             const auto folder = m_top.constFind(names[k]);
-            Names &inside = m_contents[static_cast<size_t>(k)];
             const int index = static_cast<int>(r);
-            if (folder == m_top.cend() || folder->kind != EntryKind::Folder)
+            if (folder == m_top.cend() || !folder->isFolder())
                 fail(index, name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
-            else if (inside.contains(name))
+            else if (m_contents[static_cast<size_t>(k)].contains(name))
                 fail(index, name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
             else {
-                inside.insert(name, m_top.take(name));
-                m_movedTo[r] = k;
-                m_movedInto[k].push_back(static_cast<int>(r));
+                const Slot slot = m_top.take(name);
+                if (numberedInFolders)
+                    movedIn.emplace_back(index, slot);
+                m_moved[r] = 1;
+                m_movedInto[k].push_back(index);
             }
         }
+        if (!numberedInFolders)
+            return;
+        // Numbered again in its folder, an entry needs the names of all the
+        // folder holds: they go into its table once the top folder's has
+        // let go of the room of those that left (a million names each).
+        m_top.squeeze();
+        for (const auto &[k, moved] : m_movedInto) {
+            Names &inside = m_contents[static_cast<size_t>(k)];
+            inside.reserve(inside.size() + static_cast<qsizetype>(moved.size()));
+        }
+        for (const auto &[r, slot] : movedIn)
+            m_contents[static_cast<size_t>(m_meantFor[static_cast<size_t>(r)])].insert(
+                m_results[static_cast<size_t>(r)].name, slot);
     }
 
     void renamePerFolder()
@@ -231,7 +269,7 @@ private:
         for (auto &[k, moved] : m_movedInto) {
             const QString &name = m_folders.names[k];
             const auto folder = m_top.constFind(name);
-            if (folder == m_top.cend() || folder->kind != EntryKind::Folder) {
+            if (folder == m_top.cend() || !folder->isFolder()) {
                 for (int r : moved)
                     fail(r, m_results[static_cast<size_t>(r)].name,
                          QStringLiteral("フォルダ「%1」がもうありません").arg(name));
@@ -241,37 +279,60 @@ private:
         }
     }
 
+    // The plan's entries, in two rounds: the new names first, each let go
+    // of as it is copied, then the rest, once the result rows have gone.
     void describe()
     {
-        m_plan.entries.reserve(m_rows.size());
+        PlannedEntries &entries = m_plan.entries;
+        std::vector<char> renamed(m_results.size(), 0);
+        qsizetype characters = 0;
+        for (size_t r = 0; r < m_results.size(); ++r) {
+            const ResultRow &row = m_results[r];
+            renamed[r] = row.name != oldNameOf(row);
+            characters += renamed[r] ? row.name.size() : 0;
+        }
+        entries.reserveNewNames(m_rows.size(), characters);
         size_t r = 0;
         for (size_t i = 0; i < m_rows.size(); ++i) {
-            PlannedEntry entry;
-            entry.name = m_rows[i].name;
-            entry.newName = entry.name;
-            if (m_states[i] == RowState::Deleted) {
-                entry.change = PlannedChange::Deleted;
-                ++m_plan.deleted;
-            } else if (m_states[i] == RowState::Missing) {
-                entry.problem = QStringLiteral("「%1」がありません").arg(entry.name);
-            } else {
-                const ResultRow &row = m_results[r];
-                entry.newName = row.name;
-                const int k = m_movedTo[r];
-                const bool renamed = entry.newName != entry.name;
-                if (k >= 0)
-                    entry.folder = m_folders.names[k];
-                entry.change = renamed ? (k >= 0 ? PlannedChange::RenamedAndMoved : PlannedChange::Renamed)
-                                       : (k >= 0 ? PlannedChange::Moved : PlannedChange::Unchanged);
-                m_plan.renamed += renamed ? 1 : 0;
-                m_plan.moved += k >= 0 ? 1 : 0;
-                entry.problem = m_problems[r];
-                const int meant = m_meantFor[r];
-                if (entry.problem.isEmpty() && meant >= 0)
-                    entry.problem = m_folderProblems[static_cast<size_t>(meant)];
-                ++r;
+            if (m_states[i] != RowState::Present) {
+                entries.addNewName({});
+                continue;
             }
-            m_plan.entries.push_back(std::move(entry));
+            QString &newName = m_results[r].name;
+            entries.addNewName(renamed[r] ? QStringView(newName) : QStringView());
+            newName = QString();
+            ++r;
+        }
+        std::vector<ResultRow>().swap(m_results);
+
+        entries.reserve(m_rows.size());
+        entries.setFolderNames(m_folders.names);
+        r = 0;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const QString &name = m_rows[i].name;
+            if (m_states[i] == RowState::Deleted) {
+                entries.add(name, -1, PlannedChange::Deleted);
+                ++m_plan.deleted;
+                continue;
+            }
+            if (m_states[i] == RowState::Missing) {
+                entries.add(name, -1, PlannedChange::Unchanged);
+                entries.setProblem(QStringLiteral("「%1」がありません").arg(name));
+                continue;
+            }
+            const bool moved = m_moved[r];
+            const int meant = m_meantFor[r];
+            entries.add(name, moved ? meant : -1,
+                        renamed[r] ? (moved ? PlannedChange::RenamedAndMoved : PlannedChange::Renamed)
+                                   : (moved ? PlannedChange::Moved : PlannedChange::Unchanged));
+            m_plan.renamed += renamed[r] ? 1 : 0;
+            m_plan.moved += moved ? 1 : 0;
+            const auto problem = m_problems.constFind(static_cast<int>(r));
+            if (problem != m_problems.cend())
+                entries.setProblem(*problem);
+            else if (meant >= 0 && !m_folderProblems[static_cast<size_t>(meant)].isEmpty())
+                entries.setProblem(m_folderProblems[static_cast<size_t>(meant)]);
+            ++r;
         }
     }
 
@@ -281,19 +342,69 @@ private:
     RunPlan m_plan;
 
     Names m_top;
+    std::vector<QString> m_foldersOnDisk; // the names its own folders had when listed
     std::vector<RowState> m_states;
     std::vector<ResultRow> m_results;
-    std::vector<QString> m_problems; // by result row
+    // By result row, for the rows that have one: a million empty texts
+    // would take 24 MB.
+    QHash<int, QString> m_problems;
     FolderPlan m_folders;
     std::vector<char> m_ready;
     std::vector<QString> m_folderProblems;
     std::vector<Names> m_contents;       // what each group folder holds
     std::map<int, std::vector<int>> m_movedInto; // result rows moved into each folder, in order
-    std::vector<int> m_movedTo;          // the folder each result row was moved into, or -1
+    std::vector<char> m_moved;           // whether each result row was moved into its folder
     std::vector<int> m_meantFor;         // the folder each result row was meant for, or -1
 };
 
 } // namespace
+
+PlannedEntry PlannedEntries::operator[](size_t entry) const
+{
+    PlannedEntry planned;
+    planned.name = m_names[entry];
+    const quint32 start = entry == 0 ? 0 : m_newNameEnds[entry - 1];
+    const quint32 end = m_newNameEnds[entry];
+    planned.newName = end > start ? m_newNames.mid(start, end - start) : planned.name;
+    const Fate &fate = m_fates[entry];
+    if (fate.folder >= 0)
+        planned.folder = m_folderNames[fate.folder];
+    planned.change = fate.change;
+    const auto problem = std::lower_bound(m_problems.cbegin(), m_problems.cend(), entry,
+                                          [](const auto &problem, size_t entry) { return problem.first < entry; });
+    if (problem != m_problems.cend() && problem->first == entry)
+        planned.problem = problem->second;
+    return planned;
+}
+
+void PlannedEntries::reserveNewNames(size_t entries, qsizetype newNameCharacters)
+{
+    m_newNameEnds.reserve(entries);
+    m_newNames.reserve(newNameCharacters);
+}
+
+void PlannedEntries::addNewName(QStringView newName)
+{
+    m_newNames.append(newName);
+    m_newNameEnds.push_back(static_cast<quint32>(m_newNames.size()));
+}
+
+void PlannedEntries::reserve(size_t entries)
+{
+    m_names.reserve(entries);
+    m_fates.reserve(entries);
+}
+
+void PlannedEntries::add(const QString &name, int folder, PlannedChange change)
+{
+    m_names.push_back(name);
+    m_fates.push_back({folder, change});
+}
+
+void PlannedEntries::setProblem(const QString &problem)
+{
+    m_problems.emplace_back(m_fates.size() - 1, problem);
+}
 
 RunPlan planRun(const std::vector<SourceRow> &rows, const RunSettings &settings, const QString &folder)
 {

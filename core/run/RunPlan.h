@@ -6,12 +6,15 @@
 #include "core/run/RunSteps.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // What a run will do to one listed entry.
 enum class PlannedChange : char { Unchanged, Renamed, Moved, RenamedAndMoved, Deleted };
 
+// One entry of a plan, as read from it.
 struct PlannedEntry
 {
     QString name;    // the entry's name now
@@ -23,11 +26,48 @@ struct PlannedEntry
     QString problem;
 };
 
+// The entries of a plan, kept compact for a million of them: the names
+// shared with the listed rows', the new names that differ one after
+// another in one text, the folder as a place in one list of folder
+// names, and problems only for the entries that have one.
+class PlannedEntries
+{
+public:
+    size_t size() const { return m_fates.size(); }
+    PlannedEntry operator[](size_t entry) const;
+
+    // Made in two rounds, entry by entry in the list's order: first every
+    // new name (so that whoever held them may let each go meanwhile),
+    // then the rest. `newNameCharacters` is the length of them all.
+    void reserveNewNames(size_t entries, qsizetype newNameCharacters);
+    // The entry's new name; an empty one when it keeps its name.
+    void addNewName(QStringView newName);
+    void reserve(size_t entries);
+    // `folder` is a place in the folder names, or -1.
+    void add(const QString &name, int folder, PlannedChange change);
+    // A problem of the entry added last.
+    void setProblem(const QString &problem);
+    void setFolderNames(const QStringList &names) { m_folderNames = names; }
+
+private:
+    struct Fate
+    {
+        int folder;
+        PlannedChange change;
+    };
+    std::vector<QString> m_names;
+    QString m_newNames;
+    std::vector<quint32> m_newNameEnds; // where each entry's new name ends in m_newNames
+    std::vector<Fate> m_fates;
+    std::vector<std::pair<size_t, QString>> m_problems; // by entry, in order
+    QStringList m_folderNames;
+};
+
 // A whole run worked out before it runs: every listed entry in run order,
 // what the run would report as failures, and the counts.
 struct RunPlan
 {
-    std::vector<PlannedEntry> entries;
+    PlannedEntries entries;
     // As the run would report them, under the names it would give.
     std::vector<Failure> failures;
     int renamed = 0;

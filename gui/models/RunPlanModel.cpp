@@ -51,7 +51,7 @@ QVariant RunPlanModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const PlannedEntry &entry = m_plan.entries[static_cast<size_t>(index.row())];
+    const PlannedEntry entry = m_plan.entries[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
