@@ -257,14 +257,14 @@ private slots:
             writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
         DirViewList list;
         QVERIFY(scanAndWait(list, top));
-        const size_t kept = list.rows()->tree().size();
+        const size_t kept = list.rows()->tree().nodes.size();
         const QModelIndex sub = list.model()->index(0, 0, list.model()->index(0, 0));
         for (int cycle = 0; cycle < 5; ++cycle) {
             list.collapse(sub);
             list.expand(sub);
         }
         QCOMPARE(list.model()->rowCount(sub), 100);
-        QCOMPARE(list.rows()->tree().size(), kept);
+        QCOMPARE(list.rows()->tree().nodes.size(), kept);
     }
 
     // Reading a folder again lets events through; when one of them makes
