@@ -16,8 +16,8 @@ struct ChildRun
 
 // A folder read as a tree, every sub-folder expanded, as plain nodes. A
 // million of them are held at once, so a node is small: its name lies in
-// the tree's one name buffer as the file system's bytes (a QString each
-// cost 64 bytes more), a folder's rows in the tree's one child table, and
+// the tree's one name buffer as the file system's bytes (a QString of its
+// own costs 64 bytes more), a folder's rows in the tree's one child table, and
 // the rest is made when asked (a folder's path from its parents' names).
 struct TreeNode
 {
@@ -25,6 +25,7 @@ struct TreeNode
     static constexpr int notCounted = -1;
     // A name is one path component: NAME_MAX (255) bytes at most.
     static constexpr int nameSizeBits = 14;
+    static constexpr int flagBits = 2; // folder and entered, in the name's word
 
     union {
         std::int64_t size = 0; // files: bytes, shown by kiloText
@@ -34,7 +35,7 @@ struct TreeNode
     int row = 0; // place among its parent's children
     // Folders: the number of entries the count column shows, or notCounted.
     int entries = notCounted;
-    std::uint64_t nameAt : 64 - nameSizeBits - 2 = 0; // where its name starts in the tree's names
+    std::uint64_t nameAt : 64 - nameSizeBits - flagBits = 0; // where its name starts in the tree's names
     std::uint64_t nameSize : nameSizeBits = 0;
     bool folder : 1 = false;
     // A folder whose entries the tree shows; not one shown as a row only
