@@ -2,6 +2,7 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/FreeInBackground.h"
 
 #include <QFileInfo>
 
@@ -28,6 +29,13 @@ Identity identityOf(const FileId &id)
 int countOf(qsizetype entries)
 {
     return entries < 0 || entries > INT_MAX ? TreeNode::notCounted : static_cast<int>(entries);
+}
+
+// Lets a listing whose names the tree copied go on the freeing thread: a
+// large folder's strings would otherwise be freed in the middle of the read.
+void freeListing(FolderListing &listing)
+{
+    freeInBackground(std::move(listing.entries));
 }
 
 class TreeReader
@@ -134,6 +142,7 @@ private:
             return;
         node.entries = countOf(static_cast<qsizetype>(listing.entries.size()));
         enter(index, path, entry.target, listing, depth);
+        freeListing(listing);
     }
 
     FolderTree &m_tree;
@@ -208,6 +217,7 @@ FolderTree readTree(const QString &path, const KeepReading &keepReading)
         reader.enter(0, tree.path, listing.folder, listing, 0);
         tree.nodes[0].entries = countOf(tree.nodes[0].children.count);
     }
+    freeListing(listing);
     // The room left over from growing is a good part of a large tree.
     tree.nodes.shrink_to_fit();
     tree.children.shrink_to_fit();
@@ -234,6 +244,7 @@ FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &ke
     FolderListing listing = fs::listFolder(read.path);
     if (listing.result.ok)
         reader.enter(0, read.path, listing.folder, listing, depthOf(tree.nodes, folder));
+    freeListing(listing);
     return read;
 }
 
