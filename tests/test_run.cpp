@@ -52,8 +52,9 @@ class RunTest : public QObject
     QStringList treeNames() const
     {
         QStringList names;
-        for (const TreeNode &n : lists(w).resultList()->rows()->tree())
-            names << n.name;
+        const FolderTree &tree = lists(w).resultList()->rows()->tree();
+        for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i)
+            names << tree.nameOf(i);
         return names;
     }
 

@@ -3,9 +3,12 @@
 
 #include "TestSupport.h"
 
+#include "core/platform/FileName.h"
+#include "core/platform/FileSystem.h"
 #include "gui/models/DirTreeModel.h"
 #include "gui/widgets/DirViewList.h"
 
+#include <QAbstractItemModelTester>
 #include <QProcess>
 
 #include <fcntl.h>
@@ -257,14 +260,93 @@ private slots:
             writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
         DirViewList list;
         QVERIFY(scanAndWait(list, top));
-        const size_t kept = list.rows()->tree().size();
+        const FolderTree &tree = list.rows()->tree();
+        const size_t kept = tree.nodes.size();
+        const qsizetype namesKept = tree.names.size();
+        const size_t childrenKept = tree.children.size();
         const QModelIndex sub = list.model()->index(0, 0, list.model()->index(0, 0));
         for (int cycle = 0; cycle < 5; ++cycle) {
             list.collapse(sub);
             list.expand(sub);
         }
         QCOMPARE(list.model()->rowCount(sub), 100);
-        QCOMPARE(list.rows()->tree().size(), kept);
+        QCOMPARE(list.rows()->tree().nodes.size(), kept);
+        // What the rereads left behind of the names and rows is packed away.
+        QVERIFY(tree.names.size() <= 2 * namesKept);
+        QVERIFY(tree.children.size() <= 2 * childrenKept);
+    }
+
+    // Names that are no UTF-8 show as the listing shows them and lead back
+    // to their entries, also once their folder was read again.
+    void namesThatAreNotUtf8LeadBackToTheirEntries()
+    {
+        const QByteArray top = QFile::encodeName(m_dir.filePath(QStringLiteral("bytes")));
+        QVERIFY(QDir().mkpath(QFile::decodeName(top)));
+        QCOMPARE(mkdir((top + "/d\xff").constData(), 0700), 0);
+        for (const QByteArray &file : {QByteArray("/caf\xe9.txt"), QByteArray("/d\xff/\x80x.txt")}) {
+            const int fd = open((top + file).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            close(fd);
+        }
+
+        DirViewList list;
+        QVERIFY(scanAndWait(list, QFile::decodeName(top)));
+        const DirTreeModel &model = *list.rows();
+        const QModelIndex file = model.index(0, 0, model.index(0, 0));
+        const QModelIndex folder = model.index(1, 0, model.index(0, 0));
+        QCOMPARE(file.data().toString(), fs::nameText("caf\xe9.txt"));
+        QCOMPARE(folder.data().toString(), fs::nameText("d\xff"));
+        list.collapse(folder);
+        list.expand(folder);
+        const QModelIndex inside = model.index(0, 0, folder);
+        QCOMPARE(inside.data().toString(), fs::nameText("\x80x.txt"));
+        for (const QModelIndex &row : {file, folder, inside})
+            QVERIFY2(fs::lookUp(model.pathOf(row)).ok, qPrintable(model.pathOf(row)));
+        // Qt removes by names it decoded and cannot remove these.
+        QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QFile::decodeName(top)}), 0);
+    }
+
+    // Rows removed from the list leave the rows after them in order, and
+    // come back when their folder is read again; the model stays sound
+    // throughout.
+    void rowsRemovedComeBackWhenTheirFolderIsReadAgain()
+    {
+        const QString top = m_dir.filePath(QStringLiteral("removing"));
+        makeFolder(top, {{"a.txt", "a"}, {"b.txt", "b"}, {"c/in.txt", "i"}, {"d/e/f.txt", "f"}, {"g.txt", "g"}});
+        DirViewList list;
+        QVERIFY(scanAndWait(list, top));
+        DirTreeModel &model = *list.rows();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const size_t kept = model.tree().nodes.size();
+        const QModelIndex root = model.index(0, 0);
+        QVERIFY(model.removeRow(1, root)); // b.txt
+        QVERIFY(model.removeRow(2, root)); // d and what it holds
+        QCOMPARE(rows(list), (QStringList{"removing | 5 ファイル | ", "  a.txt |  | 0 K", "  c | 1 ファイル | ",
+                                          "    in.txt |  | 0 K", "  g.txt |  | 0 K"}));
+        const QModelIndex in = model.index(0, 0, model.index(1, 0, root));
+        QCOMPARE(in.parent().row(), 1);
+        QCOMPARE(model.pathOf(in), top + QStringLiteral("/c/in.txt"));
+
+        list.collapse(root);
+        list.expand(root);
+        QCOMPARE(model.rowCount(root), 5);
+        QCOMPARE(model.pathOf(model.index(0, 0, model.index(0, 0, model.index(3, 0, root)))), top + QStringLiteral("/d/e/f.txt"));
+        QCOMPARE(model.tree().nodes.size(), kept);
+    }
+
+    // The export lists a folder read again with its new rows.
+    void aFolderReadAgainIsExportedAsShown()
+    {
+        const QString top = m_dir.filePath(QStringLiteral("exported"));
+        makeFolder(top, {{"sub/a.txt", "a"}, {"sub/inner/x.txt", "x"}});
+        DirViewList list;
+        QVERIFY(scanAndWait(list, top));
+        const QModelIndex sub = list.model()->index(0, 0, list.model()->index(0, 0));
+        list.collapse(sub);
+        writeFile(top + QStringLiteral("/sub/new.txt"), "n");
+        list.expand(sub);
+        QCOMPARE(newListText(list.shownRows()),
+                 QStringLiteral("\r[ ]はフォルダを意味します。\r\r[exported]\r\r[sub]\ra.txt\rinner\rnew.txt\r"));
     }
 
     // Reading a folder again lets events through; when one of them makes

@@ -2,14 +2,17 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/FreeInBackground.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <climits>
 #include <set>
 #include <utility>
+
+// A million nodes are held at once.
+static_assert(sizeof(TreeNode) <= 32);
 
 namespace {
 
@@ -28,11 +31,18 @@ int countOf(qsizetype entries)
     return entries < 0 || entries > INT_MAX ? TreeNode::notCounted : static_cast<int>(entries);
 }
 
+// Lets a listing whose names the tree copied go on the freeing thread: a
+// large folder's strings would otherwise be freed in the middle of the read.
+void freeListing(FolderListing &listing)
+{
+    freeInBackground(std::move(listing.entries));
+}
+
 class TreeReader
 {
 public:
-    TreeReader(std::vector<TreeNode> &nodes, const QString &root, const KeepReading &keepReading)
-        : m_nodes(nodes), m_within(fs::canonicalPath(root)), m_keepReading(keepReading)
+    TreeReader(FolderTree &tree, const QString &root, const KeepReading &keepReading)
+        : m_tree(tree), m_within(fs::canonicalPath(root)), m_keepReading(keepReading)
     {
     }
 
@@ -45,45 +55,67 @@ public:
     }
 
     // Enters the folder node `index` at `path`, already listed, at `depth`:
-    // adds its entries below it and enters every folder among them that it
-    // may.
+    // adds its entries below it, one run in the child table, then enters
+    // every folder among them that it may.
     void enter(int index, const QString &path, const FileId &id, FolderListing &listing, int depth)
     {
         m_entered.insert(identityOf(id));
-        m_nodes[index].entered = true;
+        std::vector<TreeNode> &nodes = m_tree.nodes;
+        nodes[static_cast<size_t>(index)].entered = true;
         // Room for this folder's entries at once: a large folder then needs
         // no table twice its size.
-        const size_t needed = m_nodes.size() + listing.entries.size();
-        if (needed > m_nodes.capacity())
-            m_nodes.reserve(std::max(needed, m_nodes.capacity() + m_nodes.capacity() / 2));
-        m_nodes[index].children.reserve(listing.entries.size());
-        for (DirEntry &entry : listing.entries) {
-            if (m_stopped || (m_keepReading && !m_keepReading())) {
-                m_stopped = true;
+        const size_t needed = nodes.size() + listing.entries.size();
+        if (needed > nodes.capacity())
+            nodes.reserve(std::max(needed, nodes.capacity() + nodes.capacity() / 2));
+        const int firstNode = static_cast<int>(nodes.size());
+        nodes[static_cast<size_t>(index)].children = {static_cast<int>(m_tree.children.size()), 0};
+        for (const DirEntry &entry : listing.entries) {
+            if (stopped())
                 return;
-            }
-            if (!entry.isFolder && entry.name.startsWith(QLatin1Char('.')))
+            if (isShown(entry))
+                add(index, entry);
+        }
+        const int added = nodes[static_cast<size_t>(index)].children.count;
+        int child = firstNode;
+        for (const DirEntry &entry : listing.entries) {
+            if (child == firstNode + added)
+                return;
+            if (!isShown(entry))
                 continue;
-            const int child = add(index, entry);
-            if (entry.isFolder)
-                visit(child, path + QLatin1Char('/') + m_nodes[child].name, entry, depth + 1);
+            if (entry.isFolder && !stopped())
+                visit(child, path + QLatin1Char('/') + entry.name, entry, depth + 1);
+            ++child;
         }
     }
 
 private:
-    int add(int parent, DirEntry &entry)
+    static bool isShown(const DirEntry &entry)
+    {
+        return entry.isFolder || !entry.name.startsWith(QLatin1Char('.'));
+    }
+
+    bool stopped()
+    {
+        if (!m_stopped && m_keepReading && !m_keepReading())
+            m_stopped = true;
+        return m_stopped;
+    }
+
+    void add(int parent, const DirEntry &entry)
     {
         TreeNode node;
         node.parent = parent;
         node.folder = entry.isFolder;
-        node.row = static_cast<int>(m_nodes[parent].children.size());
-        if (!entry.isFolder)
+        ChildRun &siblings = m_tree.nodes[static_cast<size_t>(parent)].children;
+        node.row = siblings.count++;
+        if (entry.isFolder)
+            node.children = {0, 0};
+        else
             node.size = entry.size;
-        node.name = std::move(entry.name);
-        const int child = static_cast<int>(m_nodes.size());
-        m_nodes.push_back(std::move(node));
-        m_nodes[parent].children.push_back(child);
-        return child;
+        const int child = static_cast<int>(m_tree.nodes.size());
+        m_tree.nodes.push_back(node);
+        m_tree.children.push_back(child);
+        m_tree.setName(child, fs::nameBytes(entry.name));
     }
 
     bool leadsOutside(const QString &link) const
@@ -95,7 +127,7 @@ private:
 
     void visit(int index, const QString &path, const DirEntry &entry, int depth)
     {
-        TreeNode &node = m_nodes[index];
+        TreeNode &node = m_tree.nodes[static_cast<size_t>(index)];
         const bool elsewhere = m_entered.count(identityOf(entry.target)) > 0
             || (entry.kind == EntryKind::Link && leadsOutside(path));
         if (elsewhere) {
@@ -110,9 +142,10 @@ private:
             return;
         node.entries = countOf(static_cast<qsizetype>(listing.entries.size()));
         enter(index, path, entry.target, listing, depth);
+        freeListing(listing);
     }
 
-    std::vector<TreeNode> &m_nodes;
+    FolderTree &m_tree;
     const QString m_within; // the root, links resolved: links leading out of it are not entered
     const KeepReading &m_keepReading;
     std::set<Identity> m_entered;
@@ -125,6 +158,12 @@ int depthOf(const std::vector<TreeNode> &tree, int index)
     for (int i = tree[static_cast<size_t>(index)].parent; i >= 0; i = tree[static_cast<size_t>(i)].parent)
         ++depth;
     return depth;
+}
+
+// A tree's own path, without a trailing slash but for "/".
+QString treePath(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
 }
 
 } // namespace
@@ -143,54 +182,104 @@ QString kiloText(std::int64_t bytes)
     return text + QStringLiteral(" K");
 }
 
+QString FolderTree::nameOf(int index) const
+{
+    const TreeNode &node = nodes[static_cast<size_t>(index)];
+    return fs::nameText(names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
+}
+
+void FolderTree::setName(int index, const QByteArray &bytes)
+{
+    TreeNode &node = nodes[static_cast<size_t>(index)];
+    node.nameAt = static_cast<std::uint64_t>(names.size());
+    node.nameSize = static_cast<std::uint64_t>(bytes.size());
+    names.append(bytes);
+}
+
 FolderTree readTree(const QString &path, const KeepReading &keepReading)
 {
     FolderTree tree;
     DirEntry root;
     if (!fs::statPath(path, root).ok)
         return tree;
+    tree.path = treePath(path);
     TreeNode top;
-    tree.path = path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
-    top.name = QFileInfo(tree.path).fileName();
     top.folder = root.isFolder;
-    tree.nodes.push_back(std::move(top));
+    if (root.isFolder)
+        top.children = {0, 0};
+    tree.nodes.push_back(top);
+    tree.setName(0, fs::nameBytes(QFileInfo(tree.path).fileName()));
     if (!root.isFolder)
         return tree;
     FolderListing listing = fs::listFolder(tree.path);
     if (listing.result.ok) {
-        TreeReader reader(tree.nodes, tree.path, keepReading);
+        TreeReader reader(tree, tree.path, keepReading);
         reader.enter(0, tree.path, listing.folder, listing, 0);
-        tree.nodes[0].entries = countOf(static_cast<qsizetype>(tree.nodes[0].children.size()));
+        tree.nodes[0].entries = countOf(tree.nodes[0].children.count);
     }
+    freeListing(listing);
+    // The room left over from growing is a good part of a large tree.
+    tree.nodes.shrink_to_fit();
+    tree.children.shrink_to_fit();
+    tree.names.squeeze();
     return tree;
 }
 
-std::vector<TreeNode> readSubtree(const FolderTree &tree, int folder, const KeepReading &keepReading)
+FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &keepReading)
 {
     const TreeNode &shown = tree.nodes[static_cast<size_t>(folder)];
+    FolderTree read;
+    read.path = pathOf(tree, folder);
     TreeNode top;
-    top.name = shown.name;
     top.entries = shown.entries;
     top.folder = true;
-    std::vector<TreeNode> nodes{std::move(top)};
+    top.children = {0, 0};
+    read.nodes.push_back(top);
+    read.setName(0, tree.names.mid(static_cast<qsizetype>(shown.nameAt), static_cast<qsizetype>(shown.nameSize)));
     if (!shown.entered)
-        return nodes;
-    TreeReader reader(nodes, tree.path, keepReading);
+        return read;
+    TreeReader reader(read, tree.path, keepReading);
     for (int i = shown.parent; i >= 0; i = tree.nodes[static_cast<size_t>(i)].parent)
         reader.shown(pathOf(tree, i));
-    const QString path = pathOf(tree, folder);
-    FolderListing listing = fs::listFolder(path);
+    FolderListing listing = fs::listFolder(read.path);
     if (listing.result.ok)
-        reader.enter(0, path, listing.folder, listing, depthOf(tree.nodes, folder));
-    return nodes;
+        reader.enter(0, read.path, listing.folder, listing, depthOf(tree.nodes, folder));
+    freeListing(listing);
+    return read;
+}
+
+void packTree(FolderTree &tree)
+{
+    QByteArray names;
+    std::vector<int> children;
+    for (TreeNode &node : tree.nodes) {
+        const auto at = static_cast<std::uint64_t>(names.size());
+        names.append(tree.names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
+        node.nameAt = at;
+        if (node.folder) {
+            const auto run = tree.children.begin() + node.children.first;
+            node.children.first = static_cast<int>(children.size());
+            children.insert(children.end(), run, run + node.children.count);
+        }
+    }
+    tree.names = std::move(names);
+    tree.children = std::move(children);
 }
 
 QString pathOf(const FolderTree &tree, int index)
 {
-    QStringList names;
+    if (index <= 0)
+        return tree.path;
+    std::vector<int> below; // the nodes from the root's child down to `index`
     for (int i = index; i > 0; i = tree.nodes[static_cast<size_t>(i)].parent)
-        names.prepend(tree.nodes[static_cast<size_t>(i)].name);
-    return names.isEmpty() ? tree.path : tree.path + QLatin1Char('/') + names.join(QLatin1Char('/'));
+        below.push_back(i);
+    QByteArray names;
+    for (auto i = below.rbegin(); i != below.rend(); ++i) {
+        const TreeNode &node = tree.nodes[static_cast<size_t>(*i)];
+        names += '/';
+        names.append(tree.names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
+    }
+    return tree.path + fs::nameText(names);
 }
 
 QString countColumnText(const TreeNode &node)

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QSize>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int columns = ResultRow::ColumnCount;
@@ -25,8 +27,7 @@ void DirTreeModel::clear()
     m_beingRead = notReading;
     m_isTree = false;
     m_run = nullptr;
-    freeInBackground(std::exchange(m_tree.nodes, {}));
-    m_freeNodes.clear();
+    dropTree();
     endResetModel();
 }
 
@@ -36,8 +37,7 @@ void DirTreeModel::showResults(const RunEngine *run)
     ++m_shown;
     m_beingRead = notReading;
     m_isTree = false;
-    freeInBackground(std::exchange(m_tree.nodes, {}));
-    m_freeNodes.clear();
+    dropTree();
     m_run = run;
     endResetModel();
 }
@@ -54,10 +54,20 @@ void DirTreeModel::setTree(FolderTree tree)
     m_beingRead = notReading;
     m_isTree = true;
     m_run = nullptr;
-    m_tree.path = std::move(tree.path);
-    freeInBackground(std::exchange(m_tree.nodes, std::move(tree.nodes)));
-    m_freeNodes.clear();
+    dropTree();
+    m_tree = std::move(tree);
+    m_packedNames = m_tree.names.size();
+    m_packedChildren = m_tree.children.size();
     endResetModel();
+}
+
+void DirTreeModel::dropTree()
+{
+    freeInBackground(std::exchange(m_tree.nodes, {}));
+    freeInBackground(std::exchange(m_tree.children, {}));
+    m_tree.names = QByteArray();
+    m_tree.path.clear();
+    m_freeNodes.clear();
 }
 
 void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &keepReading)
@@ -66,11 +76,12 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
     if (!n || !n->entered)
         return;
     const int at = static_cast<int>(n - m_tree.nodes.data());
-    if (!m_tree.nodes[at].children.empty()) {
-        beginRemoveRows(folder, 0, static_cast<int>(m_tree.nodes[at].children.size()) - 1);
-        for (int child : m_tree.nodes[at].children)
-            release(child);
-        m_tree.nodes[at].children.clear();
+    const int rows = n->rowCount();
+    if (rows > 0) {
+        beginRemoveRows(folder, 0, rows - 1);
+        for (int row = 0; row < rows; ++row)
+            release(m_tree.childAt(at, row));
+        m_tree.nodes[static_cast<size_t>(at)].children.count = 0;
         endRemoveRows();
     }
     m_beingRead = at;
@@ -78,11 +89,11 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
     // The read lets events through now and then: one of them may replace
     // what the list shows, and then the read has no place to go.
     const quint64 shown = m_shown;
-    std::vector<TreeNode> read = readSubtree(m_tree, at, keepReading);
+    const FolderTree read = readSubtree(m_tree, at, keepReading);
     if (shown != m_shown)
         return;
     m_beingRead = notReading;
-    const int added = static_cast<int>(read.front().children.size());
+    const int added = read.nodes.front().rowCount();
     if (added > 0) {
         beginInsertRows(folder, 0, added - 1);
         graft(at, read);
@@ -93,19 +104,19 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
 
 void DirTreeModel::release(int index)
 {
-    TreeNode &n = m_tree.nodes[static_cast<size_t>(index)];
-    for (int child : n.children)
-        release(child);
-    n = TreeNode();
+    const TreeNode &n = m_tree.nodes[static_cast<size_t>(index)];
+    for (int row = 0; row < n.rowCount(); ++row)
+        release(m_tree.childAt(index, row));
+    m_tree.nodes[static_cast<size_t>(index)] = TreeNode();
     m_freeNodes.push_back(index);
 }
 
-void DirTreeModel::graft(int at, std::vector<TreeNode> &read)
+void DirTreeModel::graft(int at, const FolderTree &read)
 {
     // Where each node read goes: a slot freed before, else a new one.
-    std::vector<int> slot(read.size());
+    std::vector<int> slot(read.nodes.size());
     slot[0] = at;
-    for (size_t i = 1; i < read.size(); ++i) {
+    for (size_t i = 1; i < read.nodes.size(); ++i) {
         if (!m_freeNodes.empty()) {
             slot[i] = m_freeNodes.back();
             m_freeNodes.pop_back();
@@ -114,15 +125,26 @@ void DirTreeModel::graft(int at, std::vector<TreeNode> &read)
             m_tree.nodes.emplace_back();
         }
     }
-    for (size_t i = 0; i < read.size(); ++i) {
-        for (int &child : read[i].children)
-            child = slot[static_cast<size_t>(child)];
-    }
-    m_tree.nodes[static_cast<size_t>(at)].children = std::move(read.front().children);
-    for (size_t i = 1; i < read.size(); ++i) {
-        TreeNode &moved = read[i];
+    // The names and the runs of rows read come after the tree's own.
+    const auto nameBase = static_cast<std::uint64_t>(m_tree.names.size());
+    const int childBase = static_cast<int>(m_tree.children.size());
+    m_tree.names.append(read.names);
+    for (int child : read.children)
+        m_tree.children.push_back(slot[static_cast<size_t>(child)]);
+    const ChildRun &rows = read.nodes.front().children;
+    m_tree.nodes[static_cast<size_t>(at)].children = {childBase + rows.first, rows.count};
+    for (size_t i = 1; i < read.nodes.size(); ++i) {
+        TreeNode moved = read.nodes[i];
         moved.parent = slot[static_cast<size_t>(moved.parent)];
-        m_tree.nodes[static_cast<size_t>(slot[i])] = std::move(moved);
+        moved.nameAt = moved.nameAt + nameBase;
+        if (moved.folder)
+            moved.children.first += childBase;
+        m_tree.nodes[static_cast<size_t>(slot[i])] = moved;
+    }
+    if (m_tree.names.size() > 2 * m_packedNames || m_tree.children.size() > 2 * m_packedChildren) {
+        packTree(m_tree);
+        m_packedNames = m_tree.names.size();
+        m_packedChildren = m_tree.children.size();
     }
 }
 
@@ -140,14 +162,19 @@ QString DirTreeModel::pathOf(const QModelIndex &index) const
 bool DirTreeModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     const TreeNode *p = node(parent);
-    if (!p || row < 0 || count <= 0 || row + count > static_cast<int>(p->children.size()))
+    if (!p || row < 0 || count <= 0 || row + count > p->rowCount())
         return false;
     const int at = static_cast<int>(p - m_tree.nodes.data());
     beginRemoveRows(parent, row, row + count - 1);
-    auto &children = m_tree.nodes[at].children;
-    children.erase(children.begin() + row, children.begin() + row + count);
-    for (size_t i = static_cast<size_t>(row); i < children.size(); ++i)
-        m_tree.nodes[static_cast<size_t>(children[i])].row = static_cast<int>(i);
+    for (int removed = row; removed < row + count; ++removed)
+        release(m_tree.childAt(at, removed));
+    // The rows after them move up in the folder's run.
+    ChildRun &rows = m_tree.nodes[static_cast<size_t>(at)].children;
+    const auto run = m_tree.children.begin() + rows.first;
+    std::move(run + row + count, run + rows.count, run + row);
+    rows.count -= count;
+    for (int moved = row; moved < rows.count; ++moved)
+        m_tree.nodes[static_cast<size_t>(m_tree.childAt(at, moved))].row = moved;
     endRemoveRows();
     return true;
 }
@@ -190,9 +217,9 @@ QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) 
         return row == 0 && !m_tree.nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
     }
     const TreeNode *p = node(parent);
-    if (!p || row >= static_cast<int>(p->children.size()))
+    if (!p || row >= p->rowCount())
         return {};
-    return createIndex(row, column, quintptr(p->children[static_cast<size_t>(row)]));
+    return createIndex(row, column, quintptr(m_tree.childAt(static_cast<int>(parent.internalId()), row)));
 }
 
 QModelIndex DirTreeModel::parent(const QModelIndex &child) const
@@ -213,7 +240,7 @@ int DirTreeModel::rowCount(const QModelIndex &parent) const
     if (!parent.isValid())
         return m_tree.nodes.empty() ? 0 : 1;
     const TreeNode *p = node(parent);
-    return p ? static_cast<int>(p->children.size()) : 0;
+    return p ? p->rowCount() : 0;
 }
 
 int DirTreeModel::columnCount(const QModelIndex &) const
@@ -246,8 +273,10 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
     const TreeNode &n = *node(index);
     if (role == Qt::DisplayRole) {
         switch (column) {
-        case ResultRow::Name:
-            return &n - m_tree.nodes.data() == m_beingRead ? n.name + QStringLiteral(" (...)") : n.name;
+        case ResultRow::Name: {
+            const int at = static_cast<int>(index.internalId());
+            return at == m_beingRead ? m_tree.nameOf(at) + QStringLiteral(" (...)") : m_tree.nameOf(at);
+        }
         case ResultRow::Extension:
             // Only files listed in a folder show a size.
             return n.folder || n.parent < 0 ? QString() : kiloText(n.size);

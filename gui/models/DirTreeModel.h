@@ -27,7 +27,7 @@ public:
 
     // The tree; it replaces the result table.
     void setTree(FolderTree tree);
-    const std::vector<TreeNode> &tree() const { return m_tree.nodes; }
+    const FolderTree &tree() const { return m_tree; }
     bool isTree() const { return m_isTree; }
     // Reads a folder row's children again from the disk; its name shows
     // " (...)" while it is read. The rows it had make room for the new ones.
@@ -52,10 +52,12 @@ public:
 private:
     const TreeNode *node(const QModelIndex &index) const;
     int resultCount() const;
+    // Lets the tree go, freed on the freeing thread.
+    void dropTree();
     // Frees the node and everything below it for reuse.
     void release(int index);
     // Puts a folder read again (node 0 of `read`) in place of node `at`.
-    void graft(int at, std::vector<TreeNode> &read);
+    void graft(int at, const FolderTree &read);
 
     bool m_isTree = false;
     const RunEngine *m_run = nullptr;
@@ -63,7 +65,12 @@ private:
     // The folder being read again, whose name shows " (...)" meanwhile.
     static constexpr int notReading = -1;
     int m_beingRead = notReading;
-    std::vector<int> m_freeNodes; // slots of rows removed by a read again
+    std::vector<int> m_freeNodes; // slots of rows removed or read again
+    // The size of the tree's names and child table when they were last
+    // packed: rows removed or read again leave unused parts behind, packed
+    // away once they could be as large as what is in use.
+    qsizetype m_packedNames = 0;
+    size_t m_packedChildren = 0;
     quint64 m_shown = 0;          // counts what the list has shown: results, trees, nothing
     QPixmap m_folderIcon;
     QPixmap m_documentIcon;
