@@ -42,23 +42,25 @@ int sequenceAt(const unsigned char *s, const unsigned char *end, char32_t &codeP
     return length;
 }
 
-void appendUtf8(QByteArray &out, char32_t c)
+// Writes `c` as UTF-8 at `out`; returns the end of what it wrote.
+char *putUtf8(char *out, char32_t c)
 {
     if (c < 0x80) {
-        out += char(c);
+        *out++ = char(c);
     } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 } // namespace
@@ -67,27 +69,31 @@ QString nameText(const char *bytes, qsizetype size)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(bytes);
     const auto *end = s + size;
-    QString text;
-    text.reserve(size);
+    // Written in place: no byte gives more than one UTF-16 unit, save the
+    // four of a sequence that gives two.
+    QString text(size, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
     while (s < end) {
         if (*s < 0x80) {
-            text += QChar(char16_t(*s++));
+            *out++ = char16_t(*s++);
             continue;
         }
         char32_t c = 0;
         const int length = sequenceAt(s, end, c);
         if (length == 0) {
-            text += QChar(char16_t(escapedByteBase + *s++));
+            *out++ = char16_t(escapedByteBase + *s++);
             continue;
         }
         if (c >= 0x10000) {
-            text += QChar(QChar::highSurrogate(c));
-            text += QChar(QChar::lowSurrogate(c));
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
         } else {
-            text += QChar(char16_t(c));
+            *out++ = char16_t(c);
         }
         s += length;
     }
+    text.truncate(out - begin);
     return text;
 }
 
@@ -98,24 +104,27 @@ QString nameText(const char *bytes)
 
 QByteArray nameBytes(QStringView name)
 {
-    QByteArray out;
-    out.reserve(name.size() * 3);
+    // Written in place: no UTF-16 unit gives more than three bytes.
+    QByteArray bytes(name.size() * 3, Qt::Uninitialized);
+    char *const begin = bytes.data();
+    char *out = begin;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t u = name[i].unicode();
         if (u < 0x80) {
-            out += char(u);
+            *out++ = char(u);
         } else if (QChar::isHighSurrogate(u) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(u, name[i + 1].unicode()));
+            out = putUtf8(out, QChar::surrogateToUcs4(u, name[i + 1].unicode()));
             ++i;
         } else if (u >= escapedByteBase + 0x80 && u <= escapedByteBase + 0xFF) {
-            out += char(u - escapedByteBase);
+            *out++ = char(u - escapedByteBase);
         } else if (QChar::isSurrogate(u)) {
-            appendUtf8(out, QChar::ReplacementCharacter);
+            out = putUtf8(out, QChar::ReplacementCharacter);
         } else {
-            appendUtf8(out, u);
+            out = putUtf8(out, u);
         }
     }
-    return out;
+    bytes.truncate(out - begin);
+    return bytes;
 }
 
 } // namespace fs
