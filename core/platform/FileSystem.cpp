@@ -49,7 +49,6 @@ DIR *openFolder(const QString &folder, FileId *id)
     return dir;
 }
 
-
 // Below this many entries a second thread costs more than the sort.
 constexpr size_t sortedAsideFrom = 20000;
 

@@ -26,8 +26,7 @@ int oneLineHeight(const QAbstractItemView *list)
     option.features = QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("Ag");
     option.textElideMode = list->textElideMode();
-    const QWidget *widget = list;
-    return widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), widget).height();
+    return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).height();
 }
 
 } // namespace
