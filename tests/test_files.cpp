@@ -52,17 +52,22 @@ private slots:
         writeFile(dir.filePath(QStringLiteral(".DS_Store")), "junk");
         writeFile(dir.filePath(QStringLiteral("raw/inside.txt")), "not listed");
         writeFile(dir.filePath(QStringLiteral("写真 1.png")), "");
+        // In the order of the texts: UTF-16 puts a character outside the
+        // BMP before a full-width one, where their bytes go the other way.
+        writeFile(dir.filePath(QStringLiteral("Ａ.txt")), "");
+        writeFile(dir.filePath(QStringLiteral("\U0001F4F7.png")), "");
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("link.jpg"))));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling"))));
 
         const FolderIntake intake = takeInFolder(dir.path());
         QVERIFY(intake.result.ok);
         // Every entry counts, the dot-entry too; only the dot-entry gets no row.
-        QCOMPARE(intake.entryCount, qsizetype(7));
+        QCOMPARE(intake.entryCount, qsizetype(9));
         QStringList names;
         for (const SourceRow &row : intake.rows)
             names << row.name;
-        QCOMPARE(names, (QStringList{"a.jpg", "b.txt", "dangling", "link.jpg", "raw", "写真 1.png"}));
+        QCOMPARE(names, (QStringList{"a.jpg", "b.txt", "dangling", "link.jpg", "raw", "写真 1.png",
+                                     QStringLiteral("\U0001F4F7.png"), "Ａ.txt"}));
 
         const SourceRow &photo = intake.rows[0];
         QCOMPARE(photo.text(SourceRow::Extension), QStringLiteral("jpg"));
@@ -158,17 +163,19 @@ private slots:
         QCOMPARE(listing.entries.size(), size_t(count));
         names.sort();
         for (int i = 0; i < count; ++i) {
-            const DirEntry &entry = listing.entries[static_cast<size_t>(i)];
-            QCOMPARE(entry.name, names[i]);
-            const int n = entry.name.mid(entry.name.startsWith(QStringLiteral("写真")) ? 2 : 3).section(QLatin1Char('_'), 0, 0).toInt();
+            const ListedEntry &entry = listing.entries[static_cast<size_t>(i)];
+            const QString name = listing.nameOf(entry);
+            QCOMPARE(name, names[i]);
+            const int n = name.mid(name.startsWith(QStringLiteral("写真")) ? 2 : 3).section(QLatin1Char('_'), 0, 0).toInt();
             QCOMPARE(entry.size, std::int64_t(n % 97));
         }
         // Stopped, it holds the entries it looked at, in name order.
         const FolderListing part = fs::listFolder(dir.path(), [](qsizetype entriesRead) { return entriesRead < 21000; });
         QCOMPARE(part.result.error, ECANCELED);
         QCOMPARE(part.entries.size(), size_t(21000));
-        QVERIFY(std::is_sorted(part.entries.begin(), part.entries.end(),
-                               [](const DirEntry &a, const DirEntry &b) { return a.name < b.name; }));
+        QVERIFY(std::is_sorted(part.entries.begin(), part.entries.end(), [&part](const ListedEntry &a, const ListedEntry &b) {
+            return part.nameOf(a) < part.nameOf(b);
+        }));
     }
 
     void firstLaunchCreatesAnEmptyFile()

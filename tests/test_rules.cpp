@@ -52,6 +52,36 @@ private slots:
             QVERIFY(!text.contains(QChar::ReplacementCharacter) && !text.contains(QLatin1Char('/')));
     }
 
+    // Names are sorted by their bytes in the order of their texts: UTF-16
+    // order, which byte order is not (outside the BMP against U+E000 and up,
+    // escaped bytes between). Every pair of names made of up to three
+    // pieces, sequences cut and joined again across pieces among them.
+    void namesSortByTheirBytesAsTheirTexts()
+    {
+        const QByteArray pieces[] = {"a", "A", ".", "\xef\xbc\xa1" /* full-width A */, "\xe3\x81\x82",
+                                     "\xe3", "\x81", "\x82", "\xf0\x9f", "\x93\xb7", "\xee\x80\x80" /* U+E000 */,
+                                     "\xef\xbf\xbd", "\xff", "\xc0\xaf", "\xed\xb2\x80", "\xf4\x90\x80\x80"};
+        std::vector<QByteArray> names;
+        for (const QByteArray &first : pieces) {
+            names.push_back(first);
+            for (const QByteArray &second : pieces) {
+                names.push_back(first + second);
+                for (const QByteArray &third : pieces)
+                    names.push_back(first + second + third);
+            }
+        }
+        std::vector<QString> texts;
+        for (const QByteArray &name : names)
+            texts.push_back(fs::nameText(name));
+        for (size_t i = 0; i < names.size(); ++i) {
+            for (size_t j = 0; j < names.size(); ++j) {
+                if (fs::nameBytesLess(names[i], names[j]) != (texts[i] < texts[j]))
+                    QFAIL(qPrintable(QStringLiteral("%1 against %2").arg(QString::fromLatin1(names[i].toHex()),
+                                                                           QString::fromLatin1(names[j].toHex()))));
+            }
+        }
+    }
+
     void countFormat_data()
     {
         QTest::addColumn<qint64>("value");
@@ -161,11 +191,10 @@ private slots:
 
     void rowCells()
     {
-        DirEntry entry;
-        entry.name = QStringLiteral("archive.tar.gz");
+        EntryData entry;
         entry.size = 1234567;
         entry.created = QDateTime(QDate(2026, 12, 12), QTime(12, 0)).toSecsSinceEpoch();
-        const SourceRow row = sourceRow(entry);
+        const SourceRow row = sourceRow(entry, QStringLiteral("archive.tar.gz"));
         QCOMPARE(row.name, QStringLiteral("archive.tar.gz"));
         QCOMPARE(row.text(SourceRow::Extension), QStringLiteral("tar"));
         QCOMPARE(row.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
@@ -174,7 +203,7 @@ private slots:
         QCOMPARE(row.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
 
         entry.size = 0;
-        QCOMPARE(sourceRow(entry).text(SourceRow::Size), QStringLiteral(" byte"));
+        QCOMPARE(sourceRow(entry, QStringLiteral("archive.tar.gz")).text(SourceRow::Size), QStringLiteral(" byte"));
     }
 
     // Rows as "name size day"; the expected order as the rows' numbers.

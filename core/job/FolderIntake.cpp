@@ -3,10 +3,12 @@
 #include "core/job/ListOrder.h"
 #include "core/platform/DateText.h"
 
-SourceRow sourceRow(const DirEntry &entry)
+#include <utility>
+
+SourceRow sourceRow(const EntryData &entry, QString name)
 {
     SourceRow row;
-    row.name = entry.name;
+    row.name = std::move(name);
     row.size = entry.size;
     row.identity = identityOf(entry);
     row.createdDay = localDay(entry.created);
@@ -23,12 +25,12 @@ FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &prog
         return intake;
     intake.entryCount = static_cast<qsizetype>(listing.entries.size());
     intake.rows.reserve(listing.entries.size());
-    for (const DirEntry &entry : listing.entries) {
-        if (!entry.name.startsWith(QLatin1Char('.')))
-            intake.rows.push_back(sourceRow(entry));
+    for (const ListedEntry &entry : listing.entries) {
+        if (!listing.isHidden(entry))
+            intake.rows.push_back(sourceRow(entry, listing.nameOf(entry)));
     }
     // Gone before the rows are placed, which needs room of its own.
-    std::vector<DirEntry>().swap(listing.entries);
+    listing = {};
     placeRows(intake.rows);
     return intake;
 }

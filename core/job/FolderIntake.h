@@ -17,8 +17,8 @@ struct FolderIntake
     std::vector<SourceRow> rows;
 };
 
-// The row of an entry.
-SourceRow sourceRow(const DirEntry &entry);
+// The row of the entry `name`.
+SourceRow sourceRow(const EntryData &entry, QString name);
 
 // Reads a folder's direct entries into source rows; `progress` is told how
 // far the listing has got and may stop it.

@@ -19,7 +19,7 @@ struct EntryIdentity
     bool operator==(const EntryIdentity &) const = default;
 };
 
-inline EntryIdentity identityOf(const DirEntry &entry)
+inline EntryIdentity identityOf(const EntryData &entry)
 {
     return {entry.id, entry.kind, entry.born};
 }

@@ -30,7 +30,7 @@ std::int64_t creationTime(const struct statx &st)
 }
 
 // Kind and identity of the entry itself.
-void takeItself(const struct statx &st, DirEntry &entry)
+void takeItself(const struct statx &st, EntryData &entry)
 {
     entry.kind = kindOf(st.stx_mode);
     entry.id = fileIdOf(st);
@@ -38,7 +38,7 @@ void takeItself(const struct statx &st, DirEntry &entry)
 }
 
 // Size, date and folder-ness of what the entry leads to.
-void takeContents(const struct statx &st, DirEntry &entry)
+void takeContents(const struct statx &st, EntryData &entry)
 {
     entry.size = static_cast<std::int64_t>(st.stx_size);
     entry.created = creationTime(st);
@@ -48,7 +48,7 @@ void takeContents(const struct statx &st, DirEntry &entry)
 
 } // namespace
 
-bool statEntry(int dirFd, const char *name, bool followFirst, DirEntry &entry)
+bool statEntry(int dirFd, const char *name, bool followFirst, EntryData &entry)
 {
     struct statx st;
     if (followFirst && statx(dirFd, name, 0, wanted, &st) == 0) {
@@ -78,7 +78,7 @@ EntryKind kindOf(unsigned mode)
     return EntryKind::Other;
 }
 
-bool identifyEntry(int dirFd, const char *name, DirEntry &entry)
+bool identifyEntry(int dirFd, const char *name, EntryData &entry)
 {
     struct statx st;
     if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0)

@@ -9,18 +9,18 @@ struct stat;
 
 namespace fs {
 
-// Fills `entry` (all but its name) for the entry `name` of the open folder
-// `dirFd`, or of the current folder for AT_FDCWD. `followFirst` reads the
-// entry a path leads to (a folder the user chose through a link); otherwise
-// the entry itself is read, and a link's target only for its size and date.
+// Fills `entry` for the entry `name` of the open folder `dirFd`, or of the
+// current folder for AT_FDCWD. `followFirst` reads the entry a path leads
+// to (a folder the user chose through a link); otherwise the entry itself
+// is read, and a link's target only for its size and date.
 // False with errno set when there is no such entry.
-bool statEntry(int dirFd, const char *name, bool followFirst, DirEntry &entry);
+bool statEntry(int dirFd, const char *name, bool followFirst, EntryData &entry);
 
 FileId fileIdOf(const struct stat &st);
 EntryKind kindOf(unsigned mode);
 
 // Kind, identity and birth time of the entry `name` itself, with one
 // statx; false with errno set when there is no such entry.
-bool identifyEntry(int dirFd, const char *name, DirEntry &entry);
+bool identifyEntry(int dirFd, const char *name, EntryData &entry);
 
 } // namespace fs

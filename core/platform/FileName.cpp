@@ -1,5 +1,6 @@
 #include "core/platform/FileName.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fs {
@@ -63,6 +64,63 @@ char *putUtf8(char *out, char32_t c)
     return out;
 }
 
+// Writes the UTF-16 units of the sequence at `s` to `units`: one, or two
+// for a character outside the BMP, or one escaped byte where no sequence
+// is; moves `s` past what it read. Returns the number of units.
+int unitsAt(const unsigned char *&s, const unsigned char *end, char16_t *units)
+{
+    if (*s < 0x80) {
+        units[0] = *s++;
+        return 1;
+    }
+    char32_t c = 0;
+    const int length = sequenceAt(s, end, c);
+    if (length == 0) {
+        units[0] = char16_t(escapedByteBase + *s++);
+        return 1;
+    }
+    s += length;
+    if (c < 0x10000) {
+        units[0] = char16_t(c);
+        return 1;
+    }
+    units[0] = QChar::highSurrogate(c);
+    units[1] = QChar::lowSurrogate(c);
+    return 2;
+}
+
+// The UTF-16 units nameText makes of the bytes of a name, a few at a time.
+class Utf16Units
+{
+public:
+    Utf16Units(const unsigned char *at, const unsigned char *end) : m_at(at), m_end(end) {}
+
+    // The next unit; false at the end of the name.
+    bool next(char16_t &unit)
+    {
+        if (m_given == m_made) {
+            if (m_at == m_end)
+                return false;
+            m_given = 0;
+            m_made = unitsAt(m_at, m_end, m_units);
+        }
+        unit = m_units[m_given++];
+        return true;
+    }
+
+private:
+    const unsigned char *m_at;
+    const unsigned char *const m_end;
+    char16_t m_units[2] = {};
+    int m_given = 0;
+    int m_made = 0;
+};
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
 } // namespace
 
 QString nameText(const char *bytes, qsizetype size)
@@ -75,23 +133,10 @@ QString nameText(const char *bytes, qsizetype size)
     char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
     char16_t *out = begin;
     while (s < end) {
-        if (*s < 0x80) {
+        if (*s < 0x80)
             *out++ = char16_t(*s++);
-            continue;
-        }
-        char32_t c = 0;
-        const int length = sequenceAt(s, end, c);
-        if (length == 0) {
-            *out++ = char16_t(escapedByteBase + *s++);
-            continue;
-        }
-        if (c >= 0x10000) {
-            *out++ = QChar::highSurrogate(c);
-            *out++ = QChar::lowSurrogate(c);
-        } else {
-            *out++ = char16_t(c);
-        }
-        s += length;
+        else
+            out += unitsAt(s, end, out);
     }
     text.truncate(out - begin);
     return text;
@@ -125,6 +170,45 @@ QByteArray nameBytes(QStringView name)
     }
     bytes.truncate(out - begin);
     return bytes;
+}
+
+bool nameBytesLess(QByteArrayView a, QByteArrayView b)
+{
+    const auto *x = reinterpret_cast<const unsigned char *>(a.data());
+    const auto *y = reinterpret_cast<const unsigned char *>(b.data());
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < shorter && x[same] == y[same])
+        ++same;
+    if (same == a.size() && same == b.size())
+        return false;
+    // Equal bytes make equal units up to the sequence that holds the first
+    // byte that differs, or the end of the shorter name (which may cut a
+    // sequence of the other short: "\xe3" comes after "\xe3\x81\x82").
+    // That sequence starts at most three bytes back, at a lead byte, or
+    // right where they differ; an ASCII byte ends whatever came before it,
+    // and no sequence is longer than four bytes.
+    qsizetype start = same;
+    for (qsizetype back = same - 1; back >= 0 && back >= same - 3; --back) {
+        if (x[back] < 0x80)
+            break;
+        if (!isContinuation(x[back])) {
+            start = back;
+            break;
+        }
+    }
+    Utf16Units fromA(x + start, x + a.size());
+    Utf16Units fromB(y + start, y + b.size());
+    for (;;) {
+        char16_t unitA = 0;
+        char16_t unitB = 0;
+        const bool moreA = fromA.next(unitA);
+        const bool moreB = fromB.next(unitB);
+        if (!moreA || !moreB)
+            return moreB;
+        if (unitA != unitB)
+            return unitA < unitB;
+    }
 }
 
 } // namespace fs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -19,5 +20,11 @@ inline QString nameText(const QByteArray &bytes)
 QString nameText(const char *bytes);
 
 QByteArray nameBytes(QStringView name);
+
+// Whether the name with the bytes `a` comes before the one with the bytes
+// `b` in the order of their texts (QString's: UTF-16 unit by unit), without
+// making the texts. Byte order differs from it: characters outside the BMP
+// come before U+E000 to U+FFFF in UTF-16, and escaped bytes fall between.
+bool nameBytesLess(QByteArrayView a, QByteArrayView b);
 
 } // namespace fs

@@ -55,13 +55,13 @@ constexpr size_t sortedAsideFrom = 20000;
 // Puts `entries` in `order` (the index of the entry each place takes), in
 // place: a second table of a million entries would double the listing's
 // room. Leaves out the entries not `present`.
-void putInOrder(std::vector<DirEntry> &entries, std::vector<char> &present, std::vector<std::uint32_t> &order)
+void putInOrder(std::vector<ListedEntry> &entries, std::vector<char> &present, std::vector<std::uint32_t> &order)
 {
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start] == start)
             continue;
         // Follow the cycle through `start`; a place filled points to itself.
-        DirEntry held = std::move(entries[start]);
+        ListedEntry held = std::move(entries[start]);
         const char heldPresent = present[start];
         size_t at = start;
         for (;;) {
@@ -104,6 +104,11 @@ int createTemporaryBeside(const QByteArray &path, QByteArray &tempName)
 
 } // namespace
 
+QString FolderListing::nameOf(const ListedEntry &entry) const
+{
+    return fs::nameText(names.data() + entry.nameAt, static_cast<qsizetype>(entry.nameSize));
+}
+
 namespace fs {
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -130,20 +135,18 @@ FolderListing listFolder(const QString &folder, const ListingProgress &progress)
         listing.result = FileResult::failed(errno);
         return listing;
     }
-    std::vector<DirEntry> &entries = listing.entries;
-    // The names first, each as the folder gives it for its statx.
-    std::string names;
-    std::vector<size_t> starts;
+    std::vector<ListedEntry> &entries = listing.entries;
+    std::string &names = listing.names;
     errno = 0;
     while (dirent *d = readdir(dir)) {
         const char *name = d->d_name;
         if (isDotOrDotDot(name))
             continue;
-        starts.push_back(names.size());
-        names.append(name).push_back('\0');
-        DirEntry entry;
-        entry.name = fs::nameText(name);
-        entries.push_back(std::move(entry));
+        ListedEntry entry;
+        entry.nameAt = names.size();
+        entry.nameSize = std::strlen(name);
+        names.append(name, entry.nameSize).push_back('\0');
+        entries.push_back(entry);
         errno = 0;
     }
     if (errno != 0)
@@ -153,9 +156,10 @@ FolderListing listFolder(const QString &folder, const ListingProgress &progress)
     // only the names, the looks write only the rest.
     std::vector<std::uint32_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0U);
-    const auto byName = [&entries, &order] {
-        std::sort(order.begin(), order.end(),
-                  [&entries](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+    const auto byName = [&listing, &order] {
+        std::sort(order.begin(), order.end(), [&listing](std::uint32_t a, std::uint32_t b) {
+            return fs::nameBytesLess(listing.nameBytes(listing.entries[a]), listing.nameBytes(listing.entries[b]));
+        });
     };
     std::optional<WorkAside> sorting;
     if (entries.size() >= sortedAsideFrom)
@@ -167,7 +171,7 @@ FolderListing listFolder(const QString &folder, const ListingProgress &progress)
     qsizetype looked = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         // An entry that vanished between readdir and statx is left out.
-        present[i] = statEntry(dirFd, names.data() + starts[i], false, entries[i]);
+        present[i] = statEntry(dirFd, names.data() + entries[i].nameAt, false, entries[i]);
         looked += present[i];
         if (progress && !progress(looked)) {
             listing.result = FileResult::failed(ECANCELED);

@@ -3,10 +3,12 @@
 #include "core/platform/FileResult.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Which file an entry is, whatever its name: its device and inode.
@@ -21,10 +23,9 @@ struct FileId
 // What an entry is in itself: a link is a link, wherever it leads.
 enum class EntryKind : char { File, Folder, Link, Other };
 
-// One direct entry of a folder, as the file system reports it.
-struct DirEntry
+// What the file system reports of an entry, its name aside.
+struct EntryData
 {
-    QString name;
     // Size and date of what the entry leads to (a link's target, or the
     // link itself when it dangles).
     std::int64_t size = 0;
@@ -44,6 +45,21 @@ struct DirEntry
     std::int64_t born = 0;
 };
 
+// One entry, as the file system reports it.
+struct DirEntry : EntryData
+{
+    QString name;
+};
+
+// One entry of a folder's listing. A million are held at once: its name
+// lies in the listing's one name buffer (a QString of its own costs 64
+// bytes more).
+struct ListedEntry : EntryData
+{
+    std::uint64_t nameAt : 48 = 0; // where its name starts in the listing's names
+    std::uint64_t nameSize : 16 = 0;
+};
+
 // A direct entry of a folder by its name and kind only.
 struct NamedEntry
 {
@@ -56,8 +72,20 @@ struct FolderListing
     FileResult result;
     // The folder that was read.
     FileId folder;
-    // Every direct entry except "." and "..", in name order.
-    std::vector<DirEntry> entries;
+    // Every direct entry except "." and "..", in the order of their names
+    // as text (QString's order, whatever their bytes).
+    std::vector<ListedEntry> entries;
+    // Every entry's name as the file system's bytes, each ended by a NUL.
+    std::string names;
+
+    QByteArrayView nameBytes(const ListedEntry &entry) const
+    {
+        return {names.data() + entry.nameAt, static_cast<qsizetype>(entry.nameSize)};
+    }
+    // The name as shown (see fs::nameText).
+    QString nameOf(const ListedEntry &entry) const;
+    // Whether the name starts with a dot: a hidden entry.
+    bool isHidden(const ListedEntry &entry) const { return names[entry.nameAt] == '.'; }
 };
 
 namespace fs {

@@ -2,7 +2,6 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/FreeInBackground.h"
 
 #include <QFileInfo>
 
@@ -29,13 +28,6 @@ Identity identityOf(const FileId &id)
 int countOf(qsizetype entries)
 {
     return entries < 0 || entries > INT_MAX ? TreeNode::notCounted : static_cast<int>(entries);
-}
-
-// Lets a listing whose names the tree copied go on the freeing thread: a
-// large folder's strings would otherwise be freed in the middle of the read.
-void freeListing(FolderListing &listing)
-{
-    freeInBackground(std::move(listing.entries));
 }
 
 class TreeReader
@@ -69,29 +61,29 @@ public:
             nodes.reserve(std::max(needed, nodes.capacity() + nodes.capacity() / 2));
         const int firstNode = static_cast<int>(nodes.size());
         nodes[static_cast<size_t>(index)].children = {static_cast<int>(m_tree.children.size()), 0};
-        for (const DirEntry &entry : listing.entries) {
+        for (const ListedEntry &entry : listing.entries) {
             if (stopped())
                 return;
-            if (isShown(entry))
-                add(index, entry);
+            if (isShown(listing, entry))
+                add(index, listing, entry);
         }
         const int added = nodes[static_cast<size_t>(index)].children.count;
         int child = firstNode;
-        for (const DirEntry &entry : listing.entries) {
+        for (const ListedEntry &entry : listing.entries) {
             if (child == firstNode + added)
                 return;
-            if (!isShown(entry))
+            if (!isShown(listing, entry))
                 continue;
             if (entry.isFolder && !stopped())
-                visit(child, path + QLatin1Char('/') + entry.name, entry, depth + 1);
+                visit(child, path + QLatin1Char('/') + listing.nameOf(entry), entry, depth + 1);
             ++child;
         }
     }
 
 private:
-    static bool isShown(const DirEntry &entry)
+    static bool isShown(const FolderListing &listing, const ListedEntry &entry)
     {
-        return entry.isFolder || !entry.name.startsWith(QLatin1Char('.'));
+        return entry.isFolder || !listing.isHidden(entry);
     }
 
     bool stopped()
@@ -101,7 +93,7 @@ private:
         return m_stopped;
     }
 
-    void add(int parent, const DirEntry &entry)
+    void add(int parent, const FolderListing &listing, const ListedEntry &entry)
     {
         TreeNode node;
         node.parent = parent;
@@ -115,7 +107,7 @@ private:
         const int child = static_cast<int>(m_tree.nodes.size());
         m_tree.nodes.push_back(node);
         m_tree.children.push_back(child);
-        m_tree.setName(child, fs::nameBytes(entry.name));
+        m_tree.setName(child, listing.nameBytes(entry));
     }
 
     bool leadsOutside(const QString &link) const
@@ -125,7 +117,7 @@ private:
             || !(target == m_within || target.startsWith(m_within + QLatin1Char('/')));
     }
 
-    void visit(int index, const QString &path, const DirEntry &entry, int depth)
+    void visit(int index, const QString &path, const EntryData &entry, int depth)
     {
         TreeNode &node = m_tree.nodes[static_cast<size_t>(index)];
         const bool elsewhere = m_entered.count(identityOf(entry.target)) > 0
@@ -142,7 +134,6 @@ private:
             return;
         node.entries = countOf(static_cast<qsizetype>(listing.entries.size()));
         enter(index, path, entry.target, listing, depth);
-        freeListing(listing);
     }
 
     FolderTree &m_tree;
@@ -188,7 +179,7 @@ QString FolderTree::nameOf(int index) const
     return fs::nameText(names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
 }
 
-void FolderTree::setName(int index, const QByteArray &bytes)
+void FolderTree::setName(int index, QByteArrayView bytes)
 {
     TreeNode &node = nodes[static_cast<size_t>(index)];
     node.nameAt = static_cast<std::uint64_t>(names.size());
@@ -217,7 +208,6 @@ FolderTree readTree(const QString &path, const KeepReading &keepReading)
         reader.enter(0, tree.path, listing.folder, listing, 0);
         tree.nodes[0].entries = countOf(tree.nodes[0].children.count);
     }
-    freeListing(listing);
     // The room left over from growing is a good part of a large tree.
     tree.nodes.shrink_to_fit();
     tree.children.shrink_to_fit();
@@ -235,7 +225,7 @@ FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &ke
     top.folder = true;
     top.children = {0, 0};
     read.nodes.push_back(top);
-    read.setName(0, tree.names.mid(static_cast<qsizetype>(shown.nameAt), static_cast<qsizetype>(shown.nameSize)));
+    read.setName(0, QByteArrayView(tree.names).sliced(static_cast<qsizetype>(shown.nameAt), static_cast<qsizetype>(shown.nameSize)));
     if (!shown.entered)
         return read;
     TreeReader reader(read, tree.path, keepReading);
@@ -244,7 +234,6 @@ FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &ke
     FolderListing listing = fs::listFolder(read.path);
     if (listing.result.ok)
         reader.enter(0, read.path, listing.folder, listing, depthOf(tree.nodes, folder));
-    freeListing(listing);
     return read;
 }
 

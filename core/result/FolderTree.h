@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -65,7 +66,7 @@ struct FolderTree
         return children[static_cast<size_t>(nodes[static_cast<size_t>(folder)].children.first + row)];
     }
     // Gives node `index` the name `bytes`, added at the end of the names.
-    void setName(int index, const QByteArray &bytes);
+    void setName(int index, QByteArrayView bytes);
 };
 
 // Asked now and then during a read; false stops it (the job was reset or
