@@ -390,6 +390,50 @@ private slots:
         list.reset();
     }
 
+    void aLargeFolderIsReadInNameOrderWithEachFolderUnderItsOwnRow()
+    {
+        // Enough entries for the names to be put in order beside the looks.
+        const QString top = m_dir.filePath(QStringLiteral("large"));
+        const int count = 21000;
+        QStringList shown;
+        for (int i = 0; i < count; ++i) {
+            const int n = (i * 7919) % count;
+            const QString name = QStringLiteral("%1%2").arg(n % 3 == 0 ? "F" : n % 3 == 1 ? "f" : "写真").arg(n);
+            if (n % 1000 == 0) {
+                // A folder holds one file named after it.
+                writeFile(top + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".txt"), "");
+                shown << name;
+            } else if (n % 500 == 0) {
+                writeFile(top + QStringLiteral("/.") + name, "");
+            } else {
+                writeFile(top + QLatin1Char('/') + name, QByteArray(n % 7, 'x'));
+                shown << name;
+            }
+        }
+        shown.sort();
+        const FolderTree tree = readTree(top, {});
+        const TreeNode &root = tree.nodes[0];
+        QCOMPARE(root.rowCount(), shown.size());
+        for (int row = 0; row < root.rowCount(); ++row) {
+            const int at = tree.childAt(0, row);
+            const TreeNode &node = tree.nodes[static_cast<size_t>(at)];
+            const QString name = tree.nameOf(at);
+            QCOMPARE(name, shown[row]);
+            QCOMPARE(node.row, row);
+            QCOMPARE(node.parent, 0);
+            const int n = name.mid(name.startsWith(QStringLiteral("写真")) ? 2 : 1).toInt();
+            QCOMPARE(node.folder, n % 1000 == 0);
+            if (node.folder) {
+                QVERIFY(node.entered);
+                QCOMPARE(node.rowCount(), 1);
+                QCOMPARE(tree.nameOf(tree.childAt(at, 0)), name + QStringLiteral(".txt"));
+                QCOMPARE(pathOf(tree, tree.childAt(at, 0)), top + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".txt"));
+            } else {
+                QCOMPARE(node.size, std::int64_t(n % 7));
+            }
+        }
+    }
+
     void typeToSelect()
     {
         DirViewList list;

@@ -2,6 +2,7 @@
 
 #include "core/platform/EntryStat.h"
 #include "core/platform/FileName.h"
+#include "core/platform/InPlaceOrder.h"
 #include "core/platform/WorkAside.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <optional>
-#include <string>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,40 +51,6 @@ DIR *openFolder(const QString &folder, FileId *id)
 // Below this many entries a second thread costs more than the sort.
 constexpr size_t sortedAsideFrom = 20000;
 
-// Puts `entries` in `order` (the index of the entry each place takes), in
-// place: a second table of a million entries would double the listing's
-// room. Leaves out the entries not `present`.
-void putInOrder(std::vector<ListedEntry> &entries, std::vector<char> &present, std::vector<std::uint32_t> &order)
-{
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start)
-            continue;
-        // Follow the cycle through `start`; a place filled points to itself.
-        ListedEntry held = std::move(entries[start]);
-        const char heldPresent = present[start];
-        size_t at = start;
-        for (;;) {
-            const size_t from = order[at];
-            order[at] = static_cast<std::uint32_t>(at);
-            if (from == start) {
-                entries[at] = std::move(held);
-                present[at] = heldPresent;
-                break;
-            }
-            entries[at] = std::move(entries[from]);
-            present[at] = present[from];
-            at = from;
-        }
-    }
-    size_t kept = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (present[i] && kept != i)
-            entries[kept] = std::move(entries[i]);
-        kept += present[i] ? 1 : 0;
-    }
-    entries.resize(kept);
-}
-
 // Creates a new file of a name of its own beside `path`, with the mode a
 // new file gets (the umask applies); its name goes to `tempName`. The name
 // is short, so that it fits wherever the file's own name does.
@@ -106,7 +71,7 @@ int createTemporaryBeside(const QByteArray &path, QByteArray &tempName)
 
 QString FolderListing::nameOf(const ListedEntry &entry) const
 {
-    return fs::nameText(names.data() + entry.nameAt, static_cast<qsizetype>(entry.nameSize));
+    return fs::nameText(names.constData() + entry.name.at, static_cast<qsizetype>(entry.name.size));
 }
 
 namespace fs {
@@ -127,62 +92,99 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-FolderListing listFolder(const QString &folder, const ListingProgress &progress)
+FolderReader::FolderReader(const QString &folder, QByteArray &names) : m_names(names)
 {
-    FolderListing listing;
-    DIR *dir = openFolder(folder, &listing.folder);
+    DIR *dir = openFolder(folder, &m_folder);
     if (!dir) {
-        listing.result = FileResult::failed(errno);
-        return listing;
+        m_result = FileResult::failed(errno);
+        return;
     }
-    std::vector<ListedEntry> &entries = listing.entries;
-    std::string &names = listing.names;
     errno = 0;
     while (dirent *d = readdir(dir)) {
         const char *name = d->d_name;
         if (isDotOrDotDot(name))
             continue;
-        ListedEntry entry;
-        entry.nameAt = names.size();
-        entry.nameSize = std::strlen(name);
-        names.append(name, entry.nameSize).push_back('\0');
-        entries.push_back(entry);
+        NameSpan span;
+        span.at = static_cast<std::uint64_t>(names.size());
+        span.size = std::strlen(name);
+        names.append(name, static_cast<qsizetype>(span.size)).append('\0');
+        m_spans.push_back(span);
         errno = 0;
     }
     if (errno != 0)
-        listing.result = FileResult::failed(errno);
-    // Put in name order on a thread of its own while every entry is looked
-    // at: a million names take most of a second to sort. The sort reads
-    // only the names, the looks write only the rest.
-    std::vector<std::uint32_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0U);
-    const auto byName = [&listing, &order] {
-        std::sort(order.begin(), order.end(), [&listing](std::uint32_t a, std::uint32_t b) {
-            return fs::nameBytesLess(listing.nameBytes(listing.entries[a]), listing.nameBytes(listing.entries[b]));
+        m_result = FileResult::failed(errno);
+    // Looks need the folder open after the names are read.
+    m_fd = fcntl(dirfd(dir), F_DUPFD_CLOEXEC, 0);
+    closedir(dir);
+    m_order.resize(m_spans.size());
+    std::iota(m_order.begin(), m_order.end(), 0U);
+    const auto byName = [this] {
+        const char *bytes = m_names.constData();
+        std::sort(m_order.begin(), m_order.end(), [this, bytes](std::uint32_t a, std::uint32_t b) {
+            const NameSpan &x = m_spans[a];
+            const NameSpan &y = m_spans[b];
+            return nameBytesLess(QByteArrayView(bytes + x.at, static_cast<qsizetype>(x.size)),
+                                 QByteArrayView(bytes + y.at, static_cast<qsizetype>(y.size)));
         });
     };
-    std::optional<WorkAside> sorting;
-    if (entries.size() >= sortedAsideFrom)
-        sorting.emplace(byName);
+    if (m_spans.size() >= sortedAsideFrom)
+        m_sorting = std::make_unique<WorkAside>(byName);
     else
         byName();
-    const int dirFd = dirfd(dir);
+}
+
+FolderReader::~FolderReader()
+{
+    m_sorting.reset();
+    closeFolder();
+}
+
+bool FolderReader::look(size_t index, EntryData &entry) const
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return statEntry(m_fd, m_names.constData() + m_spans[index].at, false, entry);
+}
+
+std::vector<std::uint32_t> FolderReader::takeOrder()
+{
+    m_sorting.reset();
+    closeFolder();
+    return std::move(m_order);
+}
+
+void FolderReader::closeFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+FolderListing listFolder(const QString &folder, const ListingProgress &progress)
+{
+    FolderListing listing;
+    FolderReader reader(folder, listing.names);
+    listing.result = reader.result();
+    listing.folder = reader.folder();
+    std::vector<ListedEntry> &entries = listing.entries;
+    entries.resize(reader.names().size());
     std::vector<char> present(entries.size());
     qsizetype looked = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].name = reader.names()[i];
         // An entry that vanished between readdir and statx is left out.
-        present[i] = statEntry(dirFd, names.data() + entries[i].nameAt, false, entries[i]);
+        present[i] = reader.look(i, entries[i]);
         looked += present[i];
         if (progress && !progress(looked)) {
             listing.result = FileResult::failed(ECANCELED);
             break;
         }
     }
-    closedir(dir);
-    if (sorting)
-        sorting->wait();
     // Stopped, it holds what it looked at.
-    putInOrder(entries, present, order);
+    std::vector<std::uint32_t> order = reader.takeOrder();
+    entries.resize(putInOrder(entries.data(), present, order));
     return listing;
 }
 

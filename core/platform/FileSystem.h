@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
 #include <vector>
+
+class WorkAside;
 
 // Which file an entry is, whatever its name: its device and inode.
 struct FileId
@@ -51,13 +53,19 @@ struct DirEntry : EntryData
     QString name;
 };
 
+// Where one entry's name lies in a buffer of names.
+struct NameSpan
+{
+    std::uint64_t at : 48 = 0;
+    std::uint64_t size : 16 = 0;
+};
+
 // One entry of a folder's listing. A million are held at once: its name
 // lies in the listing's one name buffer (a QString of its own costs 64
 // bytes more).
 struct ListedEntry : EntryData
 {
-    std::uint64_t nameAt : 48 = 0; // where its name starts in the listing's names
-    std::uint64_t nameSize : 16 = 0;
+    NameSpan name;
 };
 
 // A direct entry of a folder by its name and kind only.
@@ -76,22 +84,67 @@ struct FolderListing
     // as text (QString's order, whatever their bytes).
     std::vector<ListedEntry> entries;
     // Every entry's name as the file system's bytes, each ended by a NUL.
-    std::string names;
+    QByteArray names;
 
     QByteArrayView nameBytes(const ListedEntry &entry) const
     {
-        return {names.data() + entry.nameAt, static_cast<qsizetype>(entry.nameSize)};
+        return QByteArrayView(names).sliced(static_cast<qsizetype>(entry.name.at), static_cast<qsizetype>(entry.name.size));
     }
     // The name as shown (see fs::nameText).
     QString nameOf(const ListedEntry &entry) const;
     // Whether the name starts with a dot: a hidden entry.
-    bool isHidden(const ListedEntry &entry) const { return names[entry.nameAt] == '.'; }
+    bool isHidden(const ListedEntry &entry) const { return names[static_cast<qsizetype>(entry.name.at)] == '.'; }
 };
 
 namespace fs {
 
 // Told how many entries a listing has read so far; answers whether to go on.
 using ListingProgress = std::function<bool(qsizetype entriesRead)>;
+
+// A folder read in two parts, so that whoever reads it keeps only what it
+// needs of each entry: every name at once, then each entry when asked. A
+// large folder's names are put in order on a thread of their own
+// meanwhile.
+class FolderReader
+{
+public:
+    // Opens the folder (a link to a folder is followed) and appends the
+    // name of every entry but "." and ".." to `names`, each ended by a NUL.
+    // `names` must not change until the order is taken.
+    FolderReader(const QString &folder, QByteArray &names);
+    // Waits for the order.
+    ~FolderReader();
+    FolderReader(const FolderReader &) = delete;
+    FolderReader &operator=(const FolderReader &) = delete;
+
+    // Whether every name was read; the names read so far are kept anyway.
+    const FileResult &result() const { return m_result; }
+    // The folder that is read.
+    const FileId &folder() const { return m_folder; }
+    // Every entry's name in `names`, in the folder's own order.
+    const std::vector<NameSpan> &names() const { return m_spans; }
+    // Fills `entry` for entry `index`, with one statx (two for a link): a
+    // link's size and date are its target's (its own when it dangles).
+    // False when it is gone since its name was read.
+    bool look(size_t index, EntryData &entry) const;
+    // The entries' indexes in the order of their names as text (QString's
+    // order, whatever their bytes). Waits for the sort, and ends the looks:
+    // the folder is closed, so that a reader kept while others go deeper
+    // holds nothing open.
+    std::vector<std::uint32_t> takeOrder();
+
+private:
+    void closeFolder();
+
+    FileResult m_result;
+    FileId m_folder;
+    const QByteArray &m_names;
+    std::vector<NameSpan> m_spans;
+    std::vector<std::uint32_t> m_order;
+    int m_fd = -1;
+    // The sort aside, when there is one.
+    std::unique_ptr<WorkAside> m_sorting;
+};
 
 // Lists the direct entries of a folder with one statx per entry (two for a
 // link). A link is listed under its own name with its target's size and

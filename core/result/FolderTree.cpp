@@ -2,6 +2,7 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/InPlaceOrder.h"
 
 #include <QFileInfo>
 
@@ -46,68 +47,98 @@ public:
             m_entered.insert(identityOf(e.target));
     }
 
-    // Enters the folder node `index` at `path`, already listed, at `depth`:
-    // adds its entries below it, one run in the child table, then enters
-    // every folder among them that it may.
-    void enter(int index, const QString &path, const FileId &id, FolderListing &listing, int depth)
+    // Enters the folder node `index` at `path`, whose names `reader` read
+    // into the tree's names, at `depth`: adds its entries below it in name
+    // order, one run in the child table, then enters every folder among
+    // them that it may. The entries go straight into the tree: a folder of
+    // a million entries needs no listing of its own beside it. Returns the
+    // number of its entries, hidden ones included.
+    qsizetype enter(int index, const QString &path, fs::FolderReader &reader, int depth)
     {
-        m_entered.insert(identityOf(id));
+        m_entered.insert(identityOf(reader.folder()));
         std::vector<TreeNode> &nodes = m_tree.nodes;
         nodes[static_cast<size_t>(index)].entered = true;
+        nodes[static_cast<size_t>(index)].children = {static_cast<int>(m_tree.children.size()), 0};
+        const std::vector<NameSpan> &names = reader.names();
         // Room for this folder's entries at once: a large folder then needs
         // no table twice its size.
-        const size_t needed = nodes.size() + listing.entries.size();
+        const size_t firstNode = nodes.size();
+        const size_t needed = firstNode + names.size();
         if (needed > nodes.capacity())
             nodes.reserve(std::max(needed, nodes.capacity() + nodes.capacity() / 2));
-        const int firstNode = static_cast<int>(nodes.size());
-        nodes[static_cast<size_t>(index)].children = {static_cast<int>(m_tree.children.size()), 0};
-        for (const ListedEntry &entry : listing.entries) {
-            if (stopped())
-                return;
-            if (isShown(listing, entry))
-                add(index, listing, entry);
-        }
-        const int added = nodes[static_cast<size_t>(index)].children.count;
-        int child = firstNode;
-        for (const ListedEntry &entry : listing.entries) {
-            if (child == firstNode + added)
-                return;
-            if (!isShown(listing, entry))
+        nodes.resize(needed);
+        std::vector<char> shown(names.size());
+        // What leads to a folder, by entry: entered once the folder is in order.
+        std::vector<std::pair<std::uint32_t, Target>> folders;
+        qsizetype entries = 0;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (stopped()) {
+                nodes.resize(firstNode);
+                return entries;
+            }
+            EntryData entry;
+            TreeNode &node = nodes[firstNode + i];
+            node.parent = index;
+            node.nameAt = names[i].at;
+            node.nameSize = names[i].size;
+            // An entry gone since its name was read is left out.
+            if (!reader.look(i, entry))
                 continue;
-            if (entry.isFolder && !stopped())
-                visit(child, path + QLatin1Char('/') + listing.nameOf(entry), entry, depth + 1);
-            ++child;
+            ++entries;
+            if (!entry.isFolder && m_tree.names[static_cast<qsizetype>(names[i].at)] == '.')
+                continue;
+            shown[i] = 1;
+            node.folder = entry.isFolder;
+            if (entry.isFolder) {
+                node.children = {0, 0};
+                folders.push_back({static_cast<std::uint32_t>(i), {entry.target, entry.kind}});
+            } else {
+                node.size = entry.size;
+            }
         }
+        std::vector<std::uint32_t> order = reader.takeOrder();
+        // Where each folder goes once the entries are in order.
+        std::vector<std::pair<int, Target>> toEnter;
+        toEnter.reserve(folders.size());
+        int row = 0;
+        for (std::uint32_t entry : order) {
+            if (!shown[entry])
+                continue;
+            if (nodes[firstNode + entry].folder) {
+                const auto found = std::lower_bound(folders.begin(), folders.end(), entry,
+                                                    [](const auto &folder, std::uint32_t at) { return folder.first < at; });
+                toEnter.push_back({static_cast<int>(firstNode) + row, found->second});
+            }
+            ++row;
+        }
+        std::vector<std::pair<std::uint32_t, Target>>().swap(folders);
+        nodes.resize(firstNode + putInOrder(nodes.data() + firstNode, shown, order));
+        for (size_t child = firstNode; child < nodes.size(); ++child) {
+            nodes[child].row = static_cast<int>(child - firstNode);
+            m_tree.children.push_back(static_cast<int>(child));
+        }
+        nodes[static_cast<size_t>(index)].children.count = row;
+        for (const auto &[child, target] : toEnter) {
+            if (stopped())
+                break;
+            visit(child, path + QLatin1Char('/') + m_tree.nameOf(child), target, depth + 1);
+        }
+        return entries;
     }
 
 private:
-    static bool isShown(const FolderListing &listing, const ListedEntry &entry)
+    // What a folder row leads to.
+    struct Target
     {
-        return entry.isFolder || !listing.isHidden(entry);
-    }
+        FileId id;
+        EntryKind kind;
+    };
 
     bool stopped()
     {
         if (!m_stopped && m_keepReading && !m_keepReading())
             m_stopped = true;
         return m_stopped;
-    }
-
-    void add(int parent, const FolderListing &listing, const ListedEntry &entry)
-    {
-        TreeNode node;
-        node.parent = parent;
-        node.folder = entry.isFolder;
-        ChildRun &siblings = m_tree.nodes[static_cast<size_t>(parent)].children;
-        node.row = siblings.count++;
-        if (entry.isFolder)
-            node.children = {0, 0};
-        else
-            node.size = entry.size;
-        const int child = static_cast<int>(m_tree.nodes.size());
-        m_tree.nodes.push_back(node);
-        m_tree.children.push_back(child);
-        m_tree.setName(child, listing.nameBytes(entry));
     }
 
     bool leadsOutside(const QString &link) const
@@ -117,11 +148,11 @@ private:
             || !(target == m_within || target.startsWith(m_within + QLatin1Char('/')));
     }
 
-    void visit(int index, const QString &path, const EntryData &entry, int depth)
+    void visit(int index, const QString &path, const Target &target, int depth)
     {
         TreeNode &node = m_tree.nodes[static_cast<size_t>(index)];
-        const bool elsewhere = m_entered.count(identityOf(entry.target)) > 0
-            || (entry.kind == EntryKind::Link && leadsOutside(path));
+        const bool elsewhere = m_entered.count(identityOf(target.id)) > 0
+            || (target.kind == EntryKind::Link && leadsOutside(path));
         if (elsewhere) {
             // Shown as a row with its count, never entered.
             node.entries = countOf(fs::countEntries(path));
@@ -129,11 +160,11 @@ private:
         }
         if (depth > deepestLevel || fs::nameBytes(path).size() >= PATH_MAX)
             return;
-        FolderListing listing = fs::listFolder(path);
-        if (!listing.result.ok)
+        fs::FolderReader reader(path, m_tree.names);
+        if (!reader.result().ok)
             return;
-        node.entries = countOf(static_cast<qsizetype>(listing.entries.size()));
-        enter(index, path, entry.target, listing, depth);
+        const qsizetype entries = enter(index, path, reader, depth);
+        m_tree.nodes[static_cast<size_t>(index)].entries = countOf(entries);
     }
 
     FolderTree &m_tree;
@@ -202,10 +233,10 @@ FolderTree readTree(const QString &path, const KeepReading &keepReading)
     tree.setName(0, fs::nameBytes(QFileInfo(tree.path).fileName()));
     if (!root.isFolder)
         return tree;
-    FolderListing listing = fs::listFolder(tree.path);
-    if (listing.result.ok) {
+    fs::FolderReader folder(tree.path, tree.names);
+    if (folder.result().ok) {
         TreeReader reader(tree, tree.path, keepReading);
-        reader.enter(0, tree.path, listing.folder, listing, 0);
+        reader.enter(0, tree.path, folder, 0);
         tree.nodes[0].entries = countOf(tree.nodes[0].children.count);
     }
     // The room left over from growing is a good part of a large tree.
@@ -231,9 +262,9 @@ FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &ke
     TreeReader reader(read, tree.path, keepReading);
     for (int i = shown.parent; i >= 0; i = tree.nodes[static_cast<size_t>(i)].parent)
         reader.shown(pathOf(tree, i));
-    FolderListing listing = fs::listFolder(read.path);
-    if (listing.result.ok)
-        reader.enter(0, read.path, listing.folder, listing, depthOf(tree.nodes, folder));
+    fs::FolderReader listed(read.path, read.names);
+    if (listed.result().ok)
+        reader.enter(0, read.path, listed, depthOf(tree.nodes, folder));
     return read;
 }
 
