@@ -1,9 +1,11 @@
 #include "bench/Diagnostics.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QMetaEnum>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
@@ -48,6 +50,44 @@ bool WatchedApplication::notify(QObject *receiver, QEvent *event)
                      qPrintable(what), static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
     }
     return handled;
+}
+
+namespace {
+
+// The kernel's high-water mark of resident memory (VmHWM), in MB.
+double highWaterMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+double PeakMemory::wholeMb()
+{
+    m_whole = std::max(m_whole, highWaterMb());
+    return m_whole;
+}
+
+void PeakMemory::restart()
+{
+    wholeMb();
+    // "5" sets the high-water mark back to the resident size now.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void PeakMemory::noteQuillet()
+{
+    m_quillet = std::max(m_quillet, highWaterMb());
+    wholeMb();
 }
 
 QString memoryText()

@@ -23,4 +23,36 @@ private:
 // "123 MB resident, 98 MB in use by malloc": the process's memory now.
 QString memoryText();
 
+// Peaks of resident memory: the whole process's, and Quillet's own work's,
+// which leaves out the peaks of the bare programs run in the same process
+// (the bare recursive listing of a million entries holds a table of over
+// 100 MB of its own). The kernel's high-water mark is read, then set back
+// to what is resident, as each piece of Quillet's work starts; where it
+// cannot be set back, both peaks are the whole process's.
+class PeakMemory
+{
+public:
+    // Quillet's work: its peak counts for Quillet.
+    template <typename Work>
+    auto ofQuillet(Work work)
+    {
+        restart();
+        struct Noted
+        {
+            PeakMemory &peaks;
+            ~Noted() { peaks.noteQuillet(); }
+        } noted{*this};
+        return work();
+    }
+    double wholeMb();
+    double quilletMb() const { return m_quillet; }
+
+private:
+    void restart();
+    void noteQuillet();
+
+    double m_whole = 0;
+    double m_quillet = 0;
+};
+
 } // namespace bench

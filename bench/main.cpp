@@ -42,7 +42,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using testing::displayBar;
@@ -79,12 +78,14 @@ void say(const QString &text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-double peakResidentMb();
+bench::PeakMemory peaks;
 
 void sayMemory(const char *after)
 {
     say(QStringLiteral("after ") + QLatin1String(after) + QStringLiteral(": ") + bench::memoryText()
-        + QStringLiteral("; peak so far %1 MB").arg(peakResidentMb(), 0, 'f', 0));
+        + QStringLiteral("; peak so far %1 MB, of Quillet's own work %2 MB")
+              .arg(peaks.wholeMb(), 0, 'f', 0)
+              .arg(peaks.quilletMb(), 0, 'f', 0));
 }
 
 // Work that went wrong makes the figures meaningless: the benchmark says so
@@ -97,13 +98,6 @@ void check(bool ok, const QString &what)
         ++failures;
         say(QStringLiteral("failed: ") + what);
     }
-}
-
-double peakResidentMb()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 // A new folder of photos, written to disk before anything is timed.
@@ -255,49 +249,53 @@ int main(int argc, char **argv)
         // Through the open command, as a user takes a folder in; the window
         // reads it on a thread of its own and shows it once read.
         const auto takeIn = [&](const QString &folder) {
-            w->resetJob();
-            desktop.folder = folder;
-            return bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
-                                    [&] { return !w->intakeInProgress(); });
+            return peaks.ofQuillet([&] {
+                w->resetJob();
+                desktop.folder = folder;
+                return bench::watchLoop([&] { app->menuBar().openAction->trigger(); },
+                                        [&] { return !w->intakeInProgress(); });
+            });
         };
         const bench::Watched intake = takeIn(a);
         // The first paint is a turn of the event loop of its own.
-        const double firstPaint = timed([&] { w->repaint(); });
+        const double firstPaint = peaks.ofQuillet([&] { return timed([&] { w->repaint(); }); });
         f.intake = intake.ms + firstPaint;
         f.intakeGap = std::max(intake.worstGapMs, firstPaint);
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
         sayMemory("intake");
 
         // Sorting by each column, the worse of the two directions.
-        for (int c = 0; c < static_cast<int>(f.sort.size()); ++c) {
-            for (int descending = 0; descending < 2; ++descending) {
-                const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
-                displayBar(w).sortColumnPopup()->setCurrentIndex(c);
-                displayBar(w).sortOrderPopup()->setCurrentIndex(descending);
-                const bench::Watched sort = bench::watchLoop(
-                    [&] {
-                        w->sortSourceList();
-                        lists(w).sourceList()->repaint();
-                    },
-                    [&] { return !lists(w).sourceRows()->isSorting(); });
-                f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], sort.ms);
-                f.sortGap = std::max(f.sortGap, sort.worstGapMs);
+        peaks.ofQuillet([&] {
+            for (int c = 0; c < static_cast<int>(f.sort.size()); ++c) {
+                for (int descending = 0; descending < 2; ++descending) {
+                    const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
+                    displayBar(w).sortColumnPopup()->setCurrentIndex(c);
+                    displayBar(w).sortOrderPopup()->setCurrentIndex(descending);
+                    const bench::Watched sort = bench::watchLoop(
+                        [&] {
+                            w->sortSourceList();
+                            lists(w).sourceList()->repaint();
+                        },
+                        [&] { return !lists(w).sourceRows()->isSorting(); });
+                    f.sort[static_cast<size_t>(c)] = std::max(f.sort[static_cast<size_t>(c)], sort.ms);
+                    f.sortGap = std::max(f.sortGap, sort.worstGapMs);
+                }
             }
-        }
-        {
-            const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
-            displayBar(w).sortColumnPopup()->setCurrentIndex(0);
-            displayBar(w).sortOrderPopup()->setCurrentIndex(0);
-            w->sortSourceList();
-            // A large list is sorted on a worker: the run starts once it is done.
-            bench::watchLoop([] {}, [&] { return !lists(w).sourceRows()->isSorting(); });
-        }
+            {
+                const QSignalBlocker by(displayBar(w).sortColumnPopup()), order(displayBar(w).sortOrderPopup());
+                displayBar(w).sortColumnPopup()->setCurrentIndex(0);
+                displayBar(w).sortOrderPopup()->setCurrentIndex(0);
+                w->sortSourceList();
+                // A large list is sorted on a worker: the run starts once it is done.
+                bench::watchLoop([] {}, [&] { return !lists(w).sourceRows()->isSorting(); });
+            }
+        });
         sayMemory("sorts");
 
         // Run (a): new base name, numbers and extension.
         setUpPanel(w, Sorting::None);
         const int cautionsBefore = desktop.cautions;
-        f.runA = probe.run();
+        f.runA = peaks.ofQuillet([&] { return probe.run(); });
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n &&
                   QFile::exists(a + QLatin1Char('/') + QString::fromStdString(bench::renamedName(n - 1))),
               QStringLiteral("run (a) did not rename every entry"));
@@ -333,12 +331,14 @@ int main(int argc, char **argv)
         takeIn(b);
         setUpPanel(w, Sorting::FolderPerExtension);
         // The preview's plan of run (b), as its window's thread makes it.
-        f.plan = timed([&] {
-            check(planRun(lists(w).sourceRows()->rows(), w->settingsPanel().settings(), b).failures.empty(),
-                  QStringLiteral("the plan of run (b) foretold failures"));
+        f.plan = peaks.ofQuillet([&] {
+            return timed([&] {
+                check(planRun(lists(w).sourceRows()->rows(), w->settingsPanel().settings(), b).failures.empty(),
+                      QStringLiteral("the plan of run (b) foretold failures"));
+            });
         });
         sayMemory("the plan of run (b)");
-        f.runB = probe.run();
+        f.runB = peaks.ofQuillet([&] { return probe.run(); });
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
                   QFile::exists(b + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
               QStringLiteral("run (b) did not move every entry: %1 cautions, %2 entries")
@@ -350,9 +350,11 @@ int main(int argc, char **argv)
         // bare recursive listing.
         f.bareTree = timed([&] { bench::bareRecursiveListing(folder); });
         lists(w).resultList()->clearRows();
-        const bench::Watched tree = bench::watchLoop([&] { lists(w).resultList()->scanDir(b); },
-                                                     [&] { return !lists(w).resultList()->isReading(); });
-        const double treePaint = timed([&] { lists(w).resultList()->repaint(); });
+        const bench::Watched tree = peaks.ofQuillet([&] {
+            return bench::watchLoop([&] { lists(w).resultList()->scanDir(b); },
+                                    [&] { return !lists(w).resultList()->isReading(); });
+        });
+        const double treePaint = peaks.ofQuillet([&] { return timed([&] { lists(w).resultList()->repaint(); }); });
         f.tree = tree.ms + treePaint;
         f.treeGap = std::max(tree.worstGapMs, treePaint);
         sayMemory("the tree read again");
@@ -361,7 +363,7 @@ int main(int argc, char **argv)
         restore(a);
         takeIn(a);
         setUpPanel(w, Sorting::FolderPerExtensionNumberedInEach);
-        f.runC = probe.run();
+        f.runC = peaks.ofQuillet([&] { return probe.run(); });
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n + 1 &&
                   QFile::exists(a + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
               QStringLiteral("run (c) did not move every entry"));
@@ -477,8 +479,10 @@ int main(int argc, char **argv)
         report.set(QStringLiteral("Worst event-loop gap while the result tree is read, shown and painted"),
                    QStringLiteral("≤ 50 ms"), column,
                    bench::msText(median([](const PassFigures &p) { return p.treeGap; })));
-        report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("≤ 150 MB"),
-                   column, QString::number(peakResidentMb(), 'f', 0) + QStringLiteral(" MB"));
+        report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("–"),
+                   column, QString::number(peaks.wholeMb(), 'f', 0) + QStringLiteral(" MB"));
+        report.set(QStringLiteral("Peak resident memory of Quillet's own work so far (the bare programs' left out)"),
+                   QStringLiteral("≤ 150 MB"), column, QString::number(peaks.quilletMb(), 'f', 0) + QStringLiteral(" MB"));
     }
 
     QTextStream out(stdout);
