@@ -75,6 +75,11 @@ double PeakMemory::wholeMb()
     return m_whole;
 }
 
+void PeakMemory::giveBackFreedMemory()
+{
+    malloc_trim(0);
+}
+
 void PeakMemory::restart()
 {
     wholeMb();

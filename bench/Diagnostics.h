@@ -44,10 +44,23 @@ public:
         } noted{*this};
         return work();
     }
+    // A bare program's work: what it frees is given back to the system
+    // after it (glibc keeps freed room resident), so that its table does
+    // not stay in the resident size Quillet's next work starts from.
+    template <typename Work>
+    auto ofReference(Work work)
+    {
+        struct GivenBack
+        {
+            ~GivenBack() { giveBackFreedMemory(); }
+        } givenBack;
+        return work();
+    }
     double wholeMb();
     double quilletMb() const { return m_quillet; }
 
 private:
+    static void giveBackFreedMemory();
     void restart();
     void noteQuillet();
 

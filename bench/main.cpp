@@ -113,8 +113,10 @@ QString freshFolder(const QString &root, const QString &name, int count)
 // of a million entries would take longer than most figures.
 void restore(const QString &folder)
 {
-    check(bench::restorePhotos(folder), QStringLiteral("could not put back ") + folder);
-    sync();
+    peaks.ofReference([&] {
+        check(bench::restorePhotos(folder), QStringLiteral("could not put back ") + folder);
+        sync();
+    });
 }
 
 // How a run sorts the entries into folders.
@@ -244,8 +246,10 @@ int main(int argc, char **argv)
     const auto measure = [&](int n, const QString &a) {
         PassFigures f;
         // Intake, against the bare listing of the same folder, both warm.
-        bench::bareListing(a.toStdString());
-        f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
+        peaks.ofReference([&] {
+            bench::bareListing(a.toStdString());
+            f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
+        });
         // Through the open command, as a user takes a folder in; the window
         // reads it on a thread of its own and shows it once read.
         const auto takeIn = [&](const QString &folder) {
@@ -303,7 +307,7 @@ int main(int argc, char **argv)
         // Every other figure starts from the folder as it was made.
         const auto fromTheStart = [&](const std::function<void()> &work) {
             restore(a);
-            return timed(work);
+            return peaks.ofReference([&] { return timed(work); });
         };
         const std::string folder = a.toStdString();
         const auto bareRun = [&](const char *name, bool grouping, bench::Checks checks) {
@@ -348,7 +352,7 @@ int main(int argc, char **argv)
 
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
-        f.bareTree = timed([&] { bench::bareRecursiveListing(folder); });
+        f.bareTree = peaks.ofReference([&] { return timed([&] { bench::bareRecursiveListing(folder); }); });
         lists(w).resultList()->clearRows();
         const bench::Watched tree = peaks.ofQuillet([&] {
             return bench::watchLoop([&] { lists(w).resultList()->scanDir(b); },
@@ -383,7 +387,9 @@ int main(int argc, char **argv)
         // A folder's entries grow with its first round of renames and keep
         // their size after: one untimed round first, so that every figure
         // finds the folder in the same state.
-        check(bench::bareRun(photos.toStdString(), n, true, bench::Checks::None), QStringLiteral("first round"));
+        peaks.ofReference([&] {
+            check(bench::bareRun(photos.toStdString(), n, true, bench::Checks::None), QStringLiteral("first round"));
+        });
         restore(photos);
         for (int pass = 1; pass <= options.passes; ++pass) {
             say(QStringLiteral("pass ") + QString::number(pass));

@@ -152,6 +152,7 @@ std::vector<std::uint32_t> FolderReader::takeOrder()
 {
     m_sorting.reset();
     closeFolder();
+    std::vector<NameSpan>().swap(m_spans);
     return std::move(m_order);
 }
 

@@ -128,9 +128,9 @@ public:
     // False when it is gone since its name was read.
     bool look(size_t index, EntryData &entry) const;
     // The entries' indexes in the order of their names as text (QString's
-    // order, whatever their bytes). Waits for the sort, and ends the looks:
-    // the folder is closed, so that a reader kept while others go deeper
-    // holds nothing open.
+    // order, whatever their bytes). Waits for the sort, and ends the read:
+    // the folder is closed and names() emptied, so that a reader kept while
+    // others go deeper holds nothing open and little room.
     std::vector<std::uint32_t> takeOrder();
 
 private:

@@ -113,9 +113,13 @@ public:
         }
         std::vector<std::pair<std::uint32_t, Target>>().swap(folders);
         nodes.resize(firstNode + putInOrder(nodes.data() + firstNode, shown, order));
+        std::vector<int> &children = m_tree.children;
+        const size_t childrenNeeded = children.size() + static_cast<size_t>(row);
+        if (childrenNeeded > children.capacity())
+            children.reserve(std::max(childrenNeeded, children.capacity() + children.capacity() / 2));
         for (size_t child = firstNode; child < nodes.size(); ++child) {
             nodes[child].row = static_cast<int>(child - firstNode);
-            m_tree.children.push_back(static_cast<int>(child));
+            children.push_back(static_cast<int>(child));
         }
         nodes[static_cast<size_t>(index)].children.count = row;
         for (const auto &[child, target] : toEnter) {
