@@ -206,6 +206,27 @@ private slots:
         QCOMPARE(sourceRow(entry, QStringLiteral("archive.tar.gz")).text(SourceRow::Size), QStringLiteral(" byte"));
     }
 
+    // Dates a file system can give that no calendar day of 32 bits holds:
+    // the row shows what a date that cannot be worked out shows (nothing)
+    // or the last day it holds, and sorts them first or last.
+    void rowsKeepDatesFarOutOfRange()
+    {
+        EntryData entry;
+        entry.created = std::numeric_limits<std::int64_t>::max();
+        const SourceRow unknown = sourceRow(entry, QStringLiteral("a.jpg"));
+        QCOMPARE(unknown.createdDay, unknownDay);
+        QCOMPARE(unknown.text(SourceRow::Created), dateText(entry.created));
+        QCOMPARE(unknown.text(SourceRow::Created), QString());
+        QCOMPARE(dayOfRow(std::int64_t(1) << 40), std::numeric_limits<std::int32_t>::max());
+        QCOMPARE(dayOfRow(std::int64_t(2460000)), std::int32_t(2460000));
+        QCOMPARE(dayOfRow(-(std::int64_t(1) << 40)), unknownDay);
+        entry.created = QDateTime(QDate(2026, 12, 12), QTime(12, 0)).toSecsSinceEpoch();
+        const SourceRow known = sourceRow(entry, QStringLiteral("b.jpg"));
+        std::vector<SourceRow> rows{known, unknown};
+        placeRows(rows);
+        QCOMPARE(sortedOrder(rows, SortKey::Created, false), (std::vector<int>{1, 0}));
+    }
+
     // Rows as "name size day"; the expected order as the rows' numbers.
     void sortOrders_data()
     {

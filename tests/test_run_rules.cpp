@@ -176,7 +176,7 @@ private slots:
         for (const QString &entry : names) {
             SourceRow source;
             source.name = entry.section(QLatin1Char('|'), 0, 0);
-            source.createdDay = QDate::fromString(entry.section(QLatin1Char('|'), 1, 1), QStringLiteral("yyyy/MM/dd")).toJulianDay();
+            source.createdDay = dayOfRow(QDate::fromString(entry.section(QLatin1Char('|'), 1, 1), QStringLiteral("yyyy/MM/dd")).toJulianDay());
             ResultRow r;
             r.name = source.name;
             r.source = static_cast<int>(sources.size());

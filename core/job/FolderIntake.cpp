@@ -11,7 +11,7 @@ SourceRow sourceRow(const EntryData &entry, QString name)
     row.name = std::move(name);
     row.size = entry.size;
     row.identity = identityOf(entry);
-    row.createdDay = localDay(entry.created);
+    row.createdDay = dayOfRow(localDay(entry.created));
     return row;
 }
 

@@ -4,6 +4,11 @@
 #include "core/platform/DateText.h"
 #include "core/platform/NumberFormat.h"
 
+#include <algorithm>
+
+// A million rows are held at once.
+static_assert(sizeof(SourceRow) <= 88);
+
 QString SourceRow::text(int column) const
 {
     switch (column) {
@@ -30,5 +35,13 @@ QString SourceRow::extension() const
 
 QString SourceRow::createdText() const
 {
-    return dateTextOfDay(createdDay);
+    return createdDay == unknownDay ? QString() : dateTextOfDay(createdDay);
+}
+
+std::int32_t dayOfRow(std::int64_t julianDay)
+{
+    // An invalid date's day is the lowest of all.
+    if (julianDay <= unknownDay)
+        return unknownDay;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(julianDay, std::numeric_limits<std::int32_t>::max()));
 }

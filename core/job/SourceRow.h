@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 // Which entry a row stands for, as intake saw it. The run checks it again
 // before it deletes, renames or moves the entry, so that it never acts on
@@ -28,6 +29,11 @@ inline EntryIdentity identityOf(const EntryData &entry)
 enum class SortKey { Name, Extension, Size, Created };
 constexpr int sortKeyCount = 4;
 
+// A Julian day as a row keeps it: the nearest day 32 bits hold, or
+// unknownDay for a date that could not be worked out.
+constexpr std::int32_t unknownDay = std::numeric_limits<std::int32_t>::min();
+std::int32_t dayOfRow(std::int64_t julianDay);
+
 // One row of the source list. It keeps the entry's data as it is; the
 // texts of its columns are made when asked for.
 struct SourceRow
@@ -39,13 +45,15 @@ struct SourceRow
     QString name;
     std::int64_t size = 0;
     EntryIdentity identity;
-    // The day the creation date text shows, as a Julian day: sorting by date
-    // follows the date, not its text, whatever the locale writes.
-    std::int64_t createdDay = 0;
     // The row's place in the list sorted by each key (names and extensions
     // ignoring case); rows whose keys are equal share it. Made once at
     // intake, so that a sort compares numbers.
     std::array<std::uint32_t, sortKeyCount> places{};
+    // The day the creation date text shows, as a Julian day: sorting by date
+    // follows the date, not its text, whatever the locale writes. A million
+    // rows are held at once: 32 bits reach beyond year 5,000,000, and a day
+    // past them is the last they hold (see dayOfRow).
+    std::int32_t createdDay = 0;
     // The entry was deleted by a run: the row turns red.
     bool deleted = false;
 
