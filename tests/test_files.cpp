@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -147,6 +148,33 @@ private slots:
 
     // A large folder is put in name order beside its reading: every entry
     // keeps what was read of it, whatever order the folder gives.
+    // With room for one more open file only, the folder opens but cannot
+    // stay open for its entries to be looked at: a failure, not a folder
+    // that seems empty.
+    void aFolderThatCannotStayOpenIsAFailureNotAnEmptyFolder()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("a.jpg")), "x");
+        struct rlimit normal;
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &normal), 0);
+        struct rlimit few = normal;
+        few.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &few), 0);
+        std::vector<int> taken;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back(fd);
+        QVERIFY(!taken.empty());
+        ::close(taken.back());
+        taken.pop_back();
+        const FolderListing listing = fs::listFolder(dir.path());
+        for (int fd : taken)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &normal);
+        QVERIFY(!listing.result.ok);
+        QCOMPARE(listing.result.error, EMFILE);
+        QVERIFY(fs::listFolder(dir.path()).result.ok);
+    }
+
     void aLargeListingIsInNameOrderWithEachEntrysOwnData()
     {
         QTemporaryDir dir;

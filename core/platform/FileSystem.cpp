@@ -113,8 +113,11 @@ FolderReader::FolderReader(const QString &folder, QByteArray &names) : m_names(n
     }
     if (errno != 0)
         m_result = FileResult::failed(errno);
-    // Looks need the folder open after the names are read.
+    // Looks need the folder open after the names are read: without it no
+    // entry could be looked at, and the folder would seem empty.
     m_fd = fcntl(dirfd(dir), F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0 && m_result.ok)
+        m_result = FileResult::failed(errno);
     closedir(dir);
     m_order.resize(m_spans.size());
     std::iota(m_order.begin(), m_order.end(), 0U);
