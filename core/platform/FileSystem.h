@@ -3,7 +3,6 @@
 #include "core/platform/FileResult.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -86,10 +85,6 @@ struct FolderListing
     // Every entry's name as the file system's bytes, each ended by a NUL.
     QByteArray names;
 
-    QByteArrayView nameBytes(const ListedEntry &entry) const
-    {
-        return QByteArrayView(names).sliced(static_cast<qsizetype>(entry.name.at), static_cast<qsizetype>(entry.name.size));
-    }
     // The name as shown (see fs::nameText).
     QString nameOf(const ListedEntry &entry) const;
     // Whether the name starts with a dot: a hidden entry.
