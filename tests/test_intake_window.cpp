@@ -422,15 +422,40 @@ private slots:
     void markedRowsAreRed()
     {
         SourceListModel model;
-        SourceRow marked;
-        marked.name = QStringLiteral("gone.txt");
-        marked.deleted = true;
-        model.setRows({SourceRow(), marked});
-        for (int c = 0; c < SourceRow::ColumnCount; ++c) {
-            QCOMPARE(model.index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
-            QCOMPARE(model.index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
-        }
+        SourceRow kept;
+        kept.name = QStringLiteral("kept.txt");
+        kept.places[static_cast<size_t>(SortKey::Name)] = 1;
+        SourceRow gone;
+        gone.name = QStringLiteral("gone.txt");
+        gone.places[static_cast<size_t>(SortKey::Name)] = 0;
+        model.setRows({kept, gone});
+        model.markDeleted({1});
+        const QColor black(0, 0, 0);
+        const QColor red(255, 0, 0);
+        const auto allIn = [&model](int row, const QColor &colour) {
+            for (int c = 0; c < SourceRow::ColumnCount; ++c) {
+                if (model.index(row, c).data(Qt::ForegroundRole).value<QColor>() != colour)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(allIn(0, black));
+        QVERIFY(allIn(1, red));
         QCOMPARE(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+        // The mark goes with its row when the list is sorted.
+        model.sortBy(SortKey::Name, false);
+        QCOMPARE(model.row(0).name, QStringLiteral("gone.txt"));
+        QVERIFY(allIn(0, red));
+        QVERIFY(allIn(1, black));
+        QCOMPARE(model.index(0, SourceRow::DeleteMark).data().toString(), QStringLiteral("0"));
+        QCOMPARE(model.index(1, SourceRow::DeleteMark).data().toString(), QString());
+        // Rows someone still reads (the preview's thread) stay as they were.
+        const std::shared_ptr<const SourceListModel::Rows> read = model.sharedRows();
+        model.sortBy(SortKey::Name, true);
+        QCOMPARE(model.row(0).name, QStringLiteral("kept.txt"));
+        QVERIFY(allIn(0, black));
+        QVERIFY(allIn(1, red));
+        QCOMPARE(read->front().name, QStringLiteral("gone.txt"));
     }
 };
 

@@ -20,8 +20,8 @@ QString SourceRow::text(int column) const
         return zeroPadded(size, 12);
     case Created:
         return createdText();
-    case DeleteMark:
-        return deleted ? QStringLiteral("0") : QString();
+    case DeleteMark: // marked by the list, once a run has deleted the entry
+        return QString();
     case Size:
         return countText(size) + QStringLiteral(" byte");
     }

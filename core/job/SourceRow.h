@@ -54,8 +54,6 @@ struct SourceRow
     // rows are held at once: 32 bits reach beyond year 5,000,000, and a day
     // past them is the last they hold (see dayOfRow).
     std::int32_t createdDay = 0;
-    // The entry was deleted by a run: the row turns red.
-    bool deleted = false;
 
     // The text of a column, as the list shows it.
     QString text(int column) const;

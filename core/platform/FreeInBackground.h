@@ -32,3 +32,12 @@ void freeInBackground(std::vector<Row> &&rows)
     // Freed inside the task, whichever copy of it goes last.
     freeingThread().start([doomed] { std::vector<Row>().swap(*doomed); });
 }
+
+// Lets go of a table that others may still be reading: whoever lets go of
+// it last frees it, and when that is the freeing thread, the window's
+// thread never waits for it.
+template <typename Row>
+void freeInBackground(std::shared_ptr<const std::vector<Row>> &&rows)
+{
+    freeingThread().start([doomed = std::move(rows)]() mutable { doomed.reset(); });
+}

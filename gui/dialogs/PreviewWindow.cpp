@@ -102,11 +102,15 @@ void PreviewWindow::updatePlan()
         m_outdated = true;
         return;
     }
-    // The thread works on copies: the list may change while it works.
+    // The thread works on the rows as they are now, and on copies of the
+    // rest: the list and the panel may change while it works. It lets go
+    // of the rows itself: when the list has let go of them meanwhile, a
+    // million rows are freed on this thread, not the window's.
     auto plan = std::make_shared<RunPlan>();
-    m_worker = QThread::create([plan, rows = m_owner->sourceRows().rows(),
-                                settings = m_owner->settingsPanel().settings(), folder = m_owner->takenFolder()] {
-        *plan = planRun(rows, settings, folder);
+    m_worker = QThread::create([plan, rows = m_owner->sourceRows().sharedRows(),
+                                settings = m_owner->settingsPanel().settings(), folder = m_owner->takenFolder()]() mutable {
+        *plan = planRun(*rows, settings, folder);
+        rows.reset();
     });
     connect(m_worker, &QThread::finished, this, [this, plan] {
         delete std::exchange(m_worker, nullptr);

@@ -103,9 +103,9 @@ void MainWindow::startRun()
     // The run holds on to the rows in their order.
     m_sourceRows->finishSorting();
     // The run works in the folder it opened, whatever happens to its path.
-    m_runDriver->start(std::make_unique<RunEngine>(m_sourceRows->rows(), m_settings->settings(), std::move(folder),
-                                                   std::move(journal)),
-                       a->runSpeed);
+    std::shared_ptr<const SourceListModel::Rows> rows = m_sourceRows->sharedRows();
+    auto run = std::make_unique<RunEngine>(*rows, m_settings->settings(), std::move(folder), std::move(journal));
+    m_runDriver->start(std::move(run), std::move(rows), a->runSpeed);
 }
 
 void MainWindow::wireRun()

@@ -1,5 +1,7 @@
 #include "gui/main/RunDriver.h"
 
+#include "core/platform/FreeInBackground.h"
+
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -59,9 +61,11 @@ void RunDriver::renamePerFolder()
     m_perFolderTimer->start();
 }
 
-void RunDriver::start(std::unique_ptr<RunEngine> run, RunSpeed speed)
+void RunDriver::start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std::vector<SourceRow>> rows,
+                      RunSpeed speed)
 {
     m_run = std::move(run);
+    freeInBackground(std::exchange(m_rows, std::move(rows)));
     m_run->setBeforeItem(m_beforeItem);
     m_paused = nullptr;
     m_pendingPercent = -1;
@@ -80,6 +84,7 @@ void RunDriver::clear()
     m_perFolderTimer->stop();
     m_paused = nullptr;
     m_run.reset();
+    freeInBackground(std::exchange(m_rows, nullptr));
 }
 
 void RunDriver::pause()

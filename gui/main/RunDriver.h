@@ -21,8 +21,9 @@ class RunDriver : public QObject
 public:
     explicit RunDriver(QObject *parent);
 
-    // Starts `run` at its first step, at the pace of `speed`.
-    void start(std::unique_ptr<RunEngine> run, RunSpeed speed);
+    // Starts `run` at its first step, at the pace of `speed`; `rows` are
+    // the ones it reads, held as long as the run is.
+    void start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std::vector<SourceRow>> rows, RunSpeed speed);
     // Lets the last run go (its result table with it).
     void clear();
 
@@ -69,6 +70,7 @@ private:
 
     std::array<QTimer *, 5> m_timers;
     QTimer *m_perFolderTimer;
+    std::shared_ptr<const std::vector<SourceRow>> m_rows; // what m_run reads: it goes first
     std::unique_ptr<RunEngine> m_run;
     RunEngine::ItemObserver m_beforeItem;
     bool m_asFastAsPossible = false;

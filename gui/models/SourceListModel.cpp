@@ -35,10 +35,10 @@ constexpr size_t sortedAtOnce = 200000;
 struct SourceListModel::SortedRows
 {
     std::vector<int> before;
-    std::vector<SourceRow> rows;
+    std::shared_ptr<Rows> rows;
 };
 
-SourceListModel::SourceListModel(QObject *parent) : QAbstractTableModel(parent) {}
+SourceListModel::SourceListModel(QObject *parent) : QAbstractTableModel(parent), m_rows(std::make_shared<Rows>()) {}
 
 SourceListModel::~SourceListModel()
 {
@@ -49,11 +49,12 @@ SourceListModel::~SourceListModel()
     }
 }
 
-void SourceListModel::setRows(std::vector<SourceRow> rows)
+void SourceListModel::setRows(Rows rows)
 {
     dropSorting();
     beginResetModel();
-    freeInBackground(std::exchange(m_rows, std::move(rows)));
+    freeInBackground<SourceRow>(std::exchange(m_rows, std::make_shared<Rows>(std::move(rows))));
+    m_deleted.clear();
     endResetModel();
 }
 
@@ -65,15 +66,17 @@ void SourceListModel::clear()
 void SourceListModel::sortBy(SortKey key, bool descending)
 {
     finishSorting();
-    if (m_rows.size() > sortedAtOnce) {
+    if (m_rows->size() > sortedAtOnce) {
         auto job = std::make_shared<SortedRows>();
         m_sortedRows = job;
         // Copies of the rows in their new order: the list still shows them.
-        m_sorter = QThread::create([this, job, key, descending] {
-            job->before = sortedOrder(m_rows, key, descending);
-            job->rows.reserve(m_rows.size());
+        m_sorter = QThread::create([rows = sharedRows(), job, key, descending]() mutable {
+            job->before = sortedOrder(*rows, key, descending);
+            job->rows = std::make_shared<Rows>();
+            job->rows->reserve(rows->size());
             for (int i : job->before)
-                job->rows.push_back(m_rows[static_cast<size_t>(i)]);
+                job->rows->push_back((*rows)[static_cast<size_t>(i)]);
+            rows.reset();
         });
         connect(m_sorter, &QThread::finished, this, [this, job] {
             if (m_sortedRows == job)
@@ -83,27 +86,48 @@ void SourceListModel::sortBy(SortKey key, bool descending)
         emit sortingChanged(true);
         return;
     }
-    std::vector<int> order = sortedOrder(m_rows, key, descending);
-    // Rows put in their places by following the permutation's cycles, so
-    // no second table is ever held.
-    std::vector<char> placed(order.size(), 0);
+    const std::vector<int> order = sortedOrder(*m_rows, key, descending);
     beginResetModel();
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (placed[start])
-            continue;
-        SourceRow held = std::move(m_rows[start]);
-        size_t at = start;
-        while (size_t(order[at]) != start) {
-            const size_t from = size_t(order[at]);
-            m_rows[at] = std::move(m_rows[from]);
+    if (m_rows.use_count() > 1) {
+        // Someone still reads the rows as they are: the list takes a copy.
+        auto copy = std::make_shared<Rows>();
+        copy->reserve(m_rows->size());
+        for (int i : order)
+            copy->push_back((*m_rows)[static_cast<size_t>(i)]);
+        freeInBackground<SourceRow>(std::exchange(m_rows, std::move(copy)));
+    } else {
+        // Rows put in their places by following the permutation's cycles,
+        // so no second table is ever held.
+        Rows &rows = *m_rows;
+        std::vector<char> placed(order.size(), 0);
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (placed[start])
+                continue;
+            SourceRow held = std::move(rows[start]);
+            size_t at = start;
+            while (size_t(order[at]) != start) {
+                const size_t from = size_t(order[at]);
+                rows[at] = std::move(rows[from]);
+                placed[at] = 1;
+                at = from;
+            }
+            rows[at] = std::move(held);
             placed[at] = 1;
-            at = from;
         }
-        m_rows[at] = std::move(held);
-        placed[at] = 1;
     }
+    reorderMarks(order);
     endResetModel();
     emit sorted(order);
+}
+
+void SourceListModel::reorderMarks(const std::vector<int> &before)
+{
+    if (m_deleted.empty())
+        return;
+    std::vector<char> deleted(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        deleted[i] = m_deleted[static_cast<size_t>(before[i])];
+    m_deleted.swap(deleted);
 }
 
 void SourceListModel::finishSorting()
@@ -119,9 +143,9 @@ void SourceListModel::takeSorted()
     m_sorter = nullptr;
     const std::shared_ptr<SortedRows> job = std::exchange(m_sortedRows, nullptr);
     beginResetModel();
-    m_rows.swap(job->rows);
+    freeInBackground<SourceRow>(std::exchange(m_rows, std::move(job->rows)));
+    reorderMarks(job->before);
     endResetModel();
-    freeInBackground(std::move(job->rows));
     emit sortingChanged(false);
     emit sorted(job->before);
 }
@@ -142,15 +166,16 @@ void SourceListModel::markDeleted(const std::vector<int> &rows)
     finishSorting();
     if (rows.empty())
         return;
+    m_deleted.resize(m_rows->size(), 0);
     for (int i : rows)
-        m_rows[static_cast<size_t>(i)].deleted = true;
+        m_deleted[static_cast<size_t>(i)] = 1;
     const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
     emit dataChanged(index(*first, 0), index(*last, SourceRow::ColumnCount - 1));
 }
 
 int SourceListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows->size());
 }
 
 int SourceListModel::columnCount(const QModelIndex &parent) const
@@ -162,14 +187,16 @@ QVariant SourceListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const SourceRow &r = m_rows[static_cast<size_t>(index.row())];
+    const SourceRow &r = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        if (index.column() == SourceRow::DeleteMark)
+            return isMarkedDeleted(index.row()) ? QStringLiteral("0") : QString();
         return r.text(index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
-        return r.deleted ? QColor(255, 0, 0) : QColor(0, 0, 0);
+        return isMarkedDeleted(index.row()) ? QColor(255, 0, 0) : QColor(0, 0, 0);
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? QColor(255, 255, 255) : QColor(240, 240, 240);
     case Qt::SizeHintRole:

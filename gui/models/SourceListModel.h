@@ -10,11 +10,15 @@
 class QThread;
 
 // The rows of the source list, held in one vector: striped rows, red text
-// for rows marked for deletion, columns 1, 3 and 5 right-aligned.
+// for rows whose entries were deleted, columns 1, 3 and 5 right-aligned.
+// The rows never change once listed, only their order: a thread can read
+// them while the list goes on (see sharedRows).
 class SourceListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    using Rows = std::vector<SourceRow>;
+
     explicit SourceListModel(QObject *parent = nullptr);
     ~SourceListModel() override;
 
@@ -30,10 +34,19 @@ public:
     // Waits for a sort under way and puts its rows in place: for whoever
     // is about to hold on to the rows.
     void finishSorting();
-    const SourceRow &row(int i) const { return m_rows[static_cast<size_t>(i)]; }
-    const std::vector<SourceRow> &rows() const { return m_rows; }
+    const SourceRow &row(int i) const { return (*m_rows)[static_cast<size_t>(i)]; }
+    const Rows &rows() const { return *m_rows; }
+    // The rows as they are now, for whoever reads them for a while: a
+    // thread, or a run. They stay as they are however the list changes:
+    // a sort puts its rows in a table of its own. A million rows are
+    // shared, not copied.
+    std::shared_ptr<const Rows> sharedRows() const { return m_rows; }
     // Marks rows whose entries were deleted: their text turns red.
     void markDeleted(const std::vector<int> &rows);
+    bool isMarkedDeleted(int row) const
+    {
+        return !m_deleted.empty() && m_deleted[static_cast<size_t>(row)];
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -53,10 +66,14 @@ private:
     void takeSorted();
     // Waits for a sort under way and forgets it.
     void dropSorting();
+    // The deletion marks follow the rows into their new order: row i is
+    // the one that was row before[i].
+    void reorderMarks(const std::vector<int> &before);
 
-    std::vector<SourceRow> m_rows;
-    // The sort under way on a worker, which reads the rows meanwhile: they
-    // stay as they are until it has finished.
+    std::shared_ptr<Rows> m_rows;
+    // By row, whether its entry was deleted by a run; empty while none was.
+    std::vector<char> m_deleted;
+    // The sort under way on a worker.
     QThread *m_sorter = nullptr;
     std::shared_ptr<SortedRows> m_sortedRows;
 };
