@@ -337,7 +337,7 @@ int main(int argc, char **argv)
         // The preview's plan of run (b), as its window's thread makes it.
         f.plan = peaks.ofQuillet([&] {
             return timed([&] {
-                check(planRun(*lists(w).sourceRows()->sharedRows(), w->settingsPanel().settings(), b).failures.empty(),
+                check(planRun(lists(w).sourceRows()->sharedRows(), w->settingsPanel().settings(), b).failures.empty(),
                       QStringLiteral("the plan of run (b) foretold failures"));
             });
         });

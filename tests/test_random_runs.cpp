@@ -181,7 +181,7 @@ class RandomRunsTest : public QObject
         invariants::emptyTrash();
         const invariants::DiskState before = invariants::diskState(source);
         const invariants::Plan plan = invariants::planOf(w);
-        const RunPlan foretold = planRun(lists(w).sourceRows()->rows(), w->settingsPanel().settings(), source);
+        const RunPlan foretold = planRun(lists(w).sourceRows()->sharedRows(), w->settingsPanel().settings(), source);
         const QByteArrayList outside = invariants::outsideOf(parent.path());
         if (!runToEnd(w))
             return {QStringLiteral("the run never ended")};

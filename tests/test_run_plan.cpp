@@ -149,7 +149,7 @@ private slots:
         s.deleteOn = !deleted.isEmpty();
         s.deleteText = deleted;
 
-        const RunPlan plan = planRun(intake.rows, s, folder);
+        const RunPlan plan = planRun(std::make_shared<const std::vector<SourceRow>>(intake.rows), s, folder);
         QVERIFY(plan.read.ok);
         QCOMPARE(plan.entries.size(), intake.rows.size());
         QMap<QString, QString> foretold;
@@ -199,7 +199,7 @@ private slots:
         s.deleteOn = true;
         s.deleteField = DeleteField::Extension;
         s.deleteText = QStringLiteral("txt");
-        const RunPlan plan = planRun(intake.rows, s, folder);
+        const RunPlan plan = planRun(std::make_shared<const std::vector<SourceRow>>(intake.rows), s, folder);
         // a.png, b.png, c.png (unchanged), jpg.png, x.txt deleted; folders
         // by the old extension: jpg and png.
         QCOMPARE(plan.renamed, 2);

@@ -33,11 +33,11 @@ void freeInBackground(std::vector<Row> &&rows)
     freeingThread().start([doomed] { std::vector<Row>().swap(*doomed); });
 }
 
-// Lets go of a table that others may still be reading: whoever lets go of
-// it last frees it, and when that is the freeing thread, the window's
-// thread never waits for it.
-template <typename Row>
-void freeInBackground(std::shared_ptr<const std::vector<Row>> &&rows)
+// Lets go of something large that others may still hold (rows a thread
+// reads, a plan): whoever lets go of it last frees it, and when that is the
+// freeing thread, the window's thread never waits for it.
+template <typename T>
+void freeInBackground(std::shared_ptr<T> &&held)
 {
-    freeingThread().start([doomed = std::move(rows)]() mutable { doomed.reset(); });
+    freeingThread().start([doomed = std::move(held)]() mutable { doomed.reset(); });
 }

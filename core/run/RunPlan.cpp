@@ -69,9 +69,10 @@ QString tooLongReason(const QString &name)
 class Simulation
 {
 public:
-    Simulation(const std::vector<SourceRow> &rows, const RunSettings &s, const QString &folder)
-        : m_rows(rows), m_s(s), m_folder(folder)
+    Simulation(std::shared_ptr<const std::vector<SourceRow>> rows, const RunSettings &s, const QString &folder)
+        : m_rows(*rows), m_s(s), m_folder(folder)
     {
+        m_plan.entries.setRows(std::move(rows));
     }
 
     RunPlan run()
@@ -311,18 +312,18 @@ private:
         for (size_t i = 0; i < m_rows.size(); ++i) {
             const QString &name = m_rows[i].name;
             if (m_states[i] == RowState::Deleted) {
-                entries.add(name, -1, PlannedChange::Deleted);
+                entries.add(-1, PlannedChange::Deleted);
                 ++m_plan.deleted;
                 continue;
             }
             if (m_states[i] == RowState::Missing) {
-                entries.add(name, -1, PlannedChange::Unchanged);
+                entries.add(-1, PlannedChange::Unchanged);
                 entries.setProblem(QStringLiteral("「%1」がありません").arg(name));
                 continue;
             }
             const bool moved = m_moved[r];
             const int meant = m_meantFor[r];
-            entries.add(name, moved ? meant : -1,
+            entries.add(moved ? meant : -1,
                         renamed[r] ? (moved ? PlannedChange::RenamedAndMoved : PlannedChange::Renamed)
                                    : (moved ? PlannedChange::Moved : PlannedChange::Unchanged));
             m_plan.renamed += renamed[r] ? 1 : 0;
@@ -362,7 +363,7 @@ private:
 PlannedEntry PlannedEntries::operator[](size_t entry) const
 {
     PlannedEntry planned;
-    planned.name = m_names[entry];
+    planned.name = (*m_rows)[entry].name;
     const quint32 start = entry == 0 ? 0 : m_newNameEnds[entry - 1];
     const quint32 end = m_newNameEnds[entry];
     planned.newName = end > start ? m_newNames.mid(start, end - start) : planned.name;
@@ -391,13 +392,11 @@ void PlannedEntries::addNewName(QStringView newName)
 
 void PlannedEntries::reserve(size_t entries)
 {
-    m_names.reserve(entries);
     m_fates.reserve(entries);
 }
 
-void PlannedEntries::add(const QString &name, int folder, PlannedChange change)
+void PlannedEntries::add(int folder, PlannedChange change)
 {
-    m_names.push_back(name);
     m_fates.push_back({folder, change});
 }
 
@@ -406,7 +405,8 @@ void PlannedEntries::setProblem(const QString &problem)
     m_problems.emplace_back(m_fates.size() - 1, problem);
 }
 
-RunPlan planRun(const std::vector<SourceRow> &rows, const RunSettings &settings, const QString &folder)
+RunPlan planRun(std::shared_ptr<const std::vector<SourceRow>> rows, const RunSettings &settings,
+                const QString &folder)
 {
-    return Simulation(rows, settings, folder).run();
+    return Simulation(std::move(rows), settings, folder).run();
 }

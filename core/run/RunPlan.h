@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct PlannedEntry
 };
 
 // The entries of a plan, kept compact for a million of them: the names
-// shared with the listed rows', the new names that differ one after
-// another in one text, the folder as a place in one list of folder
-// names, and problems only for the entries that have one.
+// read from the listed rows themselves (the plan holds on to them), the
+// new names that differ one after another in one text, the folder as a
+// place in one list of folder names, and problems only for the entries
+// that have one.
 class PlannedEntries
 {
 public:
@@ -43,11 +45,13 @@ public:
     // The entry's new name; an empty one when it keeps its name.
     void addNewName(QStringView newName);
     void reserve(size_t entries);
-    // `folder` is a place in the folder names, or -1.
-    void add(const QString &name, int folder, PlannedChange change);
+    // The next entry, the listed row of the same place: `folder` is a
+    // place in the folder names, or -1.
+    void add(int folder, PlannedChange change);
     // A problem of the entry added last.
     void setProblem(const QString &problem);
     void setFolderNames(const QStringList &names) { m_folderNames = names; }
+    void setRows(std::shared_ptr<const std::vector<SourceRow>> rows) { m_rows = std::move(rows); }
 
 private:
     struct Fate
@@ -55,7 +59,7 @@ private:
         int folder;
         PlannedChange change;
     };
-    std::vector<QString> m_names;
+    std::shared_ptr<const std::vector<SourceRow>> m_rows; // the listed rows, one an entry
     QString m_newNames;
     std::vector<quint32> m_newNameEnds; // where each entry's new name ends in m_newNames
     std::vector<Fate> m_fates;
@@ -82,5 +86,6 @@ struct RunPlan
 // the run's own rules (new names, the order of chained renames, the
 // delete condition, the folder plan), against what the folder holds now.
 // It reads the folder and the group folders already there; it changes
-// nothing.
-RunPlan planRun(const std::vector<SourceRow> &rows, const RunSettings &settings, const QString &folder);
+// nothing. The plan holds on to the rows for their names.
+RunPlan planRun(std::shared_ptr<const std::vector<SourceRow>> rows, const RunSettings &settings,
+                const QString &folder);

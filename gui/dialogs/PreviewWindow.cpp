@@ -103,14 +103,11 @@ void PreviewWindow::updatePlan()
         return;
     }
     // The thread works on the rows as they are now, and on copies of the
-    // rest: the list and the panel may change while it works. It lets go
-    // of the rows itself: when the list has let go of them meanwhile, a
-    // million rows are freed on this thread, not the window's.
+    // rest: the list and the panel may change while it works.
     auto plan = std::make_shared<RunPlan>();
     m_worker = QThread::create([plan, rows = m_owner->sourceRows().sharedRows(),
                                 settings = m_owner->settingsPanel().settings(), folder = m_owner->takenFolder()]() mutable {
-        *plan = planRun(*rows, settings, folder);
-        rows.reset();
+        *plan = planRun(std::move(rows), settings, folder);
     });
     connect(m_worker, &QThread::finished, this, [this, plan] {
         delete std::exchange(m_worker, nullptr);

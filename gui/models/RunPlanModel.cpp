@@ -1,6 +1,9 @@
 #include "gui/models/RunPlanModel.h"
 
+#include "core/platform/FreeInBackground.h"
 #include "gui/widgets/Look.h"
+
+#include <utility>
 
 namespace {
 
@@ -33,7 +36,9 @@ RunPlanModel::RunPlanModel(QObject *parent) : QAbstractTableModel(parent) {}
 void RunPlanModel::setPlan(RunPlan plan)
 {
     beginResetModel();
-    m_plan = std::move(plan);
+    // A million entries, and perhaps the last hold on a million listed
+    // rows, go on the freeing thread.
+    freeInBackground(std::make_shared<RunPlan>(std::exchange(m_plan, std::move(plan))));
     endResetModel();
 }
 

@@ -53,7 +53,7 @@ void SourceListModel::setRows(Rows rows)
 {
     dropSorting();
     beginResetModel();
-    freeInBackground<SourceRow>(std::exchange(m_rows, std::make_shared<Rows>(std::move(rows))));
+    freeInBackground(std::exchange(m_rows, std::make_shared<Rows>(std::move(rows))));
     m_deleted.clear();
     endResetModel();
 }
@@ -94,7 +94,7 @@ void SourceListModel::sortBy(SortKey key, bool descending)
         copy->reserve(m_rows->size());
         for (int i : order)
             copy->push_back((*m_rows)[static_cast<size_t>(i)]);
-        freeInBackground<SourceRow>(std::exchange(m_rows, std::move(copy)));
+        freeInBackground(std::exchange(m_rows, std::move(copy)));
     } else {
         // Rows put in their places by following the permutation's cycles,
         // so no second table is ever held.
@@ -143,7 +143,7 @@ void SourceListModel::takeSorted()
     m_sorter = nullptr;
     const std::shared_ptr<SortedRows> job = std::exchange(m_sortedRows, nullptr);
     beginResetModel();
-    freeInBackground<SourceRow>(std::exchange(m_rows, std::move(job->rows)));
+    freeInBackground(std::exchange(m_rows, std::move(job->rows)));
     reorderMarks(job->before);
     endResetModel();
     emit sortingChanged(false);
