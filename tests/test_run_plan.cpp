@@ -8,6 +8,7 @@
 #include "core/job/FolderIntake.h"
 #include "core/run/RunEngine.h"
 #include "core/run/RunPlan.h"
+#include "core/run/TextStore.h"
 
 #include <algorithm>
 
@@ -211,6 +212,31 @@ private slots:
         QCOMPARE(plan.entries[0].folder, QStringLiteral("jpg"));
         QCOMPARE(plan.entries[2].change, PlannedChange::Moved);
         QCOMPARE(plan.entries[4].change, PlannedChange::Deleted);
+    }
+
+    // The plan keeps its names in blocks it hands out texts over: each must
+    // stay as it was kept, across the blocks' ends, a text longer than a
+    // block among them, and a copy must outlive the store.
+    void keptTextsStayAsTheyWere()
+    {
+        std::vector<QString> originals;
+        std::vector<QString> kept;
+        QString copy;
+        {
+            TextStore store;
+            for (int i = 0; i < 20000; ++i) {
+                QString text = QStringLiteral("名前-%1-").arg(i).repeated(1 + i % 7);
+                if (i == 7000)
+                    text = QString(100000, QLatin1Char('x'));
+                kept.push_back(store.keep(text));
+                originals.push_back(std::move(text));
+            }
+            for (size_t i = 0; i < kept.size(); ++i)
+                QCOMPARE(kept[i], originals[i]);
+            copy = ownedCopy(kept[123]);
+            kept.clear();
+        }
+        QCOMPARE(copy, originals[123]);
     }
 };
 

@@ -192,7 +192,7 @@ FolderListing listFolder(const QString &folder, const ListingProgress &progress)
     return listing;
 }
 
-FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries)
+FileResult listNames(const QString &folder, const NamedEntryTaker &take)
 {
     DIR *dir = openFolder(folder, nullptr);
     if (!dir)
@@ -221,7 +221,7 @@ FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries)
         default:
             break;
         }
-        entries.push_back({QFile::decodeName(d->d_name), kind});
+        take(QFile::decodeName(d->d_name), kind);
         errno = 0;
     }
     const FileResult result = errno == 0 ? FileResult::done() : FileResult::failed(errno);

@@ -67,13 +67,6 @@ struct ListedEntry : EntryData
     NameSpan name;
 };
 
-// A direct entry of a folder by its name and kind only.
-struct NamedEntry
-{
-    QString name;
-    EntryKind kind = EntryKind::File;
-};
-
 struct FolderListing
 {
     FileResult result;
@@ -147,10 +140,12 @@ private:
 // ECANCELED.
 FolderListing listFolder(const QString &folder, const ListingProgress &progress = {});
 
-// The names and kinds of a folder's direct entries, "." and ".." excepted,
-// in the folder's own order: no stat per entry where the file system tells
-// the kind while listing.
-FileResult listNames(const QString &folder, std::vector<NamedEntry> &entries);
+// Hands over the name and kind of each of a folder's direct entries, "."
+// and ".." excepted, in the folder's own order, one at a time (a million
+// names are never held at once): no stat per entry where the file system
+// tells the kind while listing.
+using NamedEntryTaker = std::function<void(const QString &name, EntryKind kind)>;
+FileResult listNames(const QString &folder, const NamedEntryTaker &take);
 
 // The number of direct entries of a folder, "." and ".." excepted; -1 when
 // it cannot be read.

@@ -5,6 +5,7 @@
 #include "core/run/FolderGrouping.h"
 #include "core/run/NewName.h"
 #include "core/run/RenameChains.h"
+#include "core/run/TextStore.h"
 
 #include <QFile>
 #include <QHash>
@@ -29,27 +30,10 @@ struct Slot
 
     bool isFolder() const { return folder != NotAFolder; }
 };
+// The names in one folder. Each is the listed row's own name, a folder's
+// from the plan, or a text of the plan's store: none takes room of its
+// own on the heap.
 using Names = QHash<QString, Slot>;
-
-// The entries of `folder`; the names of its folders go to `foldersOnDisk`.
-Names namesIn(const QString &folder, std::vector<QString> &foldersOnDisk, FileResult *read = nullptr)
-{
-    std::vector<NamedEntry> listed;
-    const FileResult result = fs::listNames(folder, listed);
-    if (read)
-        *read = result;
-    Names names;
-    names.reserve(static_cast<qsizetype>(listed.size()));
-    for (NamedEntry &entry : listed) {
-        Slot slot;
-        if (entry.kind == EntryKind::Folder) {
-            slot.folder = static_cast<int>(foldersOnDisk.size());
-            foldersOnDisk.push_back(entry.name);
-        }
-        names.emplace(std::move(entry.name), slot);
-    }
-    return names;
-}
 
 bool tooLong(const QString &name)
 {
@@ -77,7 +61,7 @@ public:
 
     RunPlan run()
     {
-        m_top = namesIn(m_folder, m_foldersOnDisk, &m_plan.read);
+        listTop();
         collect();
         std::vector<int> all(m_results.size());
         for (size_t r = 0; r < all.size(); ++r)
@@ -106,19 +90,50 @@ private:
 
     void fail(int r, const QString &name, const QString &why)
     {
-        m_plan.failures.push_back({name, why});
+        m_plan.failures.push_back({ownedCopy(name), why});
         if (r >= 0 && !m_problems.contains(r))
             m_problems.insert(r, why);
     }
 
+    // The top folder's names: first every listed row's, each standing for
+    // its row until the folder's listing marks it as there; then those of
+    // the entries the rows do not have.
+    void listTop()
+    {
+        m_states.assign(m_rows.size(), RowState::Missing);
+        m_top.reserve(static_cast<qsizetype>(m_rows.size()));
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            m_top.insert(m_rows[i].name, {static_cast<int>(i), Slot::NotAFolder});
+        m_plan.read = fs::listNames(m_folder, [this](const QString &name, EntryKind kind) {
+            auto there = m_top.find(name);
+            if (there == m_top.end())
+                there = m_top.insert(m_texts.keep(name), {-1, Slot::NotAFolder});
+            else if (there->row >= 0)
+                m_states[static_cast<size_t>(there->row)] = RowState::Present;
+            if (kind == EntryKind::Folder) {
+                there->folder = static_cast<int>(m_foldersOnDisk.size());
+                m_foldersOnDisk.push_back(there.key());
+            }
+        });
+    }
+
+    // What a folder of groups holds, its names kept in the store.
+    void listInto(const QString &folder, Names &names)
+    {
+        fs::listNames(folder, [&](const QString &name, EntryKind) { names.insert(m_texts.keep(name), {}); });
+    }
+
     void collect()
     {
-        m_states.assign(m_rows.size(), RowState::Present);
         for (size_t i = 0; i < m_rows.size(); ++i) {
             const SourceRow &row = m_rows[i];
             const QString &name = row.name;
-            if (!m_top.contains(name)) {
-                m_states[i] = RowState::Missing;
+            if (m_states[i] == RowState::Missing) {
+                // Its name stands for it no more (unless another row of
+                // the same name, found there, holds it).
+                const auto there = m_top.constFind(name);
+                if (there != m_top.cend() && there->row == static_cast<int>(i))
+                    m_top.erase(there);
                 m_plan.failures.push_back({name, QStringLiteral("「%1」がありません").arg(name)});
             } else if (m_s.deleteOn && meetsDeleteCondition(row, m_s.deleteField, m_s.deleteText, m_s.deleteRelation)) {
                 m_states[i] = RowState::Deleted;
@@ -153,13 +168,13 @@ private:
             ResultRow &row = resultRow(next.row);
             const QString current = row.name;
             if (next.action == RenameChains::Action::MoveAside) {
-                const QString temporary = RenameChains::temporaryName();
+                const QString temporary = m_texts.keep(RenameChains::temporaryName());
                 names.insert(temporary, names.take(current));
                 row.name = temporary;
                 chains.movedAside(next.row, current, temporary);
                 continue;
             }
-            QString newName = target(next.row);
+            const QString newName = target(next.row);
             QString why;
             if (!isOneComponent(newName))
                 why = notAllowed(newName);
@@ -178,11 +193,9 @@ private:
                 chains.failed(next.row);
                 continue;
             }
-            // Composed with room to spare: a million new names keep only
-            // what they use.
-            newName.squeeze();
-            names.insert(newName, names.take(current));
-            row.name = newName;
+            const QString kept = newName == current ? current : m_texts.keep(newName);
+            names.insert(kept, names.take(current));
+            row.name = kept;
             chains.renamed(next.row, current);
         }
     }
@@ -205,11 +218,9 @@ private:
                 m_top.insert(name, {-1, Slot::MadeByTheRun});
             else if (!there->isFolder())
                 why = QStringLiteral("フォルダ名「%1」はファイルかリンクの名前です").arg(name);
-            else if (there->folder != Slot::MadeByTheRun) {
-                const QString path = m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)];
-                std::vector<QString> foldersInside; // their own contents are never read
-                m_contents[static_cast<size_t>(k)] = namesIn(path, foldersInside);
-            }
+            else if (there->folder != Slot::MadeByTheRun)
+                listInto(m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)],
+                         m_contents[static_cast<size_t>(k)]);
             if (why.isEmpty()) {
                 m_ready[static_cast<size_t>(k)] = 1;
                 ++m_plan.folders;
@@ -342,6 +353,8 @@ private:
     const QString m_folder;
     RunPlan m_plan;
 
+    // Texts of the tables and result rows below: it goes after them.
+    TextStore m_texts;
     Names m_top;
     std::vector<QString> m_foldersOnDisk; // the names its own folders had when listed
     std::vector<RowState> m_states;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+// Texts kept one after another in blocks that never move, each handed out
+// as a QString over its own characters (QString::fromRawData): a million
+// short names, each a QString of its own, would take 64 bytes a name on
+// the heap; here they take what their characters do. The texts live as
+// long as the store: copies of them share its characters and must not
+// outlive it; whatever is kept beyond takes a copy of its own (ownedCopy).
+class TextStore
+{
+public:
+    TextStore() = default;
+    TextStore(const TextStore &) = delete;
+    TextStore &operator=(const TextStore &) = delete;
+
+    QString keep(QStringView text);
+
+private:
+    static constexpr qsizetype blockSize = 32 * 1024; // characters
+    std::vector<std::unique_ptr<QChar[]>> m_blocks;
+    qsizetype m_used = blockSize; // in the last block
+};
+
+// A copy of a text with characters of its own, whatever it was made from.
+inline QString ownedCopy(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
