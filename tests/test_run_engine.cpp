@@ -268,47 +268,6 @@ private slots:
         removeTree(folder);
     }
 
-    // The result table reads its old names, extensions and sizes from the
-    // source rows: a list sorted once the run has completed leaves every
-    // result row with its own entry's texts.
-    void resultsKeepTheirTextsWhenTheListIsSorted()
-    {
-        FolderIntake intake;
-        const QString folder = folderWith({{"a.jpg", "a"}, {"B.png", "bb"}, {"c.txt", "ccc"}}, intake);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("x");
-        s.start = 1;
-        s.digits = 1;
-        RunEngine run = engineFor(intake, folder, s);
-        while (run.step() != RunStep::Complete)
-            run.doItemsFor(std::chrono::hours(1));
-        const auto table = [&run] {
-            QStringList rows;
-            for (int r = 0; r < static_cast<int>(run.results().size()); ++r) {
-                QStringList cells;
-                for (int column = 0; column < ResultRow::ColumnCount; ++column)
-                    cells << run.results()[static_cast<size_t>(r)].text(column, run.sourceOf(r));
-                rows << cells.join(QLatin1Char('|'));
-            }
-            return rows;
-        };
-        const QString day = intake.rows[0].createdText();
-        // Listed in name order: capitals first.
-        const QStringList before{"x1.png|png|000000000002|" + day + "|B.png|",
-                                 "x2.jpg|jpg|000000000001|" + day + "|a.jpg|",
-                                 "x3.txt|txt|000000000003|" + day + "|c.txt|"};
-        QCOMPARE(table(), before);
-
-        const std::vector<int> order = sortedOrder(intake.rows, SortKey::Name, true);
-        std::vector<SourceRow> sorted;
-        for (int i : order)
-            sorted.push_back(intake.rows[static_cast<size_t>(i)]);
-        intake.rows = std::move(sorted);
-        run.followSourceOrder(order);
-        QCOMPARE(table(), before);
-    }
-
     // Numbered again per folder at completion: from the start in each, in
     // slices, each slice telling which result rows it renamed.
     void numbersPerFolder()

@@ -346,15 +346,6 @@ const SourceRow &RunEngine::sourceOf(int r) const
     return m_rows[static_cast<size_t>(m_results[static_cast<size_t>(r)].source)];
 }
 
-void RunEngine::followSourceOrder(const std::vector<int> &before)
-{
-    std::vector<int> now(before.size());
-    for (size_t i = 0; i < before.size(); ++i)
-        now[static_cast<size_t>(before[i])] = static_cast<int>(i);
-    for (ResultRow &row : m_results)
-        row.source = now[static_cast<size_t>(row.source)];
-}
-
 int RunEngine::readyFolderCount() const
 {
     return static_cast<int>(std::count(m_folderReady.begin(), m_folderReady.end(), 1));

@@ -31,7 +31,7 @@ class RunEngine
 {
 public:
     // `rows` are the listed entries, in list order; they must stay as they
-    // are until the run completes. `folder` is the folder taken in. Each
+    // are as long as the run is kept (its result table reads them). `folder` is the folder taken in. Each
     // change goes into `journal` before it is made; the journal is synced
     // after each step (on a thread of its own: no change of the next step
     // is made before the sync is over) and finished when the run completes
@@ -89,11 +89,6 @@ public:
     // Once the result table is no longer shown: frees it; counters,
     // folders and failures stay.
     void releaseResults();
-    // The source list was sorted once the run had completed: `before` holds
-    // the row number each source row had before. The results follow their
-    // rows.
-    void followSourceOrder(const std::vector<int> &before);
-
     // The source rows whose entries were deleted since the last call.
     std::vector<int> takeDeletedRows();
     // Result rows renamed since the last call, as the range that holds

@@ -91,16 +91,6 @@ void MainWindow::sortSourceList()
     m_sourceList->sortBy(m_displayBar->sortKey(), m_displayBar->descending());
 }
 
-void MainWindow::followSortedRows(const std::vector<int> &before)
-{
-    // A result table still on show reads from the rows its run listed.
-    RunEngine *run = m_runDriver->run();
-    if (run && !run->results().empty()) {
-        run->followSourceOrder(before);
-        m_resultList->rows()->resultsChanged(0, static_cast<int>(run->results().size()) - 1);
-    }
-}
-
 void MainWindow::buildLists(QWidget *root)
 {
     m_sourceList = new SourceList(root);
@@ -125,7 +115,6 @@ void MainWindow::wireControls()
         if (m_sourceRows->rowCount() > 0)
             sortSourceList();
     });
-    connect(m_sourceRows, &SourceListModel::sorted, this, &MainWindow::followSortedRows);
     // No other order is asked for while a sort is under way; whatever
     // replaces or holds on to the rows waits for it.
     connect(m_sourceRows, &SourceListModel::sortingChanged, this,

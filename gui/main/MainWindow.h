@@ -106,8 +106,6 @@ private:
 
     // Shows the source list's column that the display pop-up selects.
     void applyDisplayMode();
-    // The source rows took a new order: a result table on show follows.
-    void followSortedRows(const std::vector<int> &before);
     void splitterPressed(int x);
     void splitterDragged(int x);
 
