@@ -3,7 +3,11 @@
 #include "TestSupport.h"
 
 #include "gui/app/MenuBar.h"
+#include "core/job/FolderIntake.h"
 #include "core/job/ListOrder.h"
+#include "core/platform/OpenFolder.h"
+#include "core/run/RunEngine.h"
+#include "gui/models/DirTreeModel.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -324,6 +328,42 @@ private slots:
         const int top = list->rowAt(0);
         QCOMPARE(list->rowViewportPosition(top), 0);
         QVERIFY(list->rowViewportPosition(99) + list->rowHeight(99) <= list->viewport()->height());
+    }
+
+    // A run's result table reads the rows the run was given: sorted once the
+    // run is over, the list puts its rows in a table of its own, and every
+    // result row keeps its own entry's old name, extension and size.
+    void resultsKeepTheirRowsWhenTheListIsSorted()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("sorted-after-run"));
+        makeFolder(folder, {{"a.jpg", "a"}, {"B.png", "bb"}, {"c.txt", "ccc"}});
+        SourceListModel list;
+        list.setRows(takeInFolder(folder).rows);
+        const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("x");
+        s.start = 1;
+        s.digits = 1;
+        FileResult opened;
+        RunEngine run(*rows, s, OpenFolder::open(folder, opened));
+        while (run.step() != RunStep::Complete)
+            run.doItemsFor(std::chrono::hours(1));
+        DirTreeModel results;
+        results.showResults(&run);
+        const auto table = [&results] {
+            QStringList cells;
+            for (int r = 0; r < results.rowCount(); ++r)
+                for (int column : {ResultRow::Name, ResultRow::Extension, ResultRow::SizeKey, ResultRow::OldName})
+                    cells << results.index(r, column).data().toString();
+            return cells;
+        };
+        const QStringList before = table();
+        QCOMPARE(before.size(), 12);
+        QCOMPARE(before.mid(0, 4), (QStringList{"x1.png", "png", "000000000002", "B.png"}));
+        list.sortBy(SortKey::Size, true);
+        QCOMPARE(list.row(0).name, QStringLiteral("c.txt"));
+        QCOMPARE(table(), before);
     }
 };
 
