@@ -55,7 +55,7 @@ bool RunEngine::journalCaughtUp(std::chrono::nanoseconds wait)
 void RunEngine::noteJournalFailure(const FileResult &result)
 {
     if (!result.ok)
-        m_failures.push_back({m_journal.path(), result.reason});
+        fail(m_journal.path(), result.reason);
 }
 
 void RunEngine::doItem()
@@ -188,7 +188,8 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
 {
     ResultRow &row = m_results[static_cast<size_t>(r)];
     const QString oldName = row.name;
-    const FileResult renamed = renameRow(row, sourceOf(r), number, m_settings, folder, folderNameOf(folder), m_journal);
+    const FileResult renamed =
+        renameRow(row, sourceOf(r), number, m_settings, folder, folderNameOf(folder), m_journal, m_names);
     if (renamed.ok) {
         chains.renamed(item, oldName);
         return true;
@@ -196,7 +197,7 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
     // The new name may be held by an entry that moves away later.
     if (renamed.error == EEXIST && chains.waitForName(item, newNameOf(r, number)))
         return false;
-    m_failures.push_back({failureName, renamed.reason});
+    fail(failureName, renamed.reason);
     chains.failed(item);
     return false;
 }
@@ -204,7 +205,7 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
 void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName)
 {
     ResultRow &row = m_results[static_cast<size_t>(r)];
-    const QString temporary = RenameChains::temporaryName();
+    const QString temporary = m_names.keep(RenameChains::temporaryName());
     const EntryIdentity &identity = sourceOf(r).identity;
     FileResult moved = checkListedEntry(folder, row.name, identity);
     if (moved.ok)
@@ -216,7 +217,7 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
         chains.movedAside(item, std::exchange(row.name, temporary), temporary);
         return;
     }
-    m_failures.push_back({failureName, moved.reason});
+    fail(failureName, moved.reason);
     chains.failed(item);
 }
 
@@ -238,7 +239,7 @@ void RunEngine::makeFolder()
         if (made.ok || m_folder.isRealFolder(name))
             m_folderReady[static_cast<size_t>(k)] = 1;
         else
-            m_failures.push_back({name, made.reason});
+            fail(name, made.reason);
     }
     if (k == lastItem()) {
         advance(RunStep::MoveIntoFolders);
@@ -276,7 +277,7 @@ void RunEngine::moveIntoFolder()
             if (moved.ok)
                 m_movedInto[static_cast<size_t>(k)].push_back(r);
             else
-                m_failures.push_back({name, moved.reason});
+                fail(name, moved.reason);
         }
     }
     if (r >= last) {
@@ -312,7 +313,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             m_perFolder = m_folder.sub(names[m_perFolderIndex], opened);
             if (!opened.ok) {
                 for (int r : moved)
-                    m_failures.push_back({m_results[static_cast<size_t>(r)].name, opened.reason});
+                    fail(m_results[static_cast<size_t>(r)].name, opened.reason);
                 continue;
             }
             // Numbered from the start again, in the order they were moved in.
@@ -339,6 +340,12 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 void RunEngine::releaseResults()
 {
     freeInBackground(std::exchange(m_results, {}));
+    m_names.clear();
+}
+
+void RunEngine::fail(const QString &name, const QString &reason)
+{
+    m_failures.push_back({ownedCopy(name), reason});
 }
 
 const SourceRow &RunEngine::sourceOf(int r) const

@@ -8,6 +8,7 @@
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
 #include "core/run/RunSteps.h"
+#include "core/run/TextStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,8 @@ private:
     // Moves the entry of item `item` (result row `r`) aside to a temporary
     // name, to break a cycle of renames.
     void moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName);
+    // A failure, with a name of its own: it outlives the run's names.
+    void fail(const QString &name, const QString &reason);
 
     const std::vector<SourceRow> &m_rows;
     RunSettings m_settings;
@@ -131,6 +134,10 @@ private:
 
     RunStep m_step = RunStep::Collect;
     int m_position = 0;
+    // The names the run gives, a million of them: the result rows' and the
+    // rename chains' texts are these, and nothing else holds them (a failure
+    // keeps a copy of its own).
+    TextStore m_names;
     // The entries collecting found, in source order, made as it finds them
     // so that closing the step costs nothing.
     std::vector<ResultRow> m_results;

@@ -62,7 +62,7 @@ ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source)
 }
 
 FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
-                     const OpenFolder &folder, const QString &in, RunJournal &journal)
+                     const OpenFolder &folder, const QString &in, RunJournal &journal, TextStore &names)
 {
     QString newName = composeNewName(s, source.name, number);
     if (!isOneComponent(newName))
@@ -76,10 +76,7 @@ FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t numbe
                                  source.identity.born);
     if (renamed.ok)
         renamed = folder.rename(row.name, newName);
-    if (renamed.ok) {
-        row.name = std::move(newName);
-        // Kept until the run is done: no room to spare.
-        row.name.squeeze();
-    }
+    if (renamed.ok && newName != row.name)
+        row.name = names.keep(newName);
     return renamed;
 }

@@ -5,6 +5,7 @@
 #include "core/run/Failure.h"
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
+#include "core/run/TextStore.h"
 
 #include <QString>
 
@@ -37,7 +38,8 @@ ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source);
 // Renames the row's entry (listed as `source`), found in `folder` (the
 // group folder `in`, or the folder itself when empty) under the name the row
 // records, to its new name without replacing anything, once the journal has
-// it, and records the name the entry really has afterwards. An entry that is
-// no longer the one listed is left alone and the row marked replaced.
+// it, and records the name the entry really has afterwards, kept in `names`.
+// An entry that is no longer the one listed is left alone and the row marked
+// replaced.
 FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
-                     const OpenFolder &folder, const QString &in, RunJournal &journal);
+                     const OpenFolder &folder, const QString &in, RunJournal &journal, TextStore &names);

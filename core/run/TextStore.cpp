@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+void TextStore::clear()
+{
+    std::vector<std::unique_ptr<QChar[]>>().swap(m_blocks);
+    m_used = blockSize;
+}
+
 QString TextStore::keep(QStringView text)
 {
     const qsizetype size = text.size();

@@ -18,8 +18,13 @@ public:
     TextStore() = default;
     TextStore(const TextStore &) = delete;
     TextStore &operator=(const TextStore &) = delete;
+    // Moved, the blocks stay where they are: the texts handed out stay good.
+    TextStore(TextStore &&) = default;
+    TextStore &operator=(TextStore &&) = default;
 
     QString keep(QStringView text);
+    // Lets every text go: none may be read any more.
+    void clear();
 
 private:
     static constexpr qsizetype blockSize = 32 * 1024; // characters
