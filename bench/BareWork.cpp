@@ -9,6 +9,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -202,6 +203,34 @@ bool bareRun(const std::string &folder, int count, bool grouping, Checks checks)
             return false;
     }
     return bareRecursiveListing(folder) == count + (grouping ? 1 : 0);
+}
+
+Apart apart(const std::function<bool()> &work)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        timespec start{}, end{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        Apart done;
+        done.ok = work();
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        done.ms = static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+        const bool told = write(ends[1], &done, sizeof done) == static_cast<ssize_t>(sizeof done);
+        _exit(told ? 0 : 1);
+    }
+    close(ends[1]);
+    Apart done;
+    const bool heard = child > 0 && read(ends[0], &done, sizeof done) == static_cast<ssize_t>(sizeof done);
+    close(ends[0]);
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!heard || !ended)
+        return {};
+    return done;
 }
 
 } // namespace bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // What a bare C++ program does for the same work, with no window: the
@@ -31,5 +32,17 @@ bool timerRenames(const std::string &folder, int count);
 // The renames, then (when `grouping`) a folder "jpg" (the old extension) and every entry
 // moved into it, then one recursive listing of the result.
 bool bareRun(const std::string &folder, int count, bool grouping, Checks checks);
+
+// What a bare program run apart gave: whether it worked, and its time.
+struct Apart
+{
+    bool ok = false;
+    double ms = 0;
+};
+
+// Runs a bare program (plain system calls, nothing of Qt) in a child process
+// of its own, timed there: the benchmark process's memory is then Quillet's
+// and its harness's alone, never a bare program's tables beside Quillet's.
+Apart apart(const std::function<bool()> &work);
 
 } // namespace bench

@@ -113,10 +113,8 @@ QString freshFolder(const QString &root, const QString &name, int count)
 // of a million entries would take longer than most figures.
 void restore(const QString &folder)
 {
-    peaks.ofReference([&] {
-        check(bench::restorePhotos(folder), QStringLiteral("could not put back ") + folder);
-        sync();
-    });
+    check(bench::apart([&] { return bench::restorePhotos(folder); }).ok, QStringLiteral("could not put back ") + folder);
+    sync();
 }
 
 // How a run sorts the entries into folders.
@@ -246,10 +244,13 @@ int main(int argc, char **argv)
     const auto measure = [&](int n, const QString &a) {
         PassFigures f;
         // Intake, against the bare listing of the same folder, both warm.
-        peaks.ofReference([&] {
-            bench::bareListing(a.toStdString());
-            f.bareListing = timed([&] { bench::bareListing(a.toStdString()); });
-        });
+        const auto bareListing = [&] {
+            const bench::Apart listed = bench::apart([&] { return bench::bareListing(a.toStdString()) >= 0; });
+            check(listed.ok, QStringLiteral("bare listing"));
+            return listed.ms;
+        };
+        bareListing();
+        f.bareListing = bareListing();
         // Through the open command, as a user takes a folder in; the window
         // reads it on a thread of its own and shows it once read.
         const auto takeIn = [&](const QString &folder) {
@@ -309,16 +310,24 @@ int main(int argc, char **argv)
             restore(a);
             return peaks.ofReference([&] { return timed(work); });
         };
+        // A bare program, from the folder as it was made, in a process of
+        // its own.
+        const auto bareFromTheStart = [&](const char *name, const std::function<bool()> &work) {
+            restore(a);
+            const bench::Apart done = bench::apart(work);
+            check(done.ok, QLatin1String(name));
+            return done.ms;
+        };
         const std::string folder = a.toStdString();
         const auto bareRun = [&](const char *name, bool grouping, bench::Checks checks) {
-            return fromTheStart([&] { check(bench::bareRun(folder, n, grouping, checks), QLatin1String(name)); });
+            return bareFromTheStart(name, [&] { return bench::bareRun(folder, n, grouping, checks); });
         };
         f.bareRunA = bareRun("bare run (a)", false, bench::Checks::None);
         f.bareRunAChecked = bareRun("bare run (a) with checks", false, bench::Checks::AsARunWithJournal);
 
         // The rename step alone, and the peers, against the bare loop.
         const auto bareRenames = [&](const char *name, bench::Checks checks) {
-            return fromTheStart([&] { check(bench::bareRenames(folder, n, checks), QLatin1String(name)); });
+            return bareFromTheStart(name, [&] { return bench::bareRenames(folder, n, checks); });
         };
         f.bareRenames = bareRenames("bare renames", bench::Checks::None);
         f.bareRenamesChecked = bareRenames("bare renames with checks", bench::Checks::AsARun);
@@ -352,7 +361,9 @@ int main(int argc, char **argv)
 
         // The result tree of run (b), read and expanded again, against a
         // bare recursive listing.
-        f.bareTree = peaks.ofReference([&] { return timed([&] { bench::bareRecursiveListing(folder); }); });
+        const bench::Apart bareTree = bench::apart([&] { return bench::bareRecursiveListing(folder) >= 0; });
+        check(bareTree.ok, QStringLiteral("bare recursive listing"));
+        f.bareTree = bareTree.ms;
         lists(w).resultList()->clearRows();
         const bench::Watched tree = peaks.ofQuillet([&] {
             return bench::watchLoop([&] { lists(w).resultList()->scanDir(b); },
@@ -387,9 +398,8 @@ int main(int argc, char **argv)
         // A folder's entries grow with its first round of renames and keep
         // their size after: one untimed round first, so that every figure
         // finds the folder in the same state.
-        peaks.ofReference([&] {
-            check(bench::bareRun(photos.toStdString(), n, true, bench::Checks::None), QStringLiteral("first round"));
-        });
+        check(bench::apart([&] { return bench::bareRun(photos.toStdString(), n, true, bench::Checks::None); }).ok,
+              QStringLiteral("first round"));
         restore(photos);
         for (int pass = 1; pass <= options.passes; ++pass) {
             say(QStringLiteral("pass ") + QString::number(pass));

@@ -17,7 +17,8 @@
 namespace {
 
 // An entry of a folder as the plan sees it: the result row it belongs to
-// (-1 for an entry the run does not list) and whether it is a folder: one
+// (-1 for an entry the run does not list; until the listed rows are
+// collected, the place of its listed row) and whether it is a folder: one
 // there already is known by its place among the names the folders had
 // when listed (to read its contents). Eight bytes: the table holds a
 // million.
