@@ -10,6 +10,8 @@
 #include "gui/main/SettingsPanel.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultList.h"
+#include "gui/widgets/ResultTable.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/SourceList.h"
@@ -178,7 +180,10 @@ public:
 
     SourceList *sourceList() const { return find<SourceList>("sourceList"); }
     SourceListModel *sourceRows() const { return sourceList()->rows(); }
+    // The result list's place in the window, and its two views.
+    ResultList *resultPane() const { return find<ResultList>("resultPane"); }
     DirViewList *resultList() const { return find<DirViewList>("resultList"); }
+    ResultTable *resultTable() const { return find<ResultTable>("resultTable"); }
     SplitterBar *splitterBar() const { return find<SplitterBar>("splitterBar"); }
 };
 

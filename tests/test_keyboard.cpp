@@ -32,6 +32,10 @@ const char *const tabOrder[] = {
     "sortOrderPopup",
 };
 
+// Controls that take another's place in the Tab order while they show: a
+// run's result table shows where the result tree is.
+const char *const standIns[][2] = {{"resultTable", "resultList"}};
+
 QString accessibleName(QWidget *w)
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
@@ -118,6 +122,26 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("sortOrderPopup"));
         press(Qt::Key_Backtab);
         QCOMPARE(focusName(), QStringLiteral("sortColumnPopup"));
+    }
+
+    void aStandInTakesItsControlsPlaceInTheTabOrder()
+    {
+        enableAll();
+        for (const auto &[standIn, control] : standIns) {
+            QCOMPARE(accessibleName(named(standIn)), accessibleName(named(control)));
+            // A run's table in place of the tree: Tab reaches it where it
+            // reached the tree, and the tree again once the list is cleared.
+            lists(w).resultPane()->showRunTable(nullptr);
+            named("splitterBar")->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Tab);
+            QCOMPARE(focusName(), QLatin1String(standIn));
+            press(Qt::Key_Tab);
+            QCOMPARE(focusName(), QStringLiteral("displayPopup"));
+            press(Qt::Key_Backtab);
+            QCOMPARE(focusName(), QLatin1String(standIn));
+            lists(w).resultPane()->clearRows();
+            QCOMPARE(focusName(), QLatin1String(control));
+        }
     }
 
     void tabSkipsDisabledControls()
@@ -232,14 +256,14 @@ private slots:
     void arrowKeysMoveTheBarBetweenTheLists()
     {
         const int before = lists(w).sourceList()->width();
-        const int after = lists(w).resultList()->width();
+        const int after = lists(w).resultPane()->width();
         lists(w).splitterBar()->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Right);
         QCOMPARE(lists(w).sourceList()->width(), before + 10);
-        QCOMPARE(lists(w).resultList()->width(), after - 10);
+        QCOMPARE(lists(w).resultPane()->width(), after - 10);
         press(Qt::Key_Left);
         QCOMPARE(lists(w).sourceList()->width(), before);
-        QCOMPARE(lists(w).resultList()->width(), after);
+        QCOMPARE(lists(w).resultPane()->width(), after);
     }
 
     void menusHaveLettersTheItemsKeepTheirTexts()
@@ -290,7 +314,10 @@ private slots:
             if (c->window() == w && (c->focusPolicy() & Qt::TabFocus))
                 QVERIFY2(std::find_if(std::begin(tabOrder), std::end(tabOrder),
                                       [c](const char *n) { return c->objectName() == QLatin1String(n); })
-                             != std::end(tabOrder),
+                                     != std::end(tabOrder)
+                                 || std::find_if(std::begin(standIns), std::end(standIns),
+                                                 [c](const auto &s) { return c->objectName() == QLatin1String(s[0]); })
+                                     != std::end(standIns),
                          qPrintable(c->objectName() + QLatin1Char('/') + QLatin1String(c->metaObject()->className())
                                     + QLatin1Char('/') + c->parentWidget()->objectName()));
         }

@@ -7,7 +7,7 @@
 #include "core/job/ListOrder.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/RunEngine.h"
-#include "gui/models/DirTreeModel.h"
+#include "gui/models/ResultTableModel.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
 #include "gui/widgets/DirViewList.h"
@@ -35,6 +35,22 @@ class ListsTest : public QObject
 
     QStringList names() const { return sourceNames(w); }
 
+    // A run renaming every entry of `rows` (listed from `folder`) to x1,
+    // x2..., done to completion.
+    static std::unique_ptr<RunEngine> finishedRun(const SourceListModel::Rows &rows, const QString &folder)
+    {
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("x");
+        s.start = 1;
+        s.digits = 1;
+        FileResult opened;
+        auto run = std::make_unique<RunEngine>(rows, s, OpenFolder::open(folder, opened));
+        while (run->step() != RunStep::Complete)
+            run->doItemsFor(std::chrono::hours(1));
+        return run;
+    }
+
     void drag(int from, int to)
     {
         QWidget *bar = lists(w).splitterBar();
@@ -53,7 +69,7 @@ class ListsTest : public QObject
     QList<int> splitter() const
     {
         return {lists(w).sourceList()->x(), lists(w).sourceList()->width(), lists(w).splitterBar()->x(),
-                lists(w).resultList()->x(),  lists(w).resultList()->width()};
+                lists(w).resultPane()->x(),  lists(w).resultPane()->width()};
     }
 
 private slots:
@@ -247,6 +263,28 @@ private slots:
         QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
         drag(5, -95);
         QCOMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+
+        // A run's table takes the tree's place with the widths the user
+        // gave, in its own room (a scroll bar takes some), and gives them
+        // back to the tree.
+        const QString folder = m_dir.filePath(QStringLiteral("dragged-columns"));
+        QMap<QString, QByteArray> files;
+        for (int i = 0; i < 80; ++i)
+            files.insert(QStringLiteral("%1.txt").arg(i), "x");
+        makeFolder(folder, files);
+        SourceListModel list;
+        list.setRows(takeInFolder(folder).rows);
+        const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
+        const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
+        QHeaderView *tableHeader = lists(w).resultTable()->horizontalHeader();
+        const auto tableWidth = [this] { return lists(w).resultTable()->viewport()->width(); };
+        lists(w).resultPane()->showRunTable(run.get());
+        QTRY_VERIFY(lists(w).resultTable()->verticalScrollBar()->isVisible());
+        QCOMPARE(tableHeader->sectionSize(0) + 60 + 100, tableWidth());
+        QCOMPARE(tableHeader->sectionSize(5), 100);
+        lists(w).resultPane()->clearRows();
+        QTRY_COMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
+        QCOMPARE(header->sectionSize(5), 100);
     }
 
     // A row marked for deletion keeps its red text when it is selected.
@@ -296,10 +334,11 @@ private slots:
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
     }
 
-    // The source list behaves as a list: rows as tall as their text, the
-    // keys move between rows, and at the end of the list its rows still
-    // start at its top.
-    void theSourceListMovesByRows()
+    // Both flat lists behave as lists, as the tree view they stand for: the
+    // focus comes in with the first row current, the keys move between rows
+    // and keep the column, and at the end of the list its rows still start
+    // at its top, also once the list is laid out again.
+    void theFlatListsMoveByRows()
     {
         QTemporaryDir dir;
         for (int i = 0; i < 100; ++i)
@@ -307,27 +346,53 @@ private slots:
         m_desktop.chosenFolder = dir.path();
         m_app->menuBar().openAction->trigger();
         QVERIFY(waitForIntake(w));
-        QTableView *list = lists(w).sourceList();
-        QCOMPARE(list->rowHeight(0), list->sizeHintForIndex(list->model()->index(0, 0)).height());
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        const struct
-        {
-            Qt::Key key;
-            int row;
-        } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Left, 1}, {Qt::Key_End, 99},
-                     {Qt::Key_Up, 98},  {Qt::Key_Home, 0},  {Qt::Key_PageDown, -1}, {Qt::Key_End, 99}};
-        for (const auto &move : moves) {
-            QTest::keyClick(list, move.key);
-            if (move.row >= 0)
-                QCOMPARE(list->currentIndex().row(), move.row);
-            QCOMPARE(list->currentIndex().column(), 0);
-            QVERIFY(list->selectionModel()->isRowSelected(list->currentIndex().row(), {}));
+        // A second column on show, for End to keep out of.
+        displayBar(w).displayPopup()->setCurrentIndex(1);
+        SourceListModel listed;
+        listed.setRows(takeInFolder(dir.path()).rows);
+        const std::shared_ptr<const SourceListModel::Rows> rows = listed.sharedRows();
+        const std::unique_ptr<RunEngine> run = finishedRun(*rows, dir.path());
+        lists(w).resultPane()->showRunTable(run.get());
+
+        for (QTableView *list : std::initializer_list<QTableView *>{lists(w).sourceList(), lists(w).resultTable()}) {
+            QCOMPARE(list->rowHeight(0), list->sizeHintForIndex(list->model()->index(0, 0)).height());
+            lists(w).splitterBar()->setFocus(Qt::TabFocusReason);
+            list->setFocus(Qt::TabFocusReason);
+            QCOMPARE(list->currentIndex(), list->model()->index(0, 0));
+            const struct
+            {
+                Qt::Key key;
+                int row;
+            } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Left, 1}, {Qt::Key_End, 99},
+                         {Qt::Key_Up, 98},  {Qt::Key_Home, 0},  {Qt::Key_PageDown, -1}, {Qt::Key_End, 99}};
+            for (const auto &move : moves) {
+                QTest::keyClick(list, move.key);
+                if (move.row >= 0)
+                    QCOMPARE(list->currentIndex().row(), move.row);
+                QCOMPARE(list->currentIndex().column(), 0);
+                QVERIFY(list->selectionModel()->isRowSelected(list->currentIndex().row(), {}));
+            }
+            QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+            for (int taller : {0, 7}) {
+                list->resize(list->width(), list->height() + taller);
+                QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+                const int top = list->rowAt(0);
+                QCOMPARE(list->rowViewportPosition(top), 0);
+                QVERIFY(list->rowViewportPosition(99) + list->rowHeight(99) <= list->viewport()->height());
+            }
+            list->resize(list->width(), list->height() - 7);
         }
-        QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
-        const int top = list->rowAt(0);
-        QCOMPARE(list->rowViewportPosition(top), 0);
-        QVERIFY(list->rowViewportPosition(99) + list->rowHeight(99) <= list->viewport()->height());
+        // Typing picks the first row from the top whose name begins with
+        // what was typed, whatever its case, as in the tree.
+        QTableView *table = lists(w).resultTable();
+        for (const QChar c : QStringLiteral("X5")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(table, &press);
+        }
+        QCOMPARE(table->currentIndex().data().toString(), QStringLiteral("x5.txt"));
+        QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row(), {}));
+        lists(w).resultPane()->clearRows();
+        displayBar(w).displayPopup()->setCurrentIndex(0);
     }
 
     // A run's result table reads the rows the run was given: sorted once the
@@ -340,17 +405,9 @@ private slots:
         SourceListModel list;
         list.setRows(takeInFolder(folder).rows);
         const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("x");
-        s.start = 1;
-        s.digits = 1;
-        FileResult opened;
-        RunEngine run(*rows, s, OpenFolder::open(folder, opened));
-        while (run.step() != RunStep::Complete)
-            run.doItemsFor(std::chrono::hours(1));
-        DirTreeModel results;
-        results.showResults(&run);
+        const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
+        ResultTableModel results;
+        results.showResults(run.get());
         const auto table = [&results] {
             QStringList cells;
             for (int r = 0; r < results.rowCount(); ++r)

@@ -7,8 +7,7 @@
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
 #include "gui/main/MainWindow.h"
-#include "gui/models/DirTreeModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultList.h"
 #include "core/result/ExportText.h"
 
 #include <QPushButton>
@@ -41,7 +40,7 @@ void ExportWindow::prepare()
 {
     listRadios[0]->setChecked(true);
     listRadios[0]->setEnabled(m_owner->sourceRows().rowCount() > 0);
-    listRadios[1]->setEnabled(m_owner->resultList().rows()->rowCount() > 0);
+    listRadios[1]->setEnabled(m_owner->resultList().hasRows());
 }
 
 void ExportWindow::writeList()

@@ -16,8 +16,7 @@
 #include "gui/platform/Desktop.h"
 #include "core/platform/NumberFormat.h"
 #include "gui/widgets/Look.h"
-#include "gui/models/DirTreeModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultList.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,11 +4,10 @@
 
 #include "gui/widgets/SourceList.h"
 
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultList.h"
 #include "gui/widgets/SplitterBar.h"
 #include "core/layout/SplitterDrag.h"
 
-#include <QTreeView>
 
 void MainWindow::splitterPressed(int x)
 {

@@ -19,8 +19,7 @@
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/SpinningWheel.h"
-#include "gui/models/DirTreeModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultList.h"
 #include "gui/widgets/SplitterBar.h"
 
 #include <QAction>
@@ -73,7 +72,8 @@ MainWindow::MainWindow(MenuBar *menuBar)
     // then the lists and the bar under them. The window opens with the
     // focus on the first, the drop zone.
     const QList<QWidget *> tabOrder = m_runStatus->tabStops() + m_settings->tabStops()
-        + QList<QWidget *>{m_sourceList, m_splitterBar, m_resultList} + m_displayBar->tabStops();
+        + QList<QWidget *>{m_sourceList, m_splitterBar} + m_resultList->tabStops()
+        + m_displayBar->tabStops();
     controls::setTabOrder(tabOrder);
     tabOrder.constFirst()->setFocus();
 
@@ -96,11 +96,8 @@ void MainWindow::buildLists(QWidget *root)
     m_sourceList = new SourceList(root);
     m_sourceList->setGeometry(20, 20, 349, 550);
 
-    m_resultList = new DirViewList(root);
-    m_resultList->setObjectName(QStringLiteral("resultList"));
+    m_resultList = new ResultList(root);
     m_resultList->setGeometry(379, 20, 349, 550);
-    controls::setUpList(m_resultList, m_resultList->header(), QStringLiteral("*,0,0,0,0,100"), true);
-    m_resultList->setRootIsDecorated(true);
 
     // Created after both lists, so it lies over their touching edges.
     m_splitterBar = new SplitterBar(root);

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class DirViewList;
+class ResultList;
 class DisplayBar;
 struct FolderIntake;
 class IntakeDriver;
@@ -75,7 +75,7 @@ public:
     // The rows taken in, and the list of results (the run's table, then
     // the folder's tree).
     const SourceListModel &sourceRows() const { return *m_sourceRows; }
-    const DirViewList &resultList() const { return *m_resultList; }
+    const ResultList &resultList() const { return *m_resultList; }
 
     // The folder taken in as it was given (empty when none; after a run,
     // the folder the tree shows).
@@ -133,7 +133,7 @@ private:
     DisplayBar *m_displayBar;
     SourceList *m_sourceList;
     SplitterBar *m_splitterBar;
-    DirViewList *m_resultList;
+    ResultList *m_resultList;
     SourceListModel *m_sourceRows; // the source list's rows
     FileId m_takenInFolder; // the folder whose entries the source list shows
     QString m_takenFolder;

@@ -22,8 +22,7 @@
 #include "gui/widgets/StepIndicator.h"
 #include "gui/widgets/Look.h"
 #include "gui/widgets/SpinningWheel.h"
-#include "gui/models/DirTreeModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -111,7 +110,7 @@ void MainWindow::startRun()
 void MainWindow::wireRun()
 {
     connect(m_runDriver, &RunDriver::rowsDeleted, m_sourceRows, &SourceListModel::markDeleted);
-    connect(m_runDriver, &RunDriver::resultsRenamed, m_resultList->rows(), &DirTreeModel::resultsChanged);
+    connect(m_runDriver, &RunDriver::resultsRenamed, m_resultList, &ResultList::resultsRenamed);
     connect(m_runDriver, &RunDriver::progressed, this, [this](RunStep step, int percent) {
         m_runStatus->showPercent(percent);
         m_runStatus->setStatus(statusOf(step));
@@ -122,7 +121,7 @@ void MainWindow::wireRun()
     connect(m_undoDriver, &UndoDriver::progressed, m_runStatus, &RunStatusPane::showPercent);
     connect(m_undoDriver, &UndoDriver::finished, this, &MainWindow::finishUndo);
     // The tree has taken the result table's place: the run lets it go.
-    connect(m_resultList, &DirViewList::treeShown, this, [this] {
+    connect(m_resultList, &ResultList::treeShown, this, [this] {
         if (m_runDriver->run() && m_runDriver->run()->step() == RunStep::Complete)
             m_runDriver->run()->releaseResults();
     });
@@ -194,7 +193,7 @@ void MainWindow::showStepEnded(RunStep step)
         // Written only when something was deleted.
         if (run.deletedCount() > 0)
             m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(run.deletedCount()));
-        m_resultList->rows()->showResults(&run);
+        m_resultList->showRunTable(&run);
     }
     if (step == RunStep::MoveIntoFolders)
         m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));
@@ -224,8 +223,7 @@ void MainWindow::complete()
                               QStringLiteral("フォルダを開き確認してください。"), QString());
     }
     if (!m_takenFolder.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
-        m_resultList->setFocus();
-        m_resultList->setCurrentIndex(m_resultList->rows()->index(0, 0));
+        m_resultList->focusFirstRow();
     }
     m_runStatus->setStep(0);
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);

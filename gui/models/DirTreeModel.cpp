@@ -1,6 +1,8 @@
 #include "gui/models/DirTreeModel.h"
 
 #include "core/platform/FreeInBackground.h"
+#include "core/run/ResultRow.h"
+#include "gui/models/ResultColumns.h"
 
 #include <QColor>
 #include <QSize>
@@ -11,11 +13,6 @@ namespace {
 
 constexpr int columns = ResultRow::ColumnCount;
 
-const QString headings[columns] = {
-    QStringLiteral("新ファイル名"), QStringLiteral("拡張子"),     QStringLiteral("ファイルサイズ"),
-    QStringLiteral("作成日"),       QStringLiteral("旧ファイル名"), QStringLiteral("ファイル数"),
-};
-
 } // namespace
 
 DirTreeModel::DirTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
@@ -25,26 +22,8 @@ void DirTreeModel::clear()
     beginResetModel();
     ++m_shown;
     m_beingRead = notReading;
-    m_isTree = false;
-    m_run = nullptr;
     dropTree();
     endResetModel();
-}
-
-void DirTreeModel::showResults(const RunEngine *run)
-{
-    beginResetModel();
-    ++m_shown;
-    m_beingRead = notReading;
-    m_isTree = false;
-    dropTree();
-    m_run = run;
-    endResetModel();
-}
-
-void DirTreeModel::resultsChanged(int first, int last)
-{
-    emit dataChanged(index(first, 0), index(last, columns - 1));
 }
 
 void DirTreeModel::setTree(FolderTree tree)
@@ -52,8 +31,6 @@ void DirTreeModel::setTree(FolderTree tree)
     beginResetModel();
     ++m_shown;
     m_beingRead = notReading;
-    m_isTree = true;
-    m_run = nullptr;
     dropTree();
     m_tree = std::move(tree);
     m_packedNames = m_tree.names.size();
@@ -191,14 +168,9 @@ void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
     m_documentIcon = document;
 }
 
-int DirTreeModel::resultCount() const
-{
-    return m_run ? static_cast<int>(m_run->results().size()) : 0;
-}
-
 const TreeNode *DirTreeModel::node(const QModelIndex &index) const
 {
-    if (!m_isTree || !index.isValid())
+    if (!index.isValid())
         return nullptr;
     return &m_tree.nodes[static_cast<size_t>(index.internalId())];
 }
@@ -207,11 +179,6 @@ QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) 
 {
     if (row < 0 || column < 0 || column >= columns)
         return {};
-    if (!m_isTree) {
-        if (parent.isValid() || row >= resultCount())
-            return {};
-        return createIndex(row, column, quintptr(row));
-    }
     if (!parent.isValid()) {
         // The tree has one top-level row, its root.
         return row == 0 && !m_tree.nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
@@ -235,8 +202,6 @@ int DirTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
-    if (!m_isTree)
-        return parent.isValid() ? 0 : resultCount();
     if (!parent.isValid())
         return m_tree.nodes.empty() ? 0 : 1;
     const TreeNode *p = node(parent);
@@ -262,14 +227,9 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
         return {};
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (column == ResultRow::FileCount ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(resultColumns::alignment(column));
     if (role == Qt::SizeHintRole)
         return QSize(0, 18);
-    if (!m_isTree) {
-        if (role == Qt::DisplayRole)
-            return m_run->results()[static_cast<size_t>(index.row())].text(column, m_run->sourceOf(index.row()));
-        return {};
-    }
     const TreeNode &n = *node(index);
     if (role == Qt::DisplayRole) {
         switch (column) {
@@ -297,13 +257,7 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
 
 QVariant DirTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns)
-        return {};
-    if (role == Qt::DisplayRole)
-        return headings[section];
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (section == ResultRow::FileCount ? Qt::AlignRight : Qt::AlignLeft));
-    return {};
+    return resultColumns::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags DirTreeModel::flags(const QModelIndex &index) const

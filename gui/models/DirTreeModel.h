@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/run/ResultRow.h"
-#include "core/run/RunEngine.h"
 #include "core/result/FolderTree.h"
 
 #include <QAbstractItemModel>
@@ -9,8 +7,7 @@
 
 #include <vector>
 
-// The rows of the result list: during a run the flat result table, after
-// it the tree of the folder.
+// The rows of the result list once a run is over: the tree of the folder.
 class DirTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -19,16 +16,8 @@ public:
 
     void clear();
 
-    // Shows a run's result table, which the run owns and keeps until the
-    // list shows something else.
-    void showResults(const RunEngine *run);
-    // Rows first to last of the result table changed their names.
-    void resultsChanged(int first, int last);
-
-    // The tree; it replaces the result table.
     void setTree(FolderTree tree);
     const FolderTree &tree() const { return m_tree; }
-    bool isTree() const { return m_isTree; }
     // Reads a folder row's children again from the disk; its name shows
     // " (...)" while it is read. The rows it had make room for the new ones.
     void rereadFolder(const QModelIndex &folder, const KeepReading &keepReading);
@@ -51,7 +40,6 @@ public:
 
 private:
     const TreeNode *node(const QModelIndex &index) const;
-    int resultCount() const;
     // Lets the tree go, freed on the freeing thread.
     void dropTree();
     // Frees the node and everything below it for reuse.
@@ -59,8 +47,6 @@ private:
     // Puts a folder read again (node 0 of `read`) in place of node `at`.
     void graft(int at, const FolderTree &read);
 
-    bool m_isTree = false;
-    const RunEngine *m_run = nullptr;
     FolderTree m_tree;
     // The folder being read again, whose name shows " (...)" meanwhile.
     static constexpr int notReading = -1;
@@ -71,7 +57,7 @@ private:
     // away once they could be as large as what is in use.
     qsizetype m_packedNames = 0;
     size_t m_packedChildren = 0;
-    quint64 m_shown = 0;          // counts what the list has shown: results, trees, nothing
+    quint64 m_shown = 0;          // counts what the list has shown: trees, nothing
     QPixmap m_folderIcon;
     QPixmap m_documentIcon;
 };

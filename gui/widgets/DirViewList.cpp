@@ -142,16 +142,12 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
         QTreeView::keyPressEvent(event);
         return;
     }
-    if (typedAt.isValid() && typedAt.elapsed() < 500)
-        typedText += key;
-    else
-        typedText = key;
-    typedAt.start();
+    m_typed.add(key);
 
     // The first row from the top whose name begins with the typed text.
     clearSelection();
     for (QModelIndex row = m_model->index(0, 0); row.isValid(); row = indexBelow(row)) {
-        if (row.data().toString().left(typedText.size()).compare(typedText, Qt::CaseInsensitive) == 0) {
+        if (m_typed.begins(row.data().toString())) {
             setCurrentIndex(row);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "core/result/ExportText.h"
 #include "core/result/FolderTree.h"
+#include "gui/widgets/TypedPrefix.h"
 
 #include <QElapsedTimer>
 #include <QTreeView>
@@ -12,8 +13,8 @@
 
 class DirTreeModel;
 
-// The result list: the run's working table, then the tree of the folder,
-// every folder expanded, with icons, striped rows and type-to-select.
+// The result list's tree of the folder once a run is over, every folder
+// expanded, with icons, striped rows and type-to-select.
 class DirViewList : public QTreeView
 {
     Q_OBJECT
@@ -58,8 +59,7 @@ private:
     void stopReading();
 
     DirTreeModel *m_model;
-    QString typedText;
-    QElapsedTimer typedAt;
+    TypedPrefix m_typed;
     QElapsedTimer sinceEventsRan;
     bool m_reading = false;
     quint64 m_generation = 0; // which scanDir or clearRows came last

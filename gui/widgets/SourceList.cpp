@@ -5,7 +5,6 @@
 #include "gui/widgets/RowColourDelegate.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -31,25 +30,14 @@ int oneLineHeight(const QAbstractItemView *list)
 
 } // namespace
 
-SourceList::SourceList(QWidget *parent) : QTableView(parent), m_rows(new SourceListModel(this))
+SourceList::SourceList(QWidget *parent) : FlatList(parent), m_rows(new SourceListModel(this))
 {
     setObjectName(QStringLiteral("sourceList"));
     setAccessibleName(QStringLiteral("変更前のファイル一覧"));
     setModel(m_rows);
     setItemDelegate(new RowColourDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
-    // Tab leaves the list, as it leaves every other control.
-    setTabKeyNavigation(false);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    verticalHeader()->hide();
     controls::setUpList(this, horizontalHeader(), displayWidths[0], false);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(oneLineHeight(this));
+    setRowHeight(oneLineHeight(this));
 }
 
 void SourceList::setDisplayMode(int mode)
@@ -61,30 +49,4 @@ void SourceList::setDisplayMode(int mode)
 void SourceList::sortBy(SortKey key, bool descending)
 {
     m_rows->sortBy(key, descending);
-}
-
-QModelIndex SourceList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
-{
-    switch (action) {
-    case MoveHome:
-    case MoveEnd:
-        return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
-    case MoveLeft:
-    case MoveRight:
-    case MoveNext:
-    case MovePrevious:
-        return currentIndex();
-    default:
-        return QTableView::moveCursor(action, modifiers);
-    }
-}
-
-void SourceList::scrollContentsBy(int dx, int dy)
-{
-    QTableView::scrollContentsBy(dx, dy);
-    const QScrollBar *bar = verticalScrollBar();
-    if (dy != 0 && verticalScrollMode() == ScrollPerItem && bar->value() > 0 && bar->value() == bar->maximum()) {
-        verticalHeader()->setOffsetToSectionPosition(bar->value());
-        viewport()->update();
-    }
 }

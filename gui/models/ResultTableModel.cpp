@@ -1,0 +1,44 @@
+#include "gui/models/ResultTableModel.h"
+
+#include "core/run/RunEngine.h"
+#include "gui/models/ResultColumns.h"
+
+ResultTableModel::ResultTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ResultTableModel::showResults(const RunEngine *run)
+{
+    beginResetModel();
+    m_run = run;
+    endResetModel();
+}
+
+void ResultTableModel::resultsChanged(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, ResultRow::ColumnCount - 1), {Qt::DisplayRole});
+}
+
+int ResultTableModel::rowCount(const QModelIndex &parent) const
+{
+    return m_run && !parent.isValid() ? static_cast<int>(m_run->results().size()) : 0;
+}
+
+int ResultTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ResultRow::ColumnCount;
+}
+
+QVariant ResultTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_run || !index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(resultColumns::alignment(index.column()));
+    if (role == Qt::DisplayRole)
+        return m_run->results()[static_cast<size_t>(index.row())].text(index.column(), m_run->sourceOf(index.row()));
+    return {};
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return resultColumns::headerData(section, orientation, role);
+}

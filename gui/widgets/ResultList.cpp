@@ -1,0 +1,118 @@
+#include "gui/widgets/ResultList.h"
+
+#include "gui/models/DirTreeModel.h"
+#include "gui/models/ResultTableModel.h"
+#include "gui/widgets/Controls.h"
+#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/ResultTable.h"
+
+#include <QHeaderView>
+
+namespace {
+
+const QString widths = QStringLiteral("*,0,0,0,0,100");
+
+QHeaderView *headerOf(QAbstractItemView *view)
+{
+    if (auto *tree = qobject_cast<QTreeView *>(view))
+        return tree->header();
+    return static_cast<QTableView *>(view)->horizontalHeader();
+}
+
+} // namespace
+
+ResultList::ResultList(QWidget *parent) : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new DirViewList(this))
+{
+    setObjectName(QStringLiteral("resultPane"));
+    m_table->setObjectName(QStringLiteral("resultTable"));
+    m_table->setAccessibleName(m_tree->accessibleName());
+    controls::setUpList(m_tree, m_tree->header(), widths, true);
+    m_tree->setRootIsDecorated(true);
+    controls::setUpList(m_table, m_table->horizontalHeader(), widths, true);
+    // The height of the tree's rows, and its stripes.
+    m_table->setRowHeight(18);
+    m_table->setAlternatingRowColors(true);
+    m_table->setPalette(m_tree->palette());
+    addWidget(m_table);
+    addWidget(m_tree);
+    setCurrentWidget(m_tree);
+    setFocusProxy(m_tree);
+    connect(m_tree, &DirViewList::treeShown, this, [this] {
+        showView(m_tree);
+        m_table->rows()->showResults(nullptr);
+        emit treeShown();
+    });
+}
+
+void ResultList::showView(QAbstractItemView *view)
+{
+    auto *shown = static_cast<QAbstractItemView *>(currentWidget());
+    if (view == shown)
+        return;
+    // The widths the user gave the columns go along; the name column keeps
+    // what the user added to or took from the room left to it.
+    QHeaderView *from = headerOf(shown);
+    QHeaderView *to = headerOf(view);
+    const int nameBeyondRoom = from->sectionSize(0) - shown->viewport()->width();
+    const bool focused = shown->hasFocus();
+    setCurrentWidget(view);
+    setFocusProxy(view);
+    // Laid out now, so that its room is known.
+    view->setGeometry(shown->geometry());
+    for (int column = 1; column < from->count(); ++column)
+        to->resizeSection(column, from->sectionSize(column));
+    to->resizeSection(0, nameBeyondRoom + view->viewport()->width());
+    if (focused)
+        view->setFocus();
+}
+
+void ResultList::showRunTable(const RunEngine *run)
+{
+    m_tree->clearRows();
+    m_table->rows()->showResults(run);
+    showView(m_table);
+}
+
+void ResultList::resultsRenamed(int first, int last)
+{
+    m_table->rows()->resultsChanged(first, last);
+}
+
+void ResultList::focusFirstRow()
+{
+    auto *shown = static_cast<QAbstractItemView *>(currentWidget());
+    shown->setFocus();
+    shown->setCurrentIndex(shown->model()->index(0, 0));
+}
+
+void ResultList::scanDir(const QString &path)
+{
+    m_tree->scanDir(path);
+}
+
+bool ResultList::isReading() const
+{
+    return m_tree->isReading();
+}
+
+void ResultList::clearRows()
+{
+    m_tree->clearRows();
+    showView(m_tree);
+    m_table->rows()->showResults(nullptr);
+}
+
+bool ResultList::hasRows() const
+{
+    return static_cast<QAbstractItemView *>(currentWidget())->model()->rowCount() > 0;
+}
+
+std::vector<ShownRow> ResultList::shownRows() const
+{
+    return currentWidget() == m_tree ? m_tree->shownRows() : m_table->shownRows();
+}
+
+QList<QWidget *> ResultList::tabStops() const
+{
+    return {m_tree, m_table};
+}

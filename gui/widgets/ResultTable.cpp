@@ -1,0 +1,71 @@
+#include "gui/widgets/ResultTable.h"
+
+#include "gui/models/ResultTableModel.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Draws the name column's cells set in by `indent` pixels, where a tree
+// view draws the branches of its top-level rows; the row's own background
+// fills that space, as it does in the tree.
+class IndentedNames : public QStyledItemDelegate
+{
+public:
+    IndentedNames(int indent, QObject *parent) : QStyledItemDelegate(parent), m_indent(indent) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        if (index.column() == 0)
+            cell.rect.setLeft(cell.rect.left() + m_indent);
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+
+private:
+    int m_indent;
+};
+
+} // namespace
+
+ResultTable::ResultTable(QWidget *parent) : FlatList(parent), m_rows(new ResultTableModel(this))
+{
+    setModel(m_rows);
+    setItemDelegate(new IndentedNames(style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this), this));
+}
+
+std::vector<ShownRow> ResultTable::shownRows() const
+{
+    std::vector<ShownRow> rows;
+    rows.reserve(static_cast<size_t>(m_rows->rowCount()));
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        rows.push_back({m_rows->index(row, 0).data().toString(), false});
+    return rows;
+}
+
+void ResultTable::keyPressEvent(QKeyEvent *event)
+{
+    // Keys without text (arrows, page keys) go straight to the list.
+    const QString key = event->text();
+    if (key.isEmpty()) {
+        FlatList::keyPressEvent(event);
+        return;
+    }
+    m_typed.add(key);
+    // The first row from the top whose name begins with the typed text.
+    clearSelection();
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        const QModelIndex name = m_rows->index(row, 0);
+        if (m_typed.begins(name.data().toString())) {
+            setCurrentIndex(name);
+            break;
+        }
+    }
+    // Typed text is ours; control keys still reach the list.
+    if (key.at(0).isPrint())
+        event->accept();
+    else
+        FlatList::keyPressEvent(event);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/result/ExportText.h"
+#include "gui/widgets/FlatList.h"
+#include "gui/widgets/TypedPrefix.h"
+
+#include <vector>
+
+class ResultTableModel;
+
+// The result list while a run goes on: the run's result table, each name
+// set in as far as a top-level row of the folder's tree, with striped rows
+// and type-to-select.
+class ResultTable : public FlatList
+{
+    Q_OBJECT
+public:
+    explicit ResultTable(QWidget *parent);
+
+    ResultTableModel *rows() const { return m_rows; }
+    // Every row's name, top to bottom.
+    std::vector<ShownRow> shownRows() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    ResultTableModel *m_rows;
+    TypedPrefix m_typed;
+};
