@@ -8,7 +8,6 @@
 #include "gui/widgets/SplitterBar.h"
 #include "core/layout/SplitterDrag.h"
 
-
 void MainWindow::splitterPressed(int x)
 {
     m_splitterGrabX = x;
