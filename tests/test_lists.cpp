@@ -285,6 +285,16 @@ private slots:
         lists(w).resultPane()->clearRows();
         QTRY_COMPARE(header->sectionSize(0) + 60 + 100, viewportWidth());
         QCOMPARE(header->sectionSize(5), 100);
+
+        // The table lets its rows' records go with the run; shown again, it
+        // looks as it did.
+        QTableView *table = lists(w).resultTable();
+        lists(w).resultPane()->showRunTable(run.get());
+        QCOMPARE(table->model()->rowCount(), 80);
+        QCOMPARE(table->rowHeight(79), 18);
+        QVERIFY(!table->verticalHeader()->isVisible());
+        QCOMPARE(table->columnViewportPosition(0), 0);
+        lists(w).resultPane()->clearRows();
     }
 
     // A row marked for deletion keeps its red text when it is selected.

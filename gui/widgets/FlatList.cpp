@@ -13,14 +13,27 @@ FlatList::FlatList(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
+    setUpRowHeadings(verticalHeader());
+}
+
+void FlatList::setUpRowHeadings(QHeaderView *rows)
+{
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
 }
 
 void FlatList::setRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);
+}
+
+void FlatList::releaseRowRecords()
+{
+    auto *rows = new QHeaderView(Qt::Vertical, this);
+    setUpRowHeadings(rows);
+    rows->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    setVerticalHeader(rows);
 }
 
 QModelIndex FlatList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -16,6 +16,9 @@ public:
 
     // Every row `height` pixels high.
     void setRowHeight(int height);
+    // Gives back the room of the table's record of each row, which it
+    // keeps for as many rows as it ever had (8 bytes a row).
+    void releaseRowRecords();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -25,5 +28,6 @@ protected:
     void updateGeometries() override;
 
 private:
+    static void setUpRowHeadings(QHeaderView *rows);
     void keepWholeTopRow();
 };

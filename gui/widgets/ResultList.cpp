@@ -39,7 +39,7 @@ ResultList::ResultList(QWidget *parent) : QStackedWidget(parent), m_table(new Re
     setFocusProxy(m_tree);
     connect(m_tree, &DirViewList::treeShown, this, [this] {
         showView(m_tree);
-        m_table->rows()->showResults(nullptr);
+        emptyTable();
         emit treeShown();
     });
 }
@@ -99,7 +99,15 @@ void ResultList::clearRows()
 {
     m_tree->clearRows();
     showView(m_tree);
+    emptyTable();
+}
+
+void ResultList::emptyTable()
+{
+    if (m_table->rows()->rowCount() == 0)
+        return;
     m_table->rows()->showResults(nullptr);
+    m_table->releaseRowRecords();
 }
 
 bool ResultList::hasRows() const

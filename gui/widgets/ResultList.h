@@ -54,6 +54,8 @@ signals:
 
 private:
     void showView(QAbstractItemView *view);
+    // Lets the run's table go, and the room the view took for its rows.
+    void emptyTable();
 
     ResultTable *m_table;
     DirViewList *m_tree;
