@@ -75,9 +75,11 @@ Watched watchLoop(const std::function<void()> &start, const std::function<bool()
         watched.worstGapMs = std::max(watched.worstGapMs, ms(now - lastTurn));
         lastTurn = now;
     };
+    // A turn every 5 ms at the least: every millisecond, the turns of the
+    // watch alone took most of a core of two, from the threads it watched.
     QTimer watchdog;
     watchdog.setTimerType(Qt::PreciseTimer);
-    watchdog.setInterval(1);
+    watchdog.setInterval(5);
     QObject::connect(&watchdog, &QTimer::timeout, turn);
     watchdog.start();
     start();
