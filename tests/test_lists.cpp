@@ -297,6 +297,28 @@ private slots:
         lists(w).resultPane()->clearRows();
     }
 
+    // The result list's focus goes with the view on show, as it stayed on
+    // one list when the rows changed: no row becomes current by it.
+    void theFocusGoesAlongWithNoRowMadeCurrent()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("focus-along"));
+        makeFolder(folder, {{"a.jpg", "a"}, {"b.jpg", "b"}});
+        SourceListModel list;
+        list.setRows(takeInFolder(folder).rows);
+        const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
+        const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
+        lists(w).resultList()->setFocus(Qt::TabFocusReason);
+        lists(w).resultPane()->showRunTable(run.get());
+        QCOMPARE(QApplication::focusWidget(), lists(w).resultTable());
+        QVERIFY(!lists(w).resultTable()->currentIndex().isValid());
+        lists(w).resultPane()->focusFirstRow();
+        QCOMPARE(lists(w).resultTable()->currentIndex().row(), 0);
+        QVERIFY(scanAndWait(*lists(w).resultList(), folder));
+        QCOMPARE(QApplication::focusWidget(), lists(w).resultList());
+        QVERIFY(!lists(w).resultList()->currentIndex().isValid());
+        lists(w).resultPane()->clearRows();
+    }
+
     // A row marked for deletion keeps its red text when it is selected.
     void aSelectedRowMarkedForDeletionStaysRed()
     {

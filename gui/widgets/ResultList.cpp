@@ -62,8 +62,11 @@ void ResultList::showView(QAbstractItemView *view)
     for (int column = 1; column < from->count(); ++column)
         to->resizeSection(column, from->sectionSize(column));
     to->resizeSection(0, nameBeyondRoom + view->viewport()->width());
-    if (focused)
+    if (focused) {
+        // The focus goes along as it is: no row becomes current by it.
         view->setFocus();
+        view->selectionModel()->clearCurrentIndex();
+    }
 }
 
 void ResultList::showRunTable(const RunEngine *run)
