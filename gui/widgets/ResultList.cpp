@@ -1,6 +1,5 @@
 #include "gui/widgets/ResultList.h"
 
-#include "gui/models/DirTreeModel.h"
 #include "gui/models/ResultTableModel.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/DirViewList.h"
@@ -21,7 +20,8 @@ QHeaderView *headerOf(QAbstractItemView *view)
 
 } // namespace
 
-ResultList::ResultList(QWidget *parent) : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new DirViewList(this))
+ResultList::ResultList(QWidget *parent)
+    : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new DirViewList(this))
 {
     setObjectName(QStringLiteral("resultPane"));
     m_table->setObjectName(QStringLiteral("resultTable"));
