@@ -107,10 +107,11 @@ void ResultList::clearRows()
 
 void ResultList::emptyTable()
 {
-    if (m_table->rows()->rowCount() == 0)
-        return;
+    // Let go of the run even when it kept no rows: it is freed after this.
+    const bool hadRows = m_table->rows()->rowCount() > 0;
     m_table->rows()->showResults(nullptr);
-    m_table->releaseRowRecords();
+    if (hadRows)
+        m_table->releaseRowRecords();
 }
 
 bool ResultList::hasRows() const
