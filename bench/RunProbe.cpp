@@ -1,6 +1,7 @@
 #include "bench/RunProbe.h"
 
 #include "gui/main/MainWindow.h"
+#include "gui/main/RunDriver.h"
 #include "gui/widgets/DirViewList.h"
 #include "tests/WindowPages.h"
 
@@ -22,13 +23,18 @@ double ms(qint64 ns)
 } // namespace
 
 RunProbe::RunProbe(MainWindow *window)
-    : m_window(window), m_stepTimers(testing::runPage(window).stepTimers())
+    : m_window(window), m_driver(testing::runPage(window).driver()), m_stepTimers(testing::runPage(window).stepTimers())
 {
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);
     connect(&m_watchdog, &QTimer::timeout, this, &RunProbe::watchdog);
     for (QTimer *timer : m_stepTimers)
         timer->installEventFilter(this);
+    m_driver->installEventFilter(this);
+    connect(m_driver, &RunDriver::completed, this, [this] {
+        if (m_loop)
+            m_loop->quit();
+    });
 }
 
 void RunProbe::watchdog()
@@ -38,15 +44,26 @@ void RunProbe::watchdog()
     m_lastTurn = now;
 }
 
+int RunProbe::stepOfRun() const
+{
+    const RunEngine *run = m_driver->run();
+    return run ? static_cast<int>(run->step()) : 0;
+}
+
 bool RunProbe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Timer)
+    const bool tick = event->type() == QEvent::Timer && watched != m_driver;
+    const bool itemsDone = event->type() == QEvent::MetaCall && watched == m_driver;
+    if (!tick && !itemsDone)
         return false;
-    auto *timer = static_cast<QTimer *>(watched);
+    const int stepBefore = stepOfRun();
     const qint64 from = m_clock.nsecsElapsed();
-    timer->event(event);
+    watched->event(event);
     const qint64 to = m_clock.nsecsElapsed();
-    const int step = static_cast<int>(std::find(m_stepTimers.begin(), m_stepTimers.end(), timer) - m_stepTimers.begin()) + 1;
+    const int stepAfter = stepOfRun();
+    const int step = tick ? static_cast<int>(std::find(m_stepTimers.begin(), m_stepTimers.end(), watched)
+                                             - m_stepTimers.begin()) + 1
+                          : stepBefore;
     if (ms(to - from) > m_figures.longestTickMs) {
         m_figures.longestTickMs = ms(to - from);
         m_figures.longestTickStep = step;
@@ -56,11 +73,8 @@ bool RunProbe::eventFilter(QObject *watched, QEvent *event)
             m_renameFrom = from;
         m_renameTo = to;
     }
-    if (!timer->isActive()) {
+    if (stepAfter != stepBefore)
         m_closings.push_back({from, to});
-        if (step == 5 && m_loop)
-            m_loop->quit();
-    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 class DirViewList;
 class MainWindow;
 class QEventLoop;
+class RunDriver;
 
 namespace bench {
 
@@ -18,10 +19,12 @@ namespace bench {
 struct RunFigures
 {
     double wholeMs = 0;      // from the run command to the tree read and painted
-    double renameStepMs = 0; // from the first rename tick to the end of the last
+    double renameStepMs = 0; // from the first rename tick to the step's end
     double worstGapMs = 0;   // between two turns of the event loop, closing passes left out
     double worstGapAllMs = 0;
-    double longestTickMs = 0; // any single tick, closing passes included
+    // The longest the window's thread spent on the run at once: a tick, or
+    // the news of the items done on the run's thread; closing passes included.
+    double longestTickMs = 0;
     int longestTickStep = 0;
 };
 
@@ -41,8 +44,9 @@ struct Watched
 Watched watchLoop(const std::function<void()> &start, const std::function<bool()> &finished);
 
 // Runs the window's job at the timers' own pace and watches it: every tick
-// of the five step timers is timed, and a 10 ms watchdog timer notes how
-// long the event loop was away between two of its turns.
+// of the five step timers and every end of the items they had done on the
+// run's thread is timed, and a 10 ms watchdog timer notes how long the event
+// loop was away between two of its turns.
 class RunProbe : public QObject
 {
 public:
@@ -62,15 +66,18 @@ private:
     };
 
     void watchdog();
+    // The step the window's run is at; 0 with no run.
+    int stepOfRun() const;
 
     MainWindow *m_window;
+    RunDriver *m_driver;
     std::array<QTimer *, 5> m_stepTimers; // in the order of the steps
     QElapsedTimer m_clock;
     QTimer m_watchdog;
     QEventLoop *m_loop = nullptr;
     qint64 m_lastTurn = 0;
     std::vector<Span> m_gaps;
-    std::vector<Span> m_closings; // ticks after which their timer stopped
+    std::vector<Span> m_closings; // events in which a step ended
     RunFigures m_figures;
     qint64 m_renameFrom = -1;
     qint64 m_renameTo = -1;

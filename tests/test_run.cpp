@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
+
+#include <atomic>
 
 using namespace testing;
 
@@ -356,6 +359,39 @@ private slots:
             QVERIFY(!t->isActive());
     }
 
+
+    // A rename the disk keeps waiting leaves the window answering: it shows
+    // the run's table as it is meanwhile, and the run goes on from there.
+    void theWindowAnswersWhileTheDiskKeepsARenameWaiting()
+    {
+        const QString folder = folderWith({{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}});
+        takeIn(folder);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("photo"));
+        panel(w).startField()->setText(QStringLiteral("1"));
+        std::atomic<bool> waiting = false;
+        QSemaphore windowTurned;
+        bool answered = false;
+        runPage(w).setBeforeItem([&](RunStep step, int item) {
+            if (step != RunStep::Rename || item != 1)
+                return;
+            waiting = true;
+            answered = windowTurned.tryAcquire(1, 5000);
+        });
+        w->startRun();
+        QVERIFY(QTest::qWaitFor([&] { return waiting.load(); }, 5000));
+        const QAbstractItemModel *table = lists(w).resultTable()->model();
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->index(0, 0).data().toString(), QStringLiteral("photo1.jpg"));
+        QCOMPARE(table->index(1, 0).data().toString(), QStringLiteral("b.jpg"));
+        QVERIFY(w->runInProgress());
+        windowTurned.release();
+        QVERIFY(QTest::qWaitFor([&] { return !w->runInProgress(); }, 10000));
+        runPage(w).setBeforeItem({});
+        QVERIFY(answered);
+        QCOMPARE(listing(folder), (QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/photo2.jpg")), QByteArray("B"));
+    }
     void stepsLightUpInOrder()
     {
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}});

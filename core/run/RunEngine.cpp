@@ -139,8 +139,11 @@ void RunEngine::collect()
     }
     const SourceRow &row = m_rows[static_cast<size_t>(m_position)];
     const RowState state = collectRow(row, m_settings, m_folder, m_journal, m_failures);
-    if (state == RowState::Present)
-        m_results.push_back(resultRowOf(m_rows, m_position));
+    if (state == RowState::Present) {
+        ResultRow result = resultRowOf(m_rows, m_position);
+        const std::lock_guard lock(m_resultsLock);
+        m_results.push_back(std::move(result));
+    }
     if (state == RowState::Deleted) {
         ++m_deleted;
         m_deletedRows.push_back(m_position);
@@ -188,16 +191,24 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
 {
     ResultRow &row = m_results[static_cast<size_t>(r)];
     const QString oldName = row.name;
-    const FileResult renamed =
-        renameRow(row, sourceOf(r), number, m_settings, folder, folderNameOf(folder), m_journal, m_names);
-    if (renamed.ok) {
+    const RowRenamed renamed = renameRow(row, sourceOf(r), number, m_settings, folder, folderNameOf(folder), m_journal);
+    if (renamed.replaced) {
+        const std::lock_guard lock(m_resultsLock);
+        row.replaced = true;
+    }
+    if (!renamed.newName.isNull()) {
+        QString kept = m_names.keep(renamed.newName);
+        const std::lock_guard lock(m_resultsLock);
+        row.name = std::move(kept);
+    }
+    if (renamed.result.ok) {
         chains.renamed(item, oldName);
         return true;
     }
     // The new name may be held by an entry that moves away later.
-    if (renamed.error == EEXIST && chains.waitForName(item, newNameOf(r, number)))
+    if (renamed.result.error == EEXIST && chains.waitForName(item, newNameOf(r, number)))
         return false;
-    fail(failureName, renamed.reason);
+    fail(failureName, renamed.result.reason);
     chains.failed(item);
     return false;
 }
@@ -214,7 +225,12 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
     if (moved.ok)
         moved = folder.rename(row.name, temporary);
     if (moved.ok) {
-        chains.movedAside(item, std::exchange(row.name, temporary), temporary);
+        QString oldName;
+        {
+            const std::lock_guard lock(m_resultsLock);
+            oldName = std::exchange(row.name, temporary);
+        }
+        chains.movedAside(item, oldName, temporary);
         return;
     }
     fail(failureName, moved.reason);
@@ -339,8 +355,25 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 
 void RunEngine::releaseResults()
 {
-    freeInBackground(std::exchange(m_results, {}));
+    std::vector<ResultRow> released;
+    {
+        const std::lock_guard lock(m_resultsLock);
+        released = std::exchange(m_results, {});
+    }
+    freeInBackground(std::move(released));
     m_names.clear();
+}
+
+int RunEngine::resultCount() const
+{
+    const std::lock_guard lock(m_resultsLock);
+    return static_cast<int>(m_results.size());
+}
+
+QString RunEngine::resultText(int r, int column) const
+{
+    const std::lock_guard lock(m_resultsLock);
+    return m_results[static_cast<size_t>(r)].text(column, sourceOf(r));
 }
 
 void RunEngine::fail(const QString &name, const QString &reason)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The steps of a run, in order. A run with no folders to make goes from
@@ -27,7 +28,11 @@ enum class RunStep { Collect = 1, Rename, MakeFolders, MoveIntoFolders, Complete
 // deleting) the listed entries, renaming them, making the group folders,
 // moving the entries into them and, at completion, numbering them again per
 // folder. It keeps the result table, the counters and every failure; the
-// window drives it with its timers and shows what it reports.
+// window drives it and shows what it reports.
+//
+// The window may have its items done on another thread, one call at a time,
+// and read the run only between them; the one exception is the result
+// table, which resultCount and resultText read at any time.
 class RunEngine
 {
 public:
@@ -73,8 +78,13 @@ public:
     bool renamePerFolderFor(std::chrono::nanoseconds budget);
 
     const RunSettings &settings() const { return m_settings; }
-    // The entries collected, with the names they have now.
+    // The entries collected, with the names they have now; read on the
+    // thread that does the items, or between them.
     const std::vector<ResultRow> &results() const { return m_results; }
+    // The number of result rows, and the text of a column of one, as they
+    // are now: for any thread, while items are being done.
+    int resultCount() const;
+    QString resultText(int r, int column) const;
     // The source rows the results refer to.
     const std::vector<SourceRow> &sourceRows() const { return m_rows; }
     // The source row of result row `r`.
@@ -139,8 +149,10 @@ private:
     // keeps a copy of its own).
     TextStore m_names;
     // The entries collecting found, in source order, made as it finds them
-    // so that closing the step costs nothing.
+    // so that closing the step costs nothing. Changed only under
+    // m_resultsLock, which readers on other threads take.
     std::vector<ResultRow> m_results;
+    mutable std::mutex m_resultsLock;
     std::vector<Failure> m_failures;
     int m_deleted = 0;
     int m_renamed = 0;

@@ -6,6 +6,8 @@
 #include "core/run/DeleteCondition.h"
 #include "core/run/NewName.h"
 
+#include <utility>
+
 namespace {
 
 FileResult replacedSinceIntake()
@@ -61,22 +63,25 @@ ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source)
     return r;
 }
 
-FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
-                     const OpenFolder &folder, const QString &in, RunJournal &journal, TextStore &names)
+RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
+                     const OpenFolder &folder, const QString &in, RunJournal &journal)
 {
+    RowRenamed renamed;
     QString newName = composeNewName(s, source.name, number);
-    if (!isOneComponent(newName))
-        return FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
-    FileResult renamed = checkListedEntry(folder, row.name, source.identity);
-    if (!renamed.ok)
-        row.replaced = true;
+    if (!isOneComponent(newName)) {
+        renamed.result = FileResult::failed(QStringLiteral("「%1」はファイル名に使えません").arg(newName));
+        return renamed;
+    }
+    renamed.result = checkListedEntry(folder, row.name, source.identity);
+    if (!renamed.result.ok)
+        renamed.replaced = true;
     // A name that stays is no change to record.
     else if (newName != row.name)
-        renamed = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity.id,
-                                 source.identity.born);
-    if (renamed.ok)
-        renamed = folder.rename(row.name, newName);
-    if (renamed.ok && newName != row.name)
-        row.name = names.keep(newName);
+        renamed.result = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity.id,
+                                        source.identity.born);
+    if (renamed.result.ok)
+        renamed.result = folder.rename(row.name, newName);
+    if (renamed.result.ok && newName != row.name)
+        renamed.newName = std::move(newName);
     return renamed;
 }

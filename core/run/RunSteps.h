@@ -5,7 +5,6 @@
 #include "core/run/Failure.h"
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
-#include "core/run/TextStore.h"
 
 #include <QString>
 
@@ -35,11 +34,20 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
 // found present.
 ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source);
 
+// What renaming a row's entry came to.
+struct RowRenamed
+{
+    FileResult result;
+    // The entry is no longer the one listed: the run leaves it alone.
+    bool replaced = false;
+    // The name the entry has now, when the rename changed it; null otherwise.
+    QString newName;
+};
+
 // Renames the row's entry (listed as `source`), found in `folder` (the
 // group folder `in`, or the folder itself when empty) under the name the row
 // records, to its new name without replacing anything, once the journal has
-// it, and records the name the entry really has afterwards, kept in `names`.
-// An entry that is no longer the one listed is left alone and the row marked
-// replaced.
-FileResult renameRow(ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
-                     const OpenFolder &folder, const QString &in, RunJournal &journal, TextStore &names);
+// it. An entry that is no longer the one listed is left alone. The row is
+// left as it is: the caller records what became of it.
+RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
+                     const OpenFolder &folder, const QString &in, RunJournal &journal);

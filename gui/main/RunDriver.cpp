@@ -35,6 +35,10 @@ constexpr qint64 reportEveryMs = 50;
 RunDriver::RunDriver(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("runDriver"));
+    // One thread, kept between items: one started for each would cost more
+    // than a fast item.
+    m_runThread.setMaxThreadCount(1);
+    m_runThread.setExpiryTimeout(-1);
     const char *names[] = {"collectTimer", "renameTimer", "makeFoldersTimer", "moveTimer", "completeTimer"};
     for (size_t i = 0; i < m_timers.size(); ++i) {
         m_timers[i] = new QTimer(this);
@@ -43,17 +47,12 @@ RunDriver::RunDriver(QObject *parent) : QObject(parent)
     }
     m_perFolderTimer = new QTimer(this);
     m_perFolderTimer->setInterval(0);
-    connect(m_perFolderTimer, &QTimer::timeout, this, [this] {
-        const bool done = m_run->renamePerFolderFor(std::chrono::milliseconds(8));
-        if (done || m_reportedAt.elapsed() >= reportEveryMs) {
-            m_reportedAt.restart();
-            reportRenamedRows();
-        }
-        if (!done)
-            return;
-        m_perFolderTimer->stop();
-        emit perFolderRenamed();
-    });
+    connect(m_perFolderTimer, &QTimer::timeout, this, &RunDriver::tickPerFolder);
+}
+
+RunDriver::~RunDriver()
+{
+    waitForWork();
 }
 
 void RunDriver::renamePerFolder()
@@ -64,10 +63,12 @@ void RunDriver::renamePerFolder()
 void RunDriver::start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std::vector<SourceRow>> rows,
                       RunSpeed speed)
 {
+    Q_ASSERT(!m_working);
     m_run = std::move(run);
     freeInBackground(std::exchange(m_rows, std::move(rows)));
     m_run->setBeforeItem(m_beforeItem);
     m_paused = nullptr;
+    m_isPaused = false;
     m_pendingPercent = -1;
     const int period = periodFor(speed);
     m_asFastAsPossible = period == 0;
@@ -79,16 +80,23 @@ void RunDriver::start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std:
 
 void RunDriver::clear()
 {
+    waitForWork();
+    m_working = false;
+    m_afterWork = nullptr;
     for (QTimer *timer : m_timers)
         timer->stop();
     m_perFolderTimer->stop();
     m_paused = nullptr;
+    m_isPaused = false;
     m_run.reset();
     freeInBackground(std::exchange(m_rows, nullptr));
 }
 
 void RunDriver::pause()
 {
+    m_isPaused = true;
+    // Nothing changes on the disk from here on.
+    waitForWork();
     for (QTimer *timer : m_timers)
         pauseTimer(timer);
     pauseTimer(m_perFolderTimer);
@@ -104,37 +112,116 @@ void RunDriver::pauseTimer(QTimer *timer)
 
 void RunDriver::resume()
 {
-    if (m_paused)
-        m_paused->start();
-    m_paused = nullptr;
+    m_isPaused = false;
+    QTimer *paused = std::exchange(m_paused, nullptr);
+    // Work done before the pause is told now, and its timer goes on.
+    if (m_working)
+        endWork();
+    else if (paused)
+        paused->start();
+}
+
+void RunDriver::tickAgain(QTimer *timer)
+{
+    if (m_isPaused)
+        m_paused = timer;
+    else
+        timer->start();
+}
+
+void RunDriver::doAside(QTimer *timer, std::function<bool()> work, std::function<void(bool)> after)
+{
+    Q_ASSERT(!m_working);
+    timer->stop();
+    m_working = true;
+    m_afterWork = std::move(after);
+    const int number = ++m_workNumber;
+    m_runThread.start([this, work = std::move(work), number] {
+        m_workResult = work();
+        // Told before the work ends: once it has, this driver may be gone.
+        QMetaObject::invokeMethod(this, [this, number] { workDone(number); }, Qt::QueuedConnection);
+    });
+}
+
+void RunDriver::workDone(int number)
+{
+    // Paused, the end is told when the run is resumed.
+    if (number == m_workNumber && m_working && !m_isPaused)
+        endWork();
+}
+
+void RunDriver::waitForWork()
+{
+    m_runThread.waitForDone();
+}
+
+void RunDriver::endWork()
+{
+    m_working = false;
+    const std::function<void(bool)> after = std::exchange(m_afterWork, nullptr);
+    after(m_workResult);
 }
 
 void RunDriver::tick()
 {
-    const RunStep step = m_run->step();
+    RunEngine *run = m_run.get();
+    const RunStep step = run->step();
+    QTimer *timer = &stepTimer(step);
     // The journal's sync at the end of a step goes on while the window
     // does: the run waits for it a slice at a time.
     const auto slice = m_asFastAsPossible ? std::chrono::milliseconds(8) : std::chrono::milliseconds(0);
     if (step == RunStep::Complete) {
-        if (!m_run->journalCaughtUp(slice))
-            return;
-        // Stopped first: whoever hears of completion may wait for the user
-        // in an event loop of its own, where the timer would tick again.
-        stepTimer(RunStep::Complete).stop();
-        emit completed();
+        // The timer stays stopped once the journal has caught up: whoever
+        // hears of completion may wait for the user in an event loop of its
+        // own, where it would tick again.
+        doAside(timer, [run, slice] { return run->journalCaughtUp(slice); }, [this, timer](bool caughtUp) {
+            if (caughtUp)
+                emit completed();
+            else
+                tickAgain(timer);
+        });
         return;
     }
-    if (m_asFastAsPossible)
-        m_run->doItemsFor(slice);
-    else if (m_run->journalCaughtUp(slice))
-        m_run->doItem();
+    const bool fast = m_asFastAsPossible;
+    doAside(
+        timer,
+        [run, slice, fast] {
+            if (fast)
+                run->doItemsFor(slice);
+            else if (run->journalCaughtUp(slice))
+                run->doItem();
+            return true;
+        },
+        [this, step](bool) { itemsDone(step); });
+}
+
+void RunDriver::tickPerFolder()
+{
+    RunEngine *run = m_run.get();
+    doAside(m_perFolderTimer, [run] { return run->renamePerFolderFor(std::chrono::milliseconds(8)); },
+            [this](bool done) {
+                if (done || m_reportedAt.elapsed() >= reportEveryMs) {
+                    m_reportedAt.restart();
+                    reportRenamedRows();
+                }
+                if (done)
+                    emit perFolderRenamed();
+                else
+                    tickAgain(m_perFolderTimer);
+            });
+}
+
+void RunDriver::itemsDone(RunStep step)
+{
     std::vector<int> deleted = m_run->takeDeletedRows();
     if (!deleted.empty())
         emit rowsDeleted(deleted);
-    if (m_run->step() != step)
+    if (m_run->step() != step) {
         endStep(step);
-    else
-        report(step, false);
+        return;
+    }
+    report(step, false);
+    tickAgain(&stepTimer(step));
 }
 
 void RunDriver::report(RunStep step, bool now)
@@ -160,6 +247,5 @@ void RunDriver::endStep(RunStep step)
 {
     report(step, true);
     emit stepEnded(step);
-    stepTimer(m_run->step()).start();
-    stepTimer(step).stop();
+    tickAgain(&stepTimer(m_run->step()));
 }

@@ -5,21 +5,27 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 // Drives a run with one timer per step: each tick of the timer of the step
-// the run is at does one item (at full speed, items for about 8 ms) and
-// reports what the engine did. The timers stop while the run is paused and
-// after completion.
+// the run is at has one item done (at full speed, items for about 8 ms) and
+// reports what the engine did. The items are done on a thread of their own,
+// so that the window goes on answering while the disk keeps a rename
+// waiting; the timer ticks again once they are done. The timers stop while
+// the run is paused and after completion.
 class RunDriver : public QObject
 {
     Q_OBJECT
 public:
     explicit RunDriver(QObject *parent);
+    // Waits for the items under way.
+    ~RunDriver() override;
 
     // Starts `run` at its first step, at the pace of `speed`; `rows` are
     // the ones it reads, held as long as the run is.
@@ -36,12 +42,14 @@ public:
     // tells when it is done.
     void renamePerFolder();
 
-    // Holds the run at the item it has reached; resume goes on from there.
+    // Holds the run at the item it has reached, once the items under way
+    // are done (it waits for them); resume goes on from there.
     void pause();
     void resume();
 
     // Called before each item of every later run with its step and item
-    // (to act between two items); unset by default.
+    // (to act between two items), on the thread that does the items; unset
+    // by default.
     void setBeforeItem(RunEngine::ItemObserver observer) { m_beforeItem = std::move(observer); }
 
     QTimer &stepTimer(RunStep step) { return *m_timers[index(step)]; }
@@ -63,7 +71,20 @@ signals:
 private:
     static size_t index(RunStep step) { return static_cast<size_t>(step) - 1; }
     void tick();
+    void tickPerFolder();
+    // Has `work` done on the run's thread, `timer` stopped meanwhile; then
+    // `after` is told what the work returned, on the window's thread.
+    void doAside(QTimer *timer, std::function<bool()> work, std::function<void(bool)> after);
+    // The work done aside with the number `number` is over.
+    void workDone(int number);
+    // Waits for the work done aside, if any; its end is told later.
+    void waitForWork();
+    void endWork();
+    // `timer` goes on ticking, or once the run is resumed.
+    void tickAgain(QTimer *timer);
     void pauseTimer(QTimer *timer);
+    // What the items done aside did, told; `step` is the step they were of.
+    void itemsDone(RunStep step);
     void report(RunStep step, bool now);
     void reportRenamedRows();
     void endStep(RunStep step);
@@ -75,6 +96,15 @@ private:
     RunEngine::ItemObserver m_beforeItem;
     bool m_asFastAsPossible = false;
     QTimer *m_paused = nullptr; // the step timer that pause stopped
+    bool m_isPaused = false;
+
+    // The work done aside: one at a time, numbered so that the end of one
+    // told after a wait is not taken for the end of the next.
+    QThreadPool m_runThread;
+    int m_workNumber = 0;
+    bool m_working = false;
+    bool m_workResult = false;
+    std::function<void(bool)> m_afterWork;
     QElapsedTimer m_reportedAt;
     int m_pendingPercent = -1; // progress not reported yet
 };

@@ -19,7 +19,7 @@ void ResultTableModel::resultsChanged(int first, int last)
 
 int ResultTableModel::rowCount(const QModelIndex &parent) const
 {
-    return m_run && !parent.isValid() ? static_cast<int>(m_run->results().size()) : 0;
+    return m_run && !parent.isValid() ? m_run->resultCount() : 0;
 }
 
 int ResultTableModel::columnCount(const QModelIndex &parent) const
@@ -34,7 +34,7 @@ QVariant ResultTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(resultColumns::alignment(index.column()));
     if (role == Qt::DisplayRole)
-        return m_run->results()[static_cast<size_t>(index.row())].text(index.column(), m_run->sourceOf(index.row()));
+        return m_run->resultText(index.row(), index.column());
     return {};
 }
 
