@@ -23,14 +23,17 @@ double ms(qint64 ns)
 } // namespace
 
 RunProbe::RunProbe(MainWindow *window)
-    : m_window(window), m_driver(testing::runPage(window).driver()), m_stepTimers(testing::runPage(window).stepTimers())
+    : m_window(window),
+      m_driver(testing::runPage(window).driver()),
+      m_runThread(m_driver->findChild<QObject *>(QStringLiteral("runThread"))),
+      m_stepTimers(testing::runPage(window).stepTimers())
 {
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);
     connect(&m_watchdog, &QTimer::timeout, this, &RunProbe::watchdog);
     for (QTimer *timer : m_stepTimers)
         timer->installEventFilter(this);
-    m_driver->installEventFilter(this);
+    m_runThread->installEventFilter(this);
     connect(m_driver, &RunDriver::completed, this, [this] {
         if (m_loop)
             m_loop->quit();
@@ -52,8 +55,8 @@ int RunProbe::stepOfRun() const
 
 bool RunProbe::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool tick = event->type() == QEvent::Timer && watched != m_driver;
-    const bool itemsDone = event->type() == QEvent::MetaCall && watched == m_driver;
+    const bool tick = event->type() == QEvent::Timer && watched != m_runThread;
+    const bool itemsDone = event->type() == QEvent::MetaCall && watched == m_runThread;
     if (!tick && !itemsDone)
         return false;
     const int stepBefore = stepOfRun();

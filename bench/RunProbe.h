@@ -71,6 +71,7 @@ private:
 
     MainWindow *m_window;
     RunDriver *m_driver;
+    QObject *m_runThread; // tells the driver of the items it did
     std::array<QTimer *, 5> m_stepTimers; // in the order of the steps
     QElapsedTimer m_clock;
     QTimer m_watchdog;

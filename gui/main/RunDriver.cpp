@@ -32,13 +32,10 @@ constexpr qint64 reportEveryMs = 50;
 
 } // namespace
 
-RunDriver::RunDriver(QObject *parent) : QObject(parent)
+RunDriver::RunDriver(QObject *parent) : QObject(parent), m_runThread(this)
 {
     setObjectName(QStringLiteral("runDriver"));
-    // One thread, kept between items: one started for each would cost more
-    // than a fast item.
-    m_runThread.setMaxThreadCount(1);
-    m_runThread.setExpiryTimeout(-1);
+    m_runThread.setObjectName(QStringLiteral("runThread"));
     const char *names[] = {"collectTimer", "renameTimer", "makeFoldersTimer", "moveTimer", "completeTimer"};
     for (size_t i = 0; i < m_timers.size(); ++i) {
         m_timers[i] = new QTimer(this);
@@ -50,11 +47,6 @@ RunDriver::RunDriver(QObject *parent) : QObject(parent)
     connect(m_perFolderTimer, &QTimer::timeout, this, &RunDriver::tickPerFolder);
 }
 
-RunDriver::~RunDriver()
-{
-    waitForWork();
-}
-
 void RunDriver::renamePerFolder()
 {
     m_perFolderTimer->start();
@@ -63,7 +55,7 @@ void RunDriver::renamePerFolder()
 void RunDriver::start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std::vector<SourceRow>> rows,
                       RunSpeed speed)
 {
-    Q_ASSERT(!m_working);
+    Q_ASSERT(!m_runThread.isWorking());
     m_run = std::move(run);
     freeInBackground(std::exchange(m_rows, std::move(rows)));
     m_run->setBeforeItem(m_beforeItem);
@@ -80,9 +72,7 @@ void RunDriver::start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std:
 
 void RunDriver::clear()
 {
-    waitForWork();
-    m_working = false;
-    m_afterWork = nullptr;
+    m_runThread.drop();
     for (QTimer *timer : m_timers)
         timer->stop();
     m_perFolderTimer->stop();
@@ -96,7 +86,7 @@ void RunDriver::pause()
 {
     m_isPaused = true;
     // Nothing changes on the disk from here on.
-    waitForWork();
+    m_runThread.hold();
     for (QTimer *timer : m_timers)
         pauseTimer(timer);
     pauseTimer(m_perFolderTimer);
@@ -114,10 +104,8 @@ void RunDriver::resume()
 {
     m_isPaused = false;
     QTimer *paused = std::exchange(m_paused, nullptr);
-    // Work done before the pause is told now, and its timer goes on.
-    if (m_working)
-        endWork();
-    else if (paused)
+    // Items done before the pause are told now, and their timer goes on.
+    if (!m_runThread.release() && paused)
         paused->start();
 }
 
@@ -131,35 +119,8 @@ void RunDriver::tickAgain(QTimer *timer)
 
 void RunDriver::doAside(QTimer *timer, std::function<bool()> work, std::function<void(bool)> after)
 {
-    Q_ASSERT(!m_working);
     timer->stop();
-    m_working = true;
-    m_afterWork = std::move(after);
-    const int number = ++m_workNumber;
-    m_runThread.start([this, work = std::move(work), number] {
-        m_workResult = work();
-        // Told before the work ends: once it has, this driver may be gone.
-        QMetaObject::invokeMethod(this, [this, number] { workDone(number); }, Qt::QueuedConnection);
-    });
-}
-
-void RunDriver::workDone(int number)
-{
-    // Paused, the end is told when the run is resumed.
-    if (number == m_workNumber && m_working && !m_isPaused)
-        endWork();
-}
-
-void RunDriver::waitForWork()
-{
-    m_runThread.waitForDone();
-}
-
-void RunDriver::endWork()
-{
-    m_working = false;
-    const std::function<void(bool)> after = std::exchange(m_afterWork, nullptr);
-    after(m_workResult);
+    m_runThread.start(std::move(work), std::move(after));
 }
 
 void RunDriver::tick()

@@ -2,10 +2,10 @@
 
 #include "core/prefs/PrefValue.h"
 #include "core/run/RunEngine.h"
+#include "gui/main/WorkThread.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
@@ -24,8 +24,6 @@ class RunDriver : public QObject
     Q_OBJECT
 public:
     explicit RunDriver(QObject *parent);
-    // Waits for the items under way.
-    ~RunDriver() override;
 
     // Starts `run` at its first step, at the pace of `speed`; `rows` are
     // the ones it reads, held as long as the run is.
@@ -75,11 +73,6 @@ private:
     // Has `work` done on the run's thread, `timer` stopped meanwhile; then
     // `after` is told what the work returned, on the window's thread.
     void doAside(QTimer *timer, std::function<bool()> work, std::function<void(bool)> after);
-    // The work done aside with the number `number` is over.
-    void workDone(int number);
-    // Waits for the work done aside, if any; its end is told later.
-    void waitForWork();
-    void endWork();
     // `timer` goes on ticking, or once the run is resumed.
     void tickAgain(QTimer *timer);
     void pauseTimer(QTimer *timer);
@@ -93,18 +86,11 @@ private:
     QTimer *m_perFolderTimer;
     std::shared_ptr<const std::vector<SourceRow>> m_rows; // what m_run reads: it goes first
     std::unique_ptr<RunEngine> m_run;
+    WorkThread m_runThread; // gone before m_run, once its work is over
     RunEngine::ItemObserver m_beforeItem;
     bool m_asFastAsPossible = false;
     QTimer *m_paused = nullptr; // the step timer that pause stopped
     bool m_isPaused = false;
-
-    // The work done aside: one at a time, numbered so that the end of one
-    // told after a wait is not taken for the end of the next.
-    QThreadPool m_runThread;
-    int m_workNumber = 0;
-    bool m_working = false;
-    bool m_workResult = false;
-    std::function<void(bool)> m_afterWork;
     QElapsedTimer m_reportedAt;
     int m_pendingPercent = -1; // progress not reported yet
 };

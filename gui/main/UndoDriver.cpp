@@ -9,7 +9,7 @@ constexpr qint64 reportEveryMs = 50;
 
 } // namespace
 
-UndoDriver::UndoDriver(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+UndoDriver::UndoDriver(QObject *parent) : QObject(parent), m_timer(new QTimer(this)), m_undoThread(this)
 {
     setObjectName(QStringLiteral("undoDriver"));
     m_timer->setObjectName(QStringLiteral("undoTimer"));
@@ -19,6 +19,7 @@ UndoDriver::UndoDriver(QObject *parent) : QObject(parent), m_timer(new QTimer(th
 
 void UndoDriver::start(std::unique_ptr<RunUndo> undo)
 {
+    Q_ASSERT(!m_undoThread.isWorking());
     m_undo = std::move(undo);
     m_paused = false;
     m_reportedAt.invalidate();
@@ -27,9 +28,10 @@ void UndoDriver::start(std::unique_ptr<RunUndo> undo)
 
 void UndoDriver::pause()
 {
-    if (!m_timer->isActive())
+    if (!m_timer->isActive() && !m_undoThread.isWorking())
         return;
     m_timer->stop();
+    m_undoThread.hold();
     m_paused = true;
 }
 
@@ -38,18 +40,31 @@ void UndoDriver::resume()
     if (!m_paused)
         return;
     m_paused = false;
-    m_timer->start();
+    // A slice done before the pause is told now, and the timer goes on.
+    if (!m_undoThread.release())
+        m_timer->start();
 }
 
 void UndoDriver::tick()
 {
-    m_undo->undoFor(slice);
+    m_timer->stop();
+    RunUndo *undo = m_undo.get();
+    m_undoThread.start(
+        [undo] {
+            undo->undoFor(slice);
+            return undo->finished();
+        },
+        [this](bool allDone) { sliceDone(allDone); });
+}
+
+void UndoDriver::sliceDone(bool allDone)
+{
     if ((!m_reportedAt.isValid() || m_reportedAt.hasExpired(reportEveryMs)) && m_undo->total() > 0) {
         m_reportedAt.start();
         emit progressed(static_cast<int>(qint64(m_undo->done()) * 100 / m_undo->total()));
     }
-    if (m_undo->finished()) {
-        m_timer->stop();
+    if (allDone)
         emit finished();
-    }
+    else if (!m_paused)
+        m_timer->start();
 }

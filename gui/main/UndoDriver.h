@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/run/RunUndo.h"
+#include "gui/main/WorkThread.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -8,9 +9,10 @@
 
 #include <memory>
 
-// Drives the undoing of a run in slices of about 8 ms on the window's
-// timer, so that the window stays responsive however many changes there
-// are to undo.
+// Drives the undoing of a run in slices of about 8 ms, one a tick of the
+// window's timer, each done on a thread of its own, so that the window
+// stays responsive however many changes there are to undo and however long
+// the disk keeps one waiting.
 class UndoDriver : public QObject
 {
     Q_OBJECT
@@ -20,9 +22,10 @@ public:
     void start(std::unique_ptr<RunUndo> undo);
     // The undoing in progress or the last one; nullptr before the first.
     const RunUndo *undo() const { return m_undo.get(); }
-    bool isRunning() const { return m_timer->isActive() || m_paused; }
+    bool isRunning() const { return m_timer->isActive() || m_paused || m_undoThread.isWorking(); }
 
-    // Holds the undoing where it is; resume goes on from there.
+    // Holds the undoing where it is, once the slice under way is done (it
+    // waits for it); resume goes on from there.
     void pause();
     void resume();
 
@@ -34,9 +37,11 @@ signals:
 
 private:
     void tick();
+    void sliceDone(bool allDone);
 
     QTimer *m_timer;
     std::unique_ptr<RunUndo> m_undo;
+    WorkThread m_undoThread; // gone before m_undo, once its work is over
     bool m_paused = false;
     QElapsedTimer m_reportedAt; // invalid until the first report
 };
