@@ -175,6 +175,8 @@ private slots:
         QVERIFY(fs::listFolder(dir.path()).result.ok);
     }
 
+    // Large enough that the names are sorted on a second thread, which then
+    // looks at entries beside the first.
     void aLargeListingIsInNameOrderWithEachEntrysOwnData()
     {
         QTemporaryDir dir;
@@ -197,13 +199,19 @@ private slots:
             const int n = name.mid(name.startsWith(QStringLiteral("写真")) ? 2 : 3).section(QLatin1Char('_'), 0, 0).toInt();
             QCOMPARE(entry.size, std::int64_t(n % 97));
         }
-        // Stopped, it holds the entries it looked at, in name order.
+        // Stopped, it holds the entries it looked at (the second thread may
+        // have looked at a few more before it heard), in name order.
         const FolderListing part = fs::listFolder(dir.path(), [](qsizetype entriesRead) { return entriesRead < 21000; });
         QCOMPARE(part.result.error, ECANCELED);
-        QCOMPARE(part.entries.size(), size_t(21000));
+        QVERIFY(part.entries.size() >= size_t(21000) && part.entries.size() < size_t(count));
         QVERIFY(std::is_sorted(part.entries.begin(), part.entries.end(), [&part](const ListedEntry &a, const ListedEntry &b) {
             return part.nameOf(a) < part.nameOf(b);
         }));
+        for (const ListedEntry &entry : part.entries) {
+            const QString name = part.nameOf(entry);
+            const int n = name.mid(name.startsWith(QStringLiteral("写真")) ? 2 : 3).section(QLatin1Char('_'), 0, 0).toInt();
+            QCOMPARE(entry.size, std::int64_t(n % 97));
+        }
     }
 
     void firstLaunchCreatesAnEmptyFile()

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,8 +49,57 @@ DIR *openFolder(const QString &folder, FileId *id)
     return dir;
 }
 
-// Below this many entries a second thread costs more than the sort.
+// Below this many entries a second thread costs more than it saves.
 constexpr size_t sortedAsideFrom = 20000;
+
+// Looks at a folder's entries a run of them at a time, from one thread or
+// from two at once: each entry is looked at once, by whichever thread takes
+// its run first.
+class EntryLooks
+{
+public:
+    EntryLooks(const fs::FolderReader &reader, std::vector<ListedEntry> &entries, std::vector<char> &present)
+        : m_reader(reader), m_entries(entries), m_present(present)
+    {
+    }
+
+    // Looks at entries until none is left or the looks are stopped;
+    // `progress`, told the entries found so far after each look, may stop
+    // them. An entry gone since its name was read is not present.
+    void lookAtAll(const fs::ListingProgress &progress)
+    {
+        const size_t count = m_entries.size();
+        for (;;) {
+            const size_t from = m_next.fetch_add(run, std::memory_order_relaxed);
+            if (from >= count)
+                return;
+            for (size_t i = from; i < std::min(count, from + run); ++i) {
+                if (m_stopped.load(std::memory_order_relaxed))
+                    return;
+                m_entries[i].name = m_reader.names()[i];
+                const bool found = m_reader.look(i, m_entries[i]);
+                m_present[i] = found;
+                const qsizetype looked = m_found.fetch_add(found, std::memory_order_relaxed) + found;
+                if (progress && !progress(looked)) {
+                    m_stopped.store(true, std::memory_order_relaxed);
+                    return;
+                }
+            }
+        }
+    }
+
+    bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
+
+private:
+    static constexpr size_t run = 256;
+
+    const fs::FolderReader &m_reader;
+    std::vector<ListedEntry> &m_entries;
+    std::vector<char> &m_present;
+    std::atomic<size_t> m_next = 0;
+    std::atomic<qsizetype> m_found = 0;
+    std::atomic<bool> m_stopped = false;
+};
 
 // Creates a new file of a name of its own beside `path`, with the mode a
 // new file gets (the umask applies); its name goes to `tempName`. The name
@@ -92,7 +142,7 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-FolderReader::FolderReader(const QString &folder, QByteArray &names) : m_names(names)
+FolderReader::FolderReader(const QString &folder, QByteArray &names, NameOrder nameOrder) : m_names(names)
 {
     DIR *dir = openFolder(folder, &m_folder);
     if (!dir) {
@@ -119,27 +169,31 @@ FolderReader::FolderReader(const QString &folder, QByteArray &names) : m_names(n
     if (m_fd < 0 && m_result.ok)
         m_result = FileResult::failed(errno);
     closedir(dir);
-    m_order.resize(m_spans.size());
-    std::iota(m_order.begin(), m_order.end(), 0U);
-    const auto byName = [this] {
-        const char *bytes = m_names.constData();
-        std::sort(m_order.begin(), m_order.end(), [this, bytes](std::uint32_t a, std::uint32_t b) {
-            const NameSpan &x = m_spans[a];
-            const NameSpan &y = m_spans[b];
-            return nameBytesLess(QByteArrayView(bytes + x.at, static_cast<qsizetype>(x.size)),
-                                 QByteArrayView(bytes + y.at, static_cast<qsizetype>(y.size)));
-        });
-    };
+    if (nameOrder == NameOrder::SortedByCaller)
+        return;
     if (m_spans.size() >= sortedAsideFrom)
-        m_sorting = std::make_unique<WorkAside>(byName);
+        m_sorting = std::make_unique<WorkAside>([this] { sortByName(); });
     else
-        byName();
+        sortByName();
 }
 
 FolderReader::~FolderReader()
 {
     m_sorting.reset();
     closeFolder();
+}
+
+void FolderReader::sortByName()
+{
+    m_order.resize(m_spans.size());
+    std::iota(m_order.begin(), m_order.end(), 0U);
+    const char *bytes = m_names.constData();
+    std::sort(m_order.begin(), m_order.end(), [this, bytes](std::uint32_t a, std::uint32_t b) {
+        const NameSpan &x = m_spans[a];
+        const NameSpan &y = m_spans[b];
+        return nameBytesLess(QByteArrayView(bytes + x.at, static_cast<qsizetype>(x.size)),
+                             QByteArrayView(bytes + y.at, static_cast<qsizetype>(y.size)));
+    });
 }
 
 bool FolderReader::look(size_t index, EntryData &entry) const
@@ -169,24 +223,29 @@ void FolderReader::closeFolder()
 FolderListing listFolder(const QString &folder, const ListingProgress &progress)
 {
     FolderListing listing;
-    FolderReader reader(folder, listing.names);
+    FolderReader reader(folder, listing.names, FolderReader::NameOrder::SortedByCaller);
     listing.result = reader.result();
     listing.folder = reader.folder();
     std::vector<ListedEntry> &entries = listing.entries;
     entries.resize(reader.names().size());
     std::vector<char> present(entries.size());
-    qsizetype looked = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].name = reader.names()[i];
-        // An entry that vanished between readdir and statx is left out.
-        present[i] = reader.look(i, entries[i]);
-        looked += present[i];
-        if (progress && !progress(looked)) {
-            listing.result = FileResult::failed(ECANCELED);
-            break;
-        }
+    EntryLooks looks(reader, entries, present);
+    if (entries.size() < sortedAsideFrom) {
+        reader.sortByName();
+        looks.lookAtAll(progress);
+    } else {
+        // The system call of each look is most of a listing's time, and on
+        // the processor: the names are sorted on a second thread, which then
+        // looks at entries beside this one.
+        WorkAside helper([&reader, &looks] {
+            reader.sortByName();
+            looks.lookAtAll({});
+        });
+        looks.lookAtAll(progress);
     }
     // Stopped, it holds what it looked at.
+    if (looks.stopped())
+        listing.result = FileResult::failed(ECANCELED);
     std::vector<std::uint32_t> order = reader.takeOrder();
     entries.resize(putInOrder(entries.data(), present, order));
     return listing;

@@ -90,17 +90,20 @@ namespace fs {
 using ListingProgress = std::function<bool(qsizetype entriesRead)>;
 
 // A folder read in two parts, so that whoever reads it keeps only what it
-// needs of each entry: every name at once, then each entry when asked. A
-// large folder's names are put in order on a thread of their own
-// meanwhile.
+// needs of each entry: every name at once, then each entry when asked. Its
+// entries may be looked at from several threads at once.
 class FolderReader
 {
 public:
+    // Who puts the names in order: the reader itself, on a thread of its
+    // own for a large folder, or whoever reads the folder (sortByName).
+    enum class NameOrder { SortedAside, SortedByCaller };
+
     // Opens the folder (a link to a folder is followed) and appends the
     // name of every entry but "." and ".." to `names`, each ended by a NUL.
     // `names` must not change until the order is taken.
-    FolderReader(const QString &folder, QByteArray &names);
-    // Waits for the order.
+    FolderReader(const QString &folder, QByteArray &names, NameOrder nameOrder = NameOrder::SortedAside);
+    // Waits for a sort aside.
     ~FolderReader();
     FolderReader(const FolderReader &) = delete;
     FolderReader &operator=(const FolderReader &) = delete;
@@ -115,10 +118,13 @@ public:
     // link's size and date are its target's (its own when it dangles).
     // False when it is gone since its name was read.
     bool look(size_t index, EntryData &entry) const;
-    // The entries' indexes in the order of their names as text (QString's
-    // order, whatever their bytes). Waits for the sort, and ends the read:
-    // the folder is closed and names() emptied, so that a reader kept while
-    // others go deeper holds nothing open and little room.
+    // Puts the entries' indexes in the order of their names as text
+    // (QString's order, whatever their bytes); looks may go on meanwhile.
+    void sortByName();
+    // The entries' indexes in the order of their names. Waits for a sort
+    // aside, and ends the read: the folder is closed and names() emptied, so
+    // that a reader kept while others go deeper holds nothing open and
+    // little room.
     std::vector<std::uint32_t> takeOrder();
 
 private:
