@@ -392,6 +392,20 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo2.jpg")), QByteArray("B"));
     }
+    // A folder taken in after a run takes the run's rows' place: none of
+    // them is held beside the new ones.
+    void aNewIntakeLetsTheLastRunsRowsGo()
+    {
+        takeIn(folderWith({{"a.jpg", "A"}, {"b.jpg", "B"}}));
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("photo"));
+        QVERIFY(run());
+        const std::weak_ptr<const SourceListModel::Rows> runRows = lists(w).sourceRows()->sharedRows();
+        takeIn(folderWith({{"c.jpg", "C"}}));
+        QCOMPARE(lists(w).sourceRows()->rowCount(), 1);
+        QTRY_VERIFY(runRows.expired());
+    }
+
     void stepsLightUpInOrder()
     {
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}});

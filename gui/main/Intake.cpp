@@ -5,6 +5,7 @@
 
 #include "gui/main/DisplayBar.h"
 #include "gui/main/IntakeDriver.h"
+#include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
 
 #include "gui/main/SettingsPanel.h"
@@ -129,7 +130,10 @@ void MainWindow::showIntake(const QString &folder, FolderIntake &intake)
     if (intake.entryCount > 0) {
         m_takenInFolder = intake.folder;
         m_menu->exportAction->setEnabled(true);
+        // The last run is over and shown no more: it lets go of its rows,
+        // which would otherwise be held beside the new ones.
         m_resultList->clearRows();
+        m_runDriver->clear();
         m_sourceRows->setRows(std::move(intake.rows));
         m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_sourceRows->rowCount()));
         m_runStatus->setRunEnabled(true);
