@@ -97,8 +97,7 @@ private slots:
         QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r\r[2010]\ry.jpg\rx.jpg\r"));
 
         // A folder the user closed is a plain line without its entries.
-        const QModelIndex sub = lists(w).resultList()->model()->index(0, 0, lists(w).resultList()->model()->index(0, 0));
-        lists(w).resultList()->collapse(sub);
+        lists(w).resultList()->collapse(1);
         write(true);
         QCOMPARE(readFile(newList()), header + QByteArray("\r[Photos]\r2010\rx.jpg\r"));
     }

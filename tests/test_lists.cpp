@@ -241,7 +241,7 @@ private slots:
     // width with the user's change kept.
     void theResultColumnsCanBeDragged()
     {
-        QHeaderView *header = lists(w).resultList()->header();
+        QHeaderView *header = lists(w).resultList()->horizontalHeader();
         const auto viewportWidth = [this] { return lists(w).resultList()->viewport()->width(); };
         QCOMPARE(header->sectionSize(5), 100);
         QCOMPARE(header->sectionSize(0) + 100, viewportWidth());

@@ -29,16 +29,26 @@ class TreeTest : public QObject
     static QStringList rows(DirViewList &list)
     {
         QStringList out;
-        for (QModelIndex i = list.model()->index(0, 0); i.isValid(); i = list.indexBelow(i)) {
-            int depth = 0;
-            for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
-                ++depth;
-            out << QString(depth * 2, QLatin1Char(' ')) + i.data().toString() + QStringLiteral(" | ")
-                    + i.siblingAtColumn(5).data().toString() + QStringLiteral(" | ")
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            const QModelIndex i = list.model()->index(row, 0);
+            out << QString(list.rows()->depthOf(row) * 2, QLatin1Char(' ')) + i.data().toString()
+                    + QStringLiteral(" | ") + i.siblingAtColumn(5).data().toString() + QStringLiteral(" | ")
                     + i.siblingAtColumn(1).data().toString();
         }
         return out;
     }
+
+    // The first row from the top showing `name`, or -1.
+    static int rowNamed(DirViewList &list, const QString &name)
+    {
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            if (list.model()->index(row, 0).data().toString() == name)
+                return row;
+        }
+        return -1;
+    }
+
+    static QString nameAt(DirViewList &list, int row) { return list.model()->index(row, 0).data().toString(); }
 
 private slots:
     void initTestCase()
@@ -135,13 +145,15 @@ private slots:
     {
         DirViewList list;
         QVERIFY(scanAndWait(list, m_top));
-        const QModelIndex empty = list.model()->index(0, 0).model()->index(3, 0, list.model()->index(0, 0));
-        QCOMPARE(empty.data().toString(), QStringLiteral("empty"));
+        const int empty = rowNamed(list, QStringLiteral("empty"));
         list.collapse(empty);
+        QVERIFY(!list.isExpanded(empty));
         writeFile(m_top + QStringLiteral("/empty/new.txt"), "n");
         list.expand(empty);
-        QCOMPARE(list.model()->rowCount(empty), 1);
-        QCOMPARE(list.model()->index(0, 0, empty).data().toString(), QStringLiteral("new.txt"));
+        QVERIFY(list.isExpanded(empty));
+        QCOMPARE(list.rows()->entriesShown(empty), 1);
+        QCOMPARE(nameAt(list, empty + 1), QStringLiteral("new.txt"));
+        QCOMPARE(list.rows()->depthOf(empty + 1), 2);
         QFile::remove(m_top + QStringLiteral("/empty/new.txt"));
     }
 
@@ -152,21 +164,23 @@ private slots:
         DirViewList list;
         QVERIFY(scanAndWait(list, m_top + QLatin1Char('/')));
         const DirTreeModel &tree = *list.rows();
-        const QModelIndex top = tree.index(0, 0);
-        const QModelIndex sub = tree.index(4, 0, top);
-        const QModelIndex deeper = tree.index(1, 0, sub);
-        const QModelIndex file = tree.index(0, 0, deeper);
-        QCOMPARE(file.data().toString(), QStringLiteral("d.txt"));
-        QCOMPARE(tree.pathOf(top), m_top);
+        const int deeper = rowNamed(list, QStringLiteral("deeper"));
+        const int file = deeper + 1;
+        QCOMPARE(nameAt(list, file), QStringLiteral("d.txt"));
+        QCOMPARE(tree.pathOf(0), m_top);
         QCOMPARE(tree.pathOf(deeper), m_top + QStringLiteral("/sub/deeper"));
         QCOMPARE(tree.pathOf(file), m_top + QStringLiteral("/sub/deeper/d.txt"));
+        QCOMPARE(tree.parentRow(file), deeper);
+        QCOMPARE(tree.parentRow(deeper), rowNamed(list, QStringLiteral("sub")));
+        QCOMPARE(tree.parentRow(0), -1);
 
         writeFile(m_top + QStringLiteral("/sub/deeper/e.txt"), "e");
         list.collapse(deeper);
         list.expand(deeper);
-        QCOMPARE(list.model()->rowCount(deeper), 2);
-        QCOMPARE(tree.pathOf(tree.index(1, 0, deeper)), m_top + QStringLiteral("/sub/deeper/e.txt"));
-        QCOMPARE(deeper.data().toString(), QStringLiteral("deeper"));
+        QCOMPARE(tree.entriesShown(deeper), 2);
+        QCOMPARE(tree.pathOf(deeper + 2), m_top + QStringLiteral("/sub/deeper/e.txt"));
+        QCOMPARE(nameAt(list, deeper), QStringLiteral("deeper"));
+        QCOMPARE(nameAt(list, deeper + 3), QStringLiteral("loop"));
         QFile::remove(m_top + QStringLiteral("/sub/deeper/e.txt"));
     }
 
@@ -206,9 +220,9 @@ private slots:
         QCOMPARE(shown.filter(QStringLiteral("end.txt")).size(), 1);
         QVERIFY2(shown.size() < 4 * levels, qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.last(), QStringLiteral("  zreal | 1 ファイル | "));
-        const DirTreeModel *model = list.rows();
-        for (int row : {0, 2}) // "out" and "root" cannot be opened
-            QVERIFY(!model->hasChildren(model->index(row, 0, model->index(0, 0))));
+        for (const char *name : {"out", "root"}) // cannot be opened
+            QVERIFY(!list.rows()->canOpen(rowNamed(list, QLatin1String(name))));
+        QVERIFY(list.rows()->canOpen(rowNamed(list, QStringLiteral("real"))));
     }
 
     // A folder too deep or with too long a path to show is marked, never
@@ -239,14 +253,13 @@ private slots:
 
         DirViewList list;
         QVERIFY(scanAndWait(list, top));
-        QModelIndex deepest = list.model()->index(0, 0);
-        int depth = 0;
-        while (list.model()->rowCount(deepest) > 0) {
-            deepest = list.model()->index(0, 0, deepest);
-            ++depth;
-        }
-        QVERIFY(depth > 0 && depth < levels);
-        QCOMPARE(deepest.siblingAtColumn(5).data().toString(), QStringLiteral("表示省略"));
+        int deepest = 0;
+        while (list.rows()->entriesShown(deepest) > 0)
+            ++deepest;
+        QCOMPARE(list.model()->rowCount(), deepest + 1);
+        QCOMPARE(list.rows()->depthOf(deepest), deepest);
+        QVERIFY(deepest > 0 && deepest < levels);
+        QCOMPARE(list.model()->index(deepest, 5).data().toString(), QStringLiteral("表示省略"));
         // Qt removes by path and cannot go that deep.
         QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top}), 0);
     }
@@ -264,12 +277,13 @@ private slots:
         const size_t kept = tree.nodes.size();
         const qsizetype namesKept = tree.names.size();
         const size_t childrenKept = tree.children.size();
-        const QModelIndex sub = list.model()->index(0, 0, list.model()->index(0, 0));
+        const int sub = 1;
         for (int cycle = 0; cycle < 5; ++cycle) {
             list.collapse(sub);
             list.expand(sub);
         }
-        QCOMPARE(list.model()->rowCount(sub), 100);
+        QCOMPARE(list.rows()->entriesShown(sub), 100);
+        QCOMPARE(list.model()->rowCount(), 102);
         QCOMPARE(list.rows()->tree().nodes.size(), kept);
         // What the rereads left behind of the names and rows is packed away.
         QVERIFY(tree.names.size() <= 2 * namesKept);
@@ -292,15 +306,15 @@ private slots:
         DirViewList list;
         QVERIFY(scanAndWait(list, QFile::decodeName(top)));
         const DirTreeModel &model = *list.rows();
-        const QModelIndex file = model.index(0, 0, model.index(0, 0));
-        const QModelIndex folder = model.index(1, 0, model.index(0, 0));
-        QCOMPARE(file.data().toString(), fs::nameText("caf\xe9.txt"));
-        QCOMPARE(folder.data().toString(), fs::nameText("d\xff"));
+        const int file = 1;
+        const int folder = 2;
+        QCOMPARE(nameAt(list, file), fs::nameText("caf\xe9.txt"));
+        QCOMPARE(nameAt(list, folder), fs::nameText("d\xff"));
         list.collapse(folder);
         list.expand(folder);
-        const QModelIndex inside = model.index(0, 0, folder);
-        QCOMPARE(inside.data().toString(), fs::nameText("\x80x.txt"));
-        for (const QModelIndex &row : {file, folder, inside})
+        const int inside = folder + 1;
+        QCOMPARE(nameAt(list, inside), fs::nameText("\x80x.txt"));
+        for (const int row : {file, folder, inside})
             QVERIFY2(fs::lookUp(model.pathOf(row)).ok, qPrintable(model.pathOf(row)));
         // Qt removes by names it decoded and cannot remove these.
         QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QFile::decodeName(top)}), 0);
@@ -318,19 +332,24 @@ private slots:
         DirTreeModel &model = *list.rows();
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const size_t kept = model.tree().nodes.size();
-        const QModelIndex root = model.index(0, 0);
-        QVERIFY(model.removeRow(1, root)); // b.txt
-        QVERIFY(model.removeRow(2, root)); // d and what it holds
+        QVERIFY(model.removeEntry(rowNamed(list, QStringLiteral("b.txt"))));
+        QVERIFY(model.removeEntry(rowNamed(list, QStringLiteral("d")))); // and what it holds
+        QVERIFY(!model.removeEntry(0)); // the root stays
         QCOMPARE(rows(list), (QStringList{"removing | 5 ファイル | ", "  a.txt |  | 0 K", "  c | 1 ファイル | ",
                                           "    in.txt |  | 0 K", "  g.txt |  | 0 K"}));
-        const QModelIndex in = model.index(0, 0, model.index(1, 0, root));
-        QCOMPARE(in.parent().row(), 1);
-        QCOMPARE(model.pathOf(in), top + QStringLiteral("/c/in.txt"));
+        QCOMPARE(model.parentRow(3), 2);
+        QCOMPARE(model.pathOf(3), top + QStringLiteral("/c/in.txt"));
+        QCOMPARE(model.pathOf(4), top + QStringLiteral("/g.txt"));
 
-        list.collapse(root);
-        list.expand(root);
-        QCOMPARE(model.rowCount(root), 5);
-        QCOMPARE(model.pathOf(model.index(0, 0, model.index(0, 0, model.index(3, 0, root)))), top + QStringLiteral("/d/e/f.txt"));
+        // Opened again, the folder shows what it holds, its folders closed.
+        list.collapse(0);
+        QCOMPARE(model.rowCount(), 1);
+        list.expand(0);
+        QCOMPARE(rows(list), (QStringList{"removing | 5 ファイル | ", "  a.txt |  | 0 K", "  b.txt |  | 0 K",
+                                          "  c | 1 ファイル | ", "  d | 1 ファイル | ", "  g.txt |  | 0 K"}));
+        list.expand(rowNamed(list, QStringLiteral("d")));
+        list.expand(rowNamed(list, QStringLiteral("e")));
+        QCOMPARE(model.pathOf(rowNamed(list, QStringLiteral("f.txt"))), top + QStringLiteral("/d/e/f.txt"));
         QCOMPARE(model.tree().nodes.size(), kept);
     }
 
@@ -341,7 +360,7 @@ private slots:
         makeFolder(top, {{"sub/a.txt", "a"}, {"sub/inner/x.txt", "x"}});
         DirViewList list;
         QVERIFY(scanAndWait(list, top));
-        const QModelIndex sub = list.model()->index(0, 0, list.model()->index(0, 0));
+        const int sub = 1;
         list.collapse(sub);
         writeFile(top + QStringLiteral("/sub/new.txt"), "n");
         list.expand(sub);
@@ -356,10 +375,9 @@ private slots:
     {
         DirViewList list;
         QVERIFY(scanAndWait(list, m_top));
-        const QModelIndex sub = list.model()->index(4, 0, list.model()->index(0, 0));
-        QCOMPARE(sub.data().toString(), QStringLiteral("sub"));
+        const int sub = rowNamed(list, QStringLiteral("sub"));
         bool cleared = false;
-        list.rows()->rereadFolder(sub, [&] {
+        list.rows()->openAfresh(sub, [&] {
             if (!cleared) {
                 cleared = true;
                 list.clearRows();
@@ -434,6 +452,51 @@ private slots:
         }
     }
 
+    // A folder's arrow and the Left and Right keys close and open it, as in
+    // any tree; a click on the arrow selects nothing.
+    void arrowsAndKeysOpenAndCloseFolders()
+    {
+        DirViewList list;
+        list.resize(400, 600);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(scanAndWait(list, m_top));
+        const int sub = rowNamed(list, QStringLiteral("sub"));
+        const int shown = list.model()->rowCount();
+        const int indentation = list.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &list);
+        const QRect cell = list.visualRect(list.model()->index(sub, 0));
+        const QPoint arrow(cell.left() + indentation + indentation / 2, cell.center().y());
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, arrow);
+        QVERIFY(!list.isExpanded(sub));
+        QCOMPARE(list.model()->rowCount(), shown - 4); // c.png, deeper, d.txt, loop
+        QVERIFY(list.selectionModel()->selectedIndexes().isEmpty());
+        // Opened again, it shows its own rows, its folders closed.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, arrow);
+        QVERIFY(list.isExpanded(sub));
+        QCOMPARE(list.model()->rowCount(), shown - 1);
+        QVERIFY(!list.isExpanded(rowNamed(list, QStringLiteral("deeper"))));
+        // A click on the name selects the row and leaves it as it is.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3 * indentation, cell.center().y()));
+        QVERIFY(list.isExpanded(sub));
+        QCOMPARE(list.currentIndex().row(), sub);
+
+        list.setCurrentIndex(list.model()->index(sub + 1, 0));
+        QCOMPARE(nameAt(list, list.currentIndex().row()), QStringLiteral("c.png"));
+        QTest::keyClick(&list, Qt::Key_Left); // a file: to its folder
+        QCOMPARE(list.currentIndex().row(), sub);
+        QTest::keyClick(&list, Qt::Key_Left); // an open folder: closes
+        QVERIFY(!list.isExpanded(sub));
+        QCOMPARE(list.currentIndex().row(), sub);
+        QTest::keyClick(&list, Qt::Key_Right); // a closed folder: opens
+        QVERIFY(list.isExpanded(sub));
+        QCOMPARE(list.currentIndex().row(), sub);
+        QTest::keyClick(&list, Qt::Key_Right); // an open folder: to its first row
+        QCOMPARE(nameAt(list, list.currentIndex().row()), QStringLiteral("c.png"));
+        QTest::keyClick(&list, Qt::Key_Right); // a file: stays
+        QCOMPARE(nameAt(list, list.currentIndex().row()), QStringLiteral("c.png"));
+    }
+
     void typeToSelect()
     {
         DirViewList list;
@@ -458,7 +521,7 @@ private slots:
         QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("a.jpg"));
         QTest::keyClick(&list, Qt::Key_Backspace);
         QCOMPARE(asked, 0);
-        QCOMPARE(list.model()->rowCount(list.model()->index(0, 0)), 5);
+        QCOMPARE(list.rows()->entriesShown(0), 5);
     }
 };
 

@@ -5,7 +5,6 @@
 #include "gui/models/ResultColumns.h"
 
 #include <QColor>
-#include <QSize>
 
 #include <algorithm>
 
@@ -15,7 +14,7 @@ constexpr int columns = ResultRow::ColumnCount;
 
 } // namespace
 
-DirTreeModel::DirTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
+DirTreeModel::DirTreeModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DirTreeModel::clear()
 {
@@ -35,6 +34,13 @@ void DirTreeModel::setTree(FolderTree tree)
     m_tree = std::move(tree);
     m_packedNames = m_tree.names.size();
     m_packedChildren = m_tree.children.size();
+    m_closed.assign(m_tree.nodes.size(), false);
+    if (!m_tree.nodes.empty()) {
+        m_rows.reserve(m_tree.nodes.size());
+        m_rows.push_back(0);
+        const std::vector<int> below = rowsOfEntries(0);
+        m_rows.insert(m_rows.end(), below.begin(), below.end());
+    }
     endResetModel();
 }
 
@@ -42,27 +48,119 @@ void DirTreeModel::dropTree()
 {
     freeInBackground(std::exchange(m_tree.nodes, {}));
     freeInBackground(std::exchange(m_tree.children, {}));
+    freeInBackground(std::exchange(m_rows, {}));
+    m_closed = {};
     m_tree.names = QByteArray();
     m_tree.path.clear();
     m_freeNodes.clear();
 }
 
-void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &keepReading)
+std::vector<int> DirTreeModel::rowsOfEntries(int folder) const
 {
-    const TreeNode *n = node(folder);
-    if (!n || !n->entered)
+    std::vector<int> rows;
+    // Depth first, without recursion: a tree can go hundreds of folders deep.
+    struct Place
+    {
+        int folder;
+        int next; // the folder's next entry to show
+    };
+    std::vector<Place> open{{folder, 0}};
+    while (!open.empty()) {
+        Place &place = open.back();
+        if (place.next == m_tree.nodes[static_cast<size_t>(place.folder)].rowCount()) {
+            open.pop_back();
+            continue;
+        }
+        const int entry = m_tree.childAt(place.folder, place.next++);
+        rows.push_back(entry);
+        const TreeNode &n = m_tree.nodes[static_cast<size_t>(entry)];
+        if (n.entered && n.rowCount() > 0 && !m_closed[static_cast<size_t>(entry)])
+            open.push_back({entry, 0});
+    }
+    return rows;
+}
+
+int DirTreeModel::depthOf(int row) const
+{
+    int depth = 0;
+    for (int n = nodeOf(row).parent; n >= 0; n = m_tree.nodes[static_cast<size_t>(n)].parent)
+        ++depth;
+    return depth;
+}
+
+int DirTreeModel::parentRow(int row) const
+{
+    const int parent = nodeOf(row).parent;
+    if (parent < 0)
+        return -1;
+    while (--row >= 0 && nodeAt(row) != parent) {
+    }
+    return row;
+}
+
+int DirTreeModel::rowsBelow(int row) const
+{
+    // A folder's rows follow it, each deeper than it.
+    const int depth = depthOf(row);
+    const int rows = rowCount();
+    int below = row + 1;
+    while (below < rows && depthOf(below) > depth)
+        ++below;
+    return below - row - 1;
+}
+
+bool DirTreeModel::isFolder(int row) const
+{
+    return nodeOf(row).folder;
+}
+
+bool DirTreeModel::canOpen(int row) const
+{
+    return nodeOf(row).entered;
+}
+
+bool DirTreeModel::isOpen(int row) const
+{
+    return canOpen(row) && !m_closed[static_cast<size_t>(nodeAt(row))];
+}
+
+int DirTreeModel::entriesShown(int row) const
+{
+    return isOpen(row) ? nodeOf(row).rowCount() : 0;
+}
+
+void DirTreeModel::close(int row)
+{
+    if (!isOpen(row))
         return;
-    const int at = static_cast<int>(n - m_tree.nodes.data());
-    const int rows = n->rowCount();
-    if (rows > 0) {
-        beginRemoveRows(folder, 0, rows - 1);
-        for (int row = 0; row < rows; ++row)
-            release(m_tree.childAt(at, row));
-        m_tree.nodes[static_cast<size_t>(at)].children.count = 0;
+    m_closed[static_cast<size_t>(nodeAt(row))] = true;
+    const int below = rowsBelow(row);
+    if (below > 0) {
+        beginRemoveRows({}, row + 1, row + below);
+        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + row + 1 + below);
         endRemoveRows();
     }
+    emit dataChanged(index(row, 0), index(row, 0));
+}
+
+void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
+{
+    if (!canOpen(row))
+        return;
+    const int at = nodeAt(row);
+    const int below = isOpen(row) ? rowsBelow(row) : 0;
+    if (below > 0) {
+        beginRemoveRows({}, row + 1, row + below);
+        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + row + 1 + below);
+        endRemoveRows();
+    }
+    const TreeNode &folder = m_tree.nodes[static_cast<size_t>(at)];
+    for (int entry = 0; entry < folder.rowCount(); ++entry)
+        release(m_tree.childAt(at, entry));
+    m_tree.nodes[static_cast<size_t>(at)].children.count = 0;
+    m_closed[static_cast<size_t>(at)] = false;
     m_beingRead = at;
-    emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+    emit dataChanged(index(row, 0), index(row, 0));
     // The read lets events through now and then: one of them may replace
     // what the list shows, and then the read has no place to go.
     const quint64 shown = m_shown;
@@ -70,13 +168,18 @@ void DirTreeModel::rereadFolder(const QModelIndex &folder, const KeepReading &ke
     if (shown != m_shown)
         return;
     m_beingRead = notReading;
-    const int added = read.nodes.front().rowCount();
-    if (added > 0) {
-        beginInsertRows(folder, 0, added - 1);
-        graft(at, read);
+    graft(at, read);
+    if (row >= rowCount() || nodeAt(row) != at)
+        row = static_cast<int>(std::find(m_rows.begin(), m_rows.end(), at) - m_rows.begin());
+    if (row == rowCount())
+        return;
+    const std::vector<int> rows = rowsOfEntries(at);
+    if (!rows.empty()) {
+        beginInsertRows({}, row + 1, row + static_cast<int>(rows.size()));
+        m_rows.insert(m_rows.begin() + row + 1, rows.begin(), rows.end());
         endInsertRows();
     }
-    emit dataChanged(folder.siblingAtColumn(0), folder.siblingAtColumn(0));
+    emit dataChanged(index(row, 0), index(row, 0));
 }
 
 void DirTreeModel::release(int index)
@@ -100,6 +203,7 @@ void DirTreeModel::graft(int at, const FolderTree &read)
         } else {
             slot[i] = static_cast<int>(m_tree.nodes.size());
             m_tree.nodes.emplace_back();
+            m_closed.push_back(true);
         }
     }
     // The names and the runs of rows read come after the tree's own.
@@ -117,6 +221,9 @@ void DirTreeModel::graft(int at, const FolderTree &read)
         if (moved.folder)
             moved.children.first += childBase;
         m_tree.nodes[static_cast<size_t>(slot[i])] = moved;
+        // A folder opened shows its own entries; those below them wait
+        // until they are opened in turn.
+        m_closed[static_cast<size_t>(slot[i])] = true;
     }
     if (m_tree.names.size() > 2 * m_packedNames || m_tree.children.size() > 2 * m_packedChildren) {
         packTree(m_tree);
@@ -125,41 +232,35 @@ void DirTreeModel::graft(int at, const FolderTree &read)
     }
 }
 
-QString DirTreeModel::pathOf(const QModelIndex &index) const
+QString DirTreeModel::pathOf(int row) const
 {
-    const TreeNode *n = node(index);
-    if (!n)
-        return {};
+    const TreeNode &n = nodeOf(row);
     // A plain file given as the root is no entry of a folder.
-    if (n->parent < 0 && !n->folder)
+    if (n.parent < 0 && !n.folder)
         return {};
-    return ::pathOf(m_tree, static_cast<int>(n - m_tree.nodes.data()));
+    return ::pathOf(m_tree, nodeAt(row));
 }
 
-bool DirTreeModel::removeRows(int row, int count, const QModelIndex &parent)
+bool DirTreeModel::removeEntry(int row)
 {
-    const TreeNode *p = node(parent);
-    if (!p || row < 0 || count <= 0 || row + count > p->rowCount())
+    if (row <= 0 || row >= rowCount())
         return false;
-    const int at = static_cast<int>(p - m_tree.nodes.data());
-    beginRemoveRows(parent, row, row + count - 1);
-    for (int removed = row; removed < row + count; ++removed)
-        release(m_tree.childAt(at, removed));
-    // The rows after them move up in the folder's run.
-    ChildRun &rows = m_tree.nodes[static_cast<size_t>(at)].children;
-    const auto run = m_tree.children.begin() + rows.first;
-    std::move(run + row + count, run + rows.count, run + row);
-    rows.count -= count;
-    for (int moved = row; moved < rows.count; ++moved)
-        m_tree.nodes[static_cast<size_t>(m_tree.childAt(at, moved))].row = moved;
+    const int at = nodeAt(row);
+    const int folder = nodeOf(row).parent;
+    const int place = nodeOf(row).row;
+    const int below = rowsBelow(row);
+    beginRemoveRows({}, row, row + below);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + below + 1);
+    release(at);
+    // The entries after it move up in the folder's run.
+    ChildRun &entries = m_tree.nodes[static_cast<size_t>(folder)].children;
+    const auto run = m_tree.children.begin() + entries.first;
+    std::move(run + place + 1, run + entries.count, run + place);
+    --entries.count;
+    for (int moved = place; moved < entries.count; ++moved)
+        m_tree.nodes[static_cast<size_t>(m_tree.childAt(folder, moved))].row = moved;
     endRemoveRows();
     return true;
-}
-
-bool DirTreeModel::isFolder(const QModelIndex &index) const
-{
-    const TreeNode *n = node(index);
-    return n && n->folder;
 }
 
 void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
@@ -168,57 +269,14 @@ void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
     m_documentIcon = document;
 }
 
-const TreeNode *DirTreeModel::node(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return nullptr;
-    return &m_tree.nodes[static_cast<size_t>(index.internalId())];
-}
-
-QModelIndex DirTreeModel::index(int row, int column, const QModelIndex &parent) const
-{
-    if (row < 0 || column < 0 || column >= columns)
-        return {};
-    if (!parent.isValid()) {
-        // The tree has one top-level row, its root.
-        return row == 0 && !m_tree.nodes.empty() ? createIndex(0, column, quintptr(0)) : QModelIndex();
-    }
-    const TreeNode *p = node(parent);
-    if (!p || row >= p->rowCount())
-        return {};
-    return createIndex(row, column, quintptr(m_tree.childAt(static_cast<int>(parent.internalId()), row)));
-}
-
-QModelIndex DirTreeModel::parent(const QModelIndex &child) const
-{
-    const TreeNode *n = node(child);
-    if (!n || n->parent < 0)
-        return {};
-    const TreeNode &p = m_tree.nodes[static_cast<size_t>(n->parent)];
-    return createIndex(p.row, 0, quintptr(n->parent));
-}
-
 int DirTreeModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.column() > 0)
-        return 0;
-    if (!parent.isValid())
-        return m_tree.nodes.empty() ? 0 : 1;
-    const TreeNode *p = node(parent);
-    return p ? p->rowCount() : 0;
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int DirTreeModel::columnCount(const QModelIndex &) const
 {
     return columns;
-}
-
-bool DirTreeModel::hasChildren(const QModelIndex &parent) const
-{
-    if (!parent.isValid())
-        return rowCount() > 0;
-    const TreeNode *p = node(parent);
-    return p && p->entered && parent.column() == 0;
 }
 
 QVariant DirTreeModel::data(const QModelIndex &index, int role) const
@@ -228,13 +286,11 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(resultColumns::alignment(column));
-    if (role == Qt::SizeHintRole)
-        return QSize(0, 18);
-    const TreeNode &n = *node(index);
+    const TreeNode &n = nodeOf(index.row());
     if (role == Qt::DisplayRole) {
         switch (column) {
         case ResultRow::Name: {
-            const int at = static_cast<int>(index.internalId());
+            const int at = nodeAt(index.row());
             return at == m_beingRead ? m_tree.nameOf(at) + QStringLiteral(" (...)") : m_tree.nameOf(at);
         }
         case ResultRow::Extension:
@@ -264,9 +320,5 @@ Qt::ItemFlags DirTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const TreeNode *n = node(index);
-    if (!n || !n->entered)
-        f |= Qt::ItemNeverHasChildren;
-    return f;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }

@@ -2,13 +2,16 @@
 
 #include "core/result/FolderTree.h"
 
-#include <QAbstractItemModel>
+#include <QAbstractTableModel>
 #include <QPixmap>
 
 #include <vector>
 
-// The rows of the result list once a run is over: the tree of the folder.
-class DirTreeModel : public QAbstractItemModel
+// The rows of the result list once a run is over: the tree of the folder as
+// the rows on show, top to bottom, each open folder's rows below it. A tree
+// of a million entries is one table of row numbers here; a view of it lays
+// out only the rows it paints.
+class DirTreeModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -16,30 +19,52 @@ public:
 
     void clear();
 
+    // Shows `tree` with every folder open.
     void setTree(FolderTree tree);
     const FolderTree &tree() const { return m_tree; }
-    // Reads a folder row's children again from the disk; its name shows
-    // " (...)" while it is read. The rows it had make room for the new ones.
-    void rereadFolder(const QModelIndex &folder, const KeepReading &keepReading);
-    // The path of a tree row's entry.
-    QString pathOf(const QModelIndex &index) const;
-    bool removeRows(int row, int count, const QModelIndex &parent) override;
+
+    // The tree's node on show at `row`.
+    int nodeAt(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    // How deep a row lies: 0 for the root.
+    int depthOf(int row) const;
+    // The row of the folder a row lies in; -1 for the root.
+    int parentRow(int row) const;
     // Whether a row is a folder of the tree.
-    bool isFolder(const QModelIndex &index) const;
+    bool isFolder(int row) const;
+    // Whether a row is a folder whose entries the tree holds: not a link out
+    // of the folder taken in, nor one shown as a row only.
+    bool canOpen(int row) const;
+    bool isOpen(int row) const;
+    // The number of rows directly below an open folder's row.
+    int entriesShown(int row) const;
+
+    // Hides the rows below a folder's row.
+    void close(int row);
+    // Reads a folder row's entries again from the disk and shows them, the
+    // folders among them closed; its name shows " (...)" while it is read.
+    void openAfresh(int row, const KeepReading &keepReading);
+    // Takes an entry's row, and the rows below it, out of the list (not off
+    // the disk); the root stays. Whether there was such a row.
+    bool removeEntry(int row);
+
+    // The path of a row's entry; nothing for a plain file given as the root.
+    QString pathOf(int row) const;
 
     void setIcons(const QPixmap &folder, const QPixmap &document);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
-    bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    const TreeNode *node(const QModelIndex &index) const;
+    const TreeNode &nodeOf(int row) const { return m_tree.nodes[static_cast<size_t>(nodeAt(row))]; }
+    // The number of rows after `row` that lie below it.
+    int rowsBelow(int row) const;
+    // The rows node `folder`'s entries show as, top to bottom, going into
+    // every open folder.
+    std::vector<int> rowsOfEntries(int folder) const;
     // Lets the tree go, freed on the freeing thread.
     void dropTree();
     // Frees the node and everything below it for reuse.
@@ -48,6 +73,8 @@ private:
     void graft(int at, const FolderTree &read);
 
     FolderTree m_tree;
+    std::vector<int> m_rows;    // the node on show at each row
+    std::vector<bool> m_closed; // by node: a folder whose rows are hidden
     // The folder being read again, whose name shows " (...)" meanwhile.
     static constexpr int notReading = -1;
     int m_beingRead = notReading;
@@ -57,7 +84,7 @@ private:
     // away once they could be as large as what is in use.
     qsizetype m_packedNames = 0;
     size_t m_packedChildren = 0;
-    quint64 m_shown = 0;          // counts what the list has shown: trees, nothing
+    quint64 m_shown = 0; // counts what the list has shown: trees, nothing
     QPixmap m_folderIcon;
     QPixmap m_documentIcon;
 };

@@ -2,9 +2,11 @@
 
 #include "gui/platform/Pictures.h"
 #include "gui/models/DirTreeModel.h"
+#include "gui/widgets/TreeRowDelegate.h"
 
 #include <QApplication>
 #include <QBitmap>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QThread>
 
@@ -24,18 +26,20 @@ QPixmap icon(const QString &colour, const QString &mask)
 
 } // namespace
 
-DirViewList::DirViewList(QWidget *parent) : QTreeView(parent), m_model(new DirTreeModel(this))
+DirViewList::DirViewList(QWidget *parent)
+    : FlatList(parent), m_model(new DirTreeModel(this)),
+      m_names(new TreeRowDelegate(m_model, style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this), this))
 {
     setModel(m_model);
+    setItemDelegateForColumn(0, m_names);
     setObjectName(QStringLiteral("resultList"));
     setAccessibleName(QStringLiteral("変更後のファイル一覧"));
-    setUniformRowHeights(true);
+    setRowHeight(18);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setFocusPolicy(Qt::StrongFocus);
-    setExpandsOnDoubleClick(false);
     // Rows striped by their place on screen, whatever their depth.
     setAlternatingRowColors(true);
     QPalette p = palette();
@@ -44,7 +48,6 @@ DirViewList::DirViewList(QWidget *parent) : QTreeView(parent), m_model(new DirTr
     setPalette(p);
     m_model->setIcons(icon(QStringLiteral("Dir"), QStringLiteral("DirMask")),
                       icon(QStringLiteral("Doc"), QStringLiteral("DocMask")));
-    connect(this, &QTreeView::expanded, this, &DirViewList::readExpandedFolder);
 }
 
 DirViewList::~DirViewList()
@@ -94,31 +97,31 @@ void DirViewList::clearRows()
     ++m_generation;
     m_reading = false;
     m_model->clear();
+    releaseRowRecords();
 }
 
 void DirViewList::showTree(FolderTree tree)
 {
     m_model->setIcons(showIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
                       showIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
-    blockSignals(true);
     m_model->setTree(std::move(tree));
-    expandAll();
-    blockSignals(false);
 }
 
 std::vector<ShownRow> DirViewList::shownRows() const
 {
     std::vector<ShownRow> rows;
-    for (QModelIndex row = m_model->index(0, 0); row.isValid(); row = indexBelow(row))
-        rows.push_back({row.data().toString(), m_model->isFolder(row) && isExpanded(row)});
+    const int count = m_model->rowCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row)
+        rows.push_back({m_model->index(row, 0).data().toString(), m_model->isOpen(row)});
     return rows;
 }
 
-void DirViewList::readExpandedFolder(const QModelIndex &index)
+void DirViewList::expand(int row)
 {
     // A folder opened again is read afresh, marked busy while it is read.
     sinceEventsRan.start();
-    m_model->rereadFolder(index, [this] {
+    m_model->openAfresh(row, [this] {
         if (sinceEventsRan.elapsed() >= 3000) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sinceEventsRan.restart();
@@ -127,11 +130,65 @@ void DirViewList::readExpandedFolder(const QModelIndex &index)
     });
 }
 
+void DirViewList::collapse(int row)
+{
+    m_model->close(row);
+}
+
+bool DirViewList::isExpanded(int row) const
+{
+    return m_model->isOpen(row);
+}
+
+void DirViewList::toggle(int row)
+{
+    if (isExpanded(row))
+        collapse(row);
+    else
+        expand(row);
+}
+
+QModelIndex DirViewList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || (action != MoveLeft && action != MoveRight))
+        return FlatList::moveCursor(action, modifiers);
+    const int row = current.row();
+    if (action == MoveLeft) {
+        if (isExpanded(row) && m_names->hasArrow(row)) {
+            collapse(row);
+            return current;
+        }
+        const int folder = m_model->parentRow(row);
+        return folder < 0 ? current : current.sibling(folder, current.column());
+    }
+    if (!m_model->canOpen(row))
+        return current;
+    if (!isExpanded(row)) {
+        expand(row);
+        return current;
+    }
+    return m_model->entriesShown(row) > 0 ? current.sibling(row + 1, current.column()) : current;
+}
+
+void DirViewList::mousePressEvent(QMouseEvent *event)
+{
+    // A click on a folder's arrow opens or closes it and selects nothing.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.column() == 0 && event->button() == Qt::LeftButton && m_names->hasArrow(index.row())
+        && m_names->arrowRect(index.row(), visualRect(index)).contains(event->position().toPoint())) {
+        toggle(index.row());
+        event->accept();
+        return;
+    }
+    FlatList::mousePressEvent(event);
+}
+
 void DirViewList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && m_model->isFolder(index))
-        setExpanded(index.siblingAtColumn(0), !isExpanded(index.siblingAtColumn(0)));
+    if (index.isValid() && m_model->canOpen(index.row()))
+        toggle(index.row());
 }
 
 void DirViewList::keyPressEvent(QKeyEvent *event)
@@ -139,24 +196,26 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
     // Keys without text (arrows, page keys) go straight to the list.
     const QString key = event->text();
     if (key.isEmpty()) {
-        QTreeView::keyPressEvent(event);
+        FlatList::keyPressEvent(event);
         return;
     }
     m_typed.add(key);
 
     // The first row from the top whose name begins with the typed text.
     clearSelection();
-    for (QModelIndex row = m_model->index(0, 0); row.isValid(); row = indexBelow(row)) {
-        if (m_typed.begins(row.data().toString())) {
-            setCurrentIndex(row);
+    const int count = m_model->rowCount();
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex name = m_model->index(row, 0);
+        if (m_typed.begins(name.data().toString())) {
+            setCurrentIndex(name);
             break;
         }
     }
     const QModelIndex selected = currentIndex();
     const bool removeKey = key == QLatin1String("\b") || key == QChar(127);
     if (removeKey && selected.isValid() && selectionModel()->isSelected(selected) && shouldRemoveItem
-        && shouldRemoveItem(m_model->pathOf(selected))) {
-        m_model->removeRow(selected.row(), selected.parent());
+        && shouldRemoveItem(m_model->pathOf(selected.row()))) {
+        m_model->removeEntry(selected.row());
         event->accept();
         return;
     }
@@ -164,5 +223,5 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
     if (key.at(0).isPrint())
         event->accept();
     else
-        QTreeView::keyPressEvent(event);
+        FlatList::keyPressEvent(event);
 }

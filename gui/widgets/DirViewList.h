@@ -2,20 +2,23 @@
 
 #include "core/result/ExportText.h"
 #include "core/result/FolderTree.h"
+#include "gui/widgets/FlatList.h"
 #include "gui/widgets/TypedPrefix.h"
 
 #include <QElapsedTimer>
-#include <QTreeView>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
 class DirTreeModel;
+class TreeRowDelegate;
 
 // The result list's tree of the folder once a run is over, every folder
-// expanded, with icons, striped rows and type-to-select.
-class DirViewList : public QTreeView
+// open, with icons, striped rows and type-to-select. A flat list of the rows
+// on show, drawn as a tree: a tree view lays out every row of a tree it is
+// given, a million of them at the end of a large run.
+class DirViewList : public FlatList
 {
     Q_OBJECT
 public:
@@ -36,6 +39,12 @@ public:
 
     bool showIcons = true;
 
+    // Opens a folder row, reading its entries again from the disk.
+    void expand(int row);
+    // Hides the rows below a folder's row.
+    void collapse(int row);
+    bool isExpanded(int row) const;
+
     // Every row on show, top to bottom, with whether it is an open folder.
     std::vector<ShownRow> shownRows() const;
 
@@ -50,15 +59,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Left closes an open folder, else goes to the folder the row lies in;
+    // Right opens a closed folder, else goes to its first row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void readExpandedFolder(const QModelIndex &index);
+    void toggle(int row);
     void showTree(FolderTree tree);
     // Tells a read still going on to stop.
     void stopReading();
 
     DirTreeModel *m_model;
+    TreeRowDelegate *m_names;
     TypedPrefix m_typed;
     QElapsedTimer sinceEventsRan;
     bool m_reading = false;

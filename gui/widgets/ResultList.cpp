@@ -13,8 +13,6 @@ const QString widths = QStringLiteral("*,0,0,0,0,100");
 
 QHeaderView *headerOf(QAbstractItemView *view)
 {
-    if (auto *tree = qobject_cast<QTreeView *>(view))
-        return tree->header();
     return static_cast<QTableView *>(view)->horizontalHeader();
 }
 
@@ -26,11 +24,10 @@ ResultList::ResultList(QWidget *parent)
     setObjectName(QStringLiteral("resultPane"));
     m_table->setObjectName(QStringLiteral("resultTable"));
     m_table->setAccessibleName(m_tree->accessibleName());
-    controls::setUpList(m_tree, m_tree->header(), widths, true);
-    m_tree->setRootIsDecorated(true);
+    controls::setUpList(m_tree, m_tree->horizontalHeader(), widths, true);
     controls::setUpList(m_table, m_table->horizontalHeader(), widths, true);
     // The height of the tree's rows, and its stripes.
-    m_table->setRowHeight(18);
+    m_table->setRowHeight(m_tree->verticalHeader()->defaultSectionSize());
     m_table->setAlternatingRowColors(true);
     m_table->setPalette(m_tree->palette());
     addWidget(m_table);
