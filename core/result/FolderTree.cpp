@@ -290,6 +290,41 @@ void packTree(FolderTree &tree)
     tree.children = std::move(children);
 }
 
+void appendRowsBelow(const FolderTree &tree, int folder, const std::function<bool(int)> &isOpen,
+                     std::vector<int> &rows)
+{
+    // Depth first, without recursion: a tree can go hundreds of folders deep.
+    struct Place
+    {
+        int folder;
+        int next; // the folder's next entry to show
+    };
+    std::vector<Place> open{{folder, 0}};
+    while (!open.empty()) {
+        Place &place = open.back();
+        if (place.next == tree.nodes[static_cast<size_t>(place.folder)].rowCount()) {
+            open.pop_back();
+            continue;
+        }
+        const int entry = tree.childAt(place.folder, place.next++);
+        rows.push_back(entry);
+        const TreeNode &n = tree.nodes[static_cast<size_t>(entry)];
+        if (n.entered && n.rowCount() > 0 && isOpen(entry))
+            open.push_back({entry, 0});
+    }
+}
+
+std::vector<int> rowsOfOpenTree(const FolderTree &tree)
+{
+    std::vector<int> rows;
+    if (tree.nodes.empty())
+        return rows;
+    rows.reserve(tree.nodes.size());
+    rows.push_back(0);
+    appendRowsBelow(tree, 0, [](int) { return true; }, rows);
+    return rows;
+}
+
 QString pathOf(const FolderTree &tree, int index)
 {
     if (index <= 0)

@@ -89,6 +89,16 @@ FolderTree readTree(const QString &path, const KeepReading &keepReading);
 // its entries below it, and the result's path is that folder's.
 FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &keepReading);
 
+// The nodes below the folder node `folder` as a tree view shows them, top
+// to bottom, appended to `rows`: each entry, followed by what it holds when
+// it is a folder of the tree that `isOpen` says is open.
+void appendRowsBelow(const FolderTree &tree, int folder, const std::function<bool(int)> &isOpen,
+                     std::vector<int> &rows);
+
+// Every node of the tree as a tree view shows it with every folder open:
+// the root, then the rows below it.
+std::vector<int> rowsOfOpenTree(const FolderTree &tree);
+
 // Packs the names and the child table of a tree whose rows were removed or
 // read again, keeping only what its nodes use. Node numbers do not change.
 void packTree(FolderTree &tree);

@@ -25,22 +25,17 @@ void DirTreeModel::clear()
     endResetModel();
 }
 
-void DirTreeModel::setTree(FolderTree tree)
+void DirTreeModel::setTree(FolderTree tree, std::vector<int> rows)
 {
     beginResetModel();
     ++m_shown;
     m_beingRead = notReading;
     dropTree();
     m_tree = std::move(tree);
+    m_rows = std::move(rows);
     m_packedNames = m_tree.names.size();
     m_packedChildren = m_tree.children.size();
     m_closed.assign(m_tree.nodes.size(), false);
-    if (!m_tree.nodes.empty()) {
-        m_rows.reserve(m_tree.nodes.size());
-        m_rows.push_back(0);
-        const std::vector<int> below = rowsOfEntries(0);
-        m_rows.insert(m_rows.end(), below.begin(), below.end());
-    }
     endResetModel();
 }
 
@@ -53,31 +48,6 @@ void DirTreeModel::dropTree()
     m_tree.names = QByteArray();
     m_tree.path.clear();
     m_freeNodes.clear();
-}
-
-std::vector<int> DirTreeModel::rowsOfEntries(int folder) const
-{
-    std::vector<int> rows;
-    // Depth first, without recursion: a tree can go hundreds of folders deep.
-    struct Place
-    {
-        int folder;
-        int next; // the folder's next entry to show
-    };
-    std::vector<Place> open{{folder, 0}};
-    while (!open.empty()) {
-        Place &place = open.back();
-        if (place.next == m_tree.nodes[static_cast<size_t>(place.folder)].rowCount()) {
-            open.pop_back();
-            continue;
-        }
-        const int entry = m_tree.childAt(place.folder, place.next++);
-        rows.push_back(entry);
-        const TreeNode &n = m_tree.nodes[static_cast<size_t>(entry)];
-        if (n.entered && n.rowCount() > 0 && !m_closed[static_cast<size_t>(entry)])
-            open.push_back({entry, 0});
-    }
-    return rows;
 }
 
 int DirTreeModel::depthOf(int row) const
@@ -173,7 +143,8 @@ void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
         row = static_cast<int>(std::find(m_rows.begin(), m_rows.end(), at) - m_rows.begin());
     if (row == rowCount())
         return;
-    const std::vector<int> rows = rowsOfEntries(at);
+    std::vector<int> rows;
+    appendRowsBelow(m_tree, at, [this](int folder) { return !m_closed[static_cast<size_t>(folder)]; }, rows);
     if (!rows.empty()) {
         beginInsertRows({}, row + 1, row + static_cast<int>(rows.size()));
         m_rows.insert(m_rows.begin() + row + 1, rows.begin(), rows.end());

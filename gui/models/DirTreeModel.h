@@ -19,8 +19,9 @@ public:
 
     void clear();
 
-    // Shows `tree` with every folder open.
-    void setTree(FolderTree tree);
+    // Shows `tree` with every folder open: `rows` are its nodes top to
+    // bottom, as rowsOfOpenTree gives them.
+    void setTree(FolderTree tree, std::vector<int> rows);
     const FolderTree &tree() const { return m_tree; }
 
     // The tree's node on show at `row`.
@@ -62,9 +63,6 @@ private:
     const TreeNode &nodeOf(int row) const { return m_tree.nodes[static_cast<size_t>(nodeAt(row))]; }
     // The number of rows after `row` that lie below it.
     int rowsBelow(int row) const;
-    // The rows node `folder`'s entries show as, top to bottom, going into
-    // every open folder.
-    std::vector<int> rowsOfEntries(int folder) const;
     // Lets the tree go, freed on the freeing thread.
     void dropTree();
     // Frees the node and everything below it for reuse.

@@ -75,17 +75,21 @@ void DirViewList::scanDir(const QString &path)
     // The reader owns nothing of the window: a list that is gone or has
     // moved on simply never receives its tree.
     auto tree = std::make_shared<FolderTree>();
+    auto rows = std::make_shared<std::vector<int>>();
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_stopReading = stop;
-    QThread *reader = QThread::create([path, tree, stop] { *tree = readTree(path, [stop] { return !stop->load(); }); });
+    QThread *reader = QThread::create([path, tree, rows, stop] {
+        *tree = readTree(path, [stop] { return !stop->load(); });
+        *rows = rowsOfOpenTree(*tree);
+    });
     // Ours, so that it never outlives the list; gone once it has ended.
     reader->setParent(this);
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    connect(reader, &QThread::finished, this, [this, tree, generation] {
+    connect(reader, &QThread::finished, this, [this, tree, rows, generation] {
         if (generation != m_generation)
             return;
         m_reading = false;
-        showTree(std::move(*tree));
+        showTree(std::move(*tree), std::move(*rows));
         emit treeShown();
     });
     reader->start();
@@ -100,11 +104,11 @@ void DirViewList::clearRows()
     releaseRowRecords();
 }
 
-void DirViewList::showTree(FolderTree tree)
+void DirViewList::showTree(FolderTree tree, std::vector<int> rows)
 {
     m_model->setIcons(showIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
                       showIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
-    m_model->setTree(std::move(tree));
+    m_model->setTree(std::move(tree), std::move(rows));
 }
 
 std::vector<ShownRow> DirViewList::shownRows() const

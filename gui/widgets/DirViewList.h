@@ -67,7 +67,7 @@ protected:
 
 private:
     void toggle(int row);
-    void showTree(FolderTree tree);
+    void showTree(FolderTree tree, std::vector<int> rows);
     // Tells a read still going on to stop.
     void stopReading();
 
