@@ -35,7 +35,6 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTreeView>
 
 #include <algorithm>
 #include <array>

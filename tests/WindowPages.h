@@ -28,7 +28,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <algorithm>
 #include <array>
@@ -234,7 +233,7 @@ public:
 
     QWidget *window() const { return m_pane; }
     QLabel *counts() const { return find<QLabel>("previewCounts"); }
-    QTreeView *rows() const { return find<QTreeView>("previewRows"); }
+    QAbstractItemView *rows() const { return find<QAbstractItemView>("previewRows"); }
     int rowCount() const { return rows()->model()->rowCount(); }
     // Row `row`, its cells joined by "|": name, new name, folder, what
     // happens, problem.

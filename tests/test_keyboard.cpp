@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
-#include <QTreeView>
 
 using namespace testing;
 

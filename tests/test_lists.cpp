@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTreeView>
 
 using namespace testing;
 

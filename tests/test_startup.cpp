@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QTreeView>
 
 using namespace testing;
 

@@ -6,13 +6,14 @@
 #include "gui/models/RunPlanModel.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/widgets/Look.h"
+#include "gui/widgets/FlatList.h"
 #include "gui/widgets/RowColourDelegate.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionViewItem>
 #include <QThread>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -44,14 +45,21 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     m_counts = new QLabel(this);
     m_counts->setObjectName(QStringLiteral("previewCounts"));
     m_counts->setFont(look::font(12, true));
-    m_rows = new QTreeView(this);
+    // A flat list: a plan can hold a million rows.
+    m_rows = new FlatList(this);
     m_rows->setObjectName(QStringLiteral("previewRows"));
     m_rows->setModel(m_model);
     m_rows->setItemDelegate(new RowColourDelegate(m_rows));
-    m_rows->setRootIsDecorated(false);
-    m_rows->setUniformRowHeights(true);
     m_rows->setAlternatingRowColors(true);
-    m_rows->header()->setStretchLastSection(true);
+    m_rows->horizontalHeader()->setStretchLastSection(true);
+    m_rows->horizontalHeader()->setSectionsClickable(false);
+    // Every row as high as a line of names needs.
+    QStyleOptionViewItem line;
+    line.initFrom(m_rows);
+    line.font = m_rows->font();
+    line.features = QStyleOptionViewItem::HasDisplay;
+    line.text = QStringLiteral("名前.jpg");
+    m_rows->setRowHeight(m_rows->style()->sizeFromContents(QStyle::CT_ItemViewItem, &line, {}, m_rows).height());
     for (int column : {RunPlanModel::Name, RunPlanModel::NewName})
         m_rows->setColumnWidth(column, 200);
     m_rows->setColumnWidth(RunPlanModel::Folder, 120);

@@ -5,7 +5,7 @@
 class MainWindow;
 class QLabel;
 class QThread;
-class QTreeView;
+class FlatList;
 class RunPlanModel;
 
 // The preview: every listed entry as the run would leave it, worked out by
@@ -33,7 +33,7 @@ private:
 
     MainWindow *m_owner;
     QLabel *m_counts;
-    QTreeView *m_rows;
+    FlatList *m_rows;
     RunPlanModel *m_model;
     bool m_updateScheduled = false;
     QThread *m_worker = nullptr; // working a plan out
