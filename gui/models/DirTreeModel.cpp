@@ -4,7 +4,6 @@
 #include "core/run/ResultRow.h"
 #include "gui/models/ResultColumns.h"
 
-#include <QColor>
 
 #include <algorithm>
 
@@ -104,13 +103,18 @@ void DirTreeModel::close(int row)
     if (!isOpen(row))
         return;
     m_closed[static_cast<size_t>(nodeAt(row))] = true;
-    const int below = rowsBelow(row);
-    if (below > 0) {
-        beginRemoveRows({}, row + 1, row + below);
-        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + row + 1 + below);
-        endRemoveRows();
-    }
+    hideRowsBelow(row);
     emit dataChanged(index(row, 0), index(row, 0));
+}
+
+void DirTreeModel::hideRowsBelow(int row)
+{
+    const int below = rowsBelow(row);
+    if (below == 0)
+        return;
+    beginRemoveRows({}, row + 1, row + below);
+    m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + row + 1 + below);
+    endRemoveRows();
 }
 
 void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
@@ -118,12 +122,7 @@ void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
     if (!canOpen(row))
         return;
     const int at = nodeAt(row);
-    const int below = isOpen(row) ? rowsBelow(row) : 0;
-    if (below > 0) {
-        beginRemoveRows({}, row + 1, row + below);
-        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + row + 1 + below);
-        endRemoveRows();
-    }
+    hideRowsBelow(row);
     const TreeNode &folder = m_tree.nodes[static_cast<size_t>(at)];
     for (int entry = 0; entry < folder.rowCount(); ++entry)
         release(m_tree.childAt(at, entry));

@@ -63,6 +63,7 @@ private:
     const TreeNode &nodeOf(int row) const { return m_tree.nodes[static_cast<size_t>(nodeAt(row))]; }
     // The number of rows after `row` that lie below it.
     int rowsBelow(int row) const;
+    void hideRowsBelow(int row);
     // Lets the tree go, freed on the freeing thread.
     void dropTree();
     // Frees the node and everything below it for reuse.
