@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QBitmap>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QThread>
 
