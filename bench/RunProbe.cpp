@@ -92,16 +92,19 @@ Watched watchLoop(const std::function<void()> &start, const std::function<bool()
         watched.worstGapMs = std::max(watched.worstGapMs, ms(now - lastTurn));
         lastTurn = now;
     };
-    // A turn every 5 ms at the least: every millisecond, the turns of the
-    // watch alone took most of a core of two, from the threads it watched.
+    // A turn every 5 ms at the least: fine enough for a goal of 50 ms, and
+    // little work beside the threads it watches.
     QTimer watchdog;
     watchdog.setTimerType(Qt::PreciseTimer);
     watchdog.setInterval(5);
     QObject::connect(&watchdog, &QTimer::timeout, turn);
     watchdog.start();
     start();
+    // Sleeps until an event comes (the watch's own, at the latest): given a
+    // time, processEvents returns at once when no event waits, and the loop
+    // would take a core from the threads it watches.
     while (!finished())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     turn();
     watched.ms = ms(clock.nsecsElapsed());
     return watched;
@@ -133,7 +136,7 @@ RunFigures RunProbe::run()
         loop.exec();
     // Numbering again in each folder goes on after the last step's timer.
     while (m_window->runInProgress())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     waitForTree(testing::lists(m_window).resultList());
     m_window->repaint();
     m_figures.wholeMs = ms(m_clock.nsecsElapsed());
