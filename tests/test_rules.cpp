@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -80,6 +81,37 @@ private slots:
                                                                            QString::fromLatin1(names[j].toHex()))));
             }
         }
+    }
+
+    // A whole folder's names are sorted by their first bytes where those
+    // tell them apart, and in full where not: names of ASCII, and names of
+    // other bytes, all with heads that end before, at and after where they
+    // differ.
+    void manyNamesSortAsTheirTexts()
+    {
+        const QByteArray pieces[] = {"", "a", "B", "\xef\xbc\xa1", "\xe3\x81\x82", "\xe3", "\xf0\x9f\x93\xb7",
+                                     "\xee\x80\x80", "\xff", "9"};
+        const QByteArray heads[] = {"", "IMG_0001", "abcdefghijklmno", "abcdefghijklmnop", "abcdefghijklmnopq"};
+        std::vector<QByteArray> names;
+        for (const QByteArray &head : heads) {
+            for (const QByteArray &first : pieces) {
+                for (const QByteArray &second : pieces) {
+                    if (!(head + first + second).isEmpty())
+                        names.push_back(head + first + second);
+                }
+            }
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        std::vector<std::uint32_t> order(names.size());
+        std::iota(order.begin(), order.end(), 0U);
+        fs::sortByNameBytes(order, [&names](std::uint32_t i) { return QByteArrayView(names[i]); });
+        std::vector<QString> expected;
+        for (const QByteArray &name : names)
+            expected.push_back(fs::nameText(name));
+        std::sort(expected.begin(), expected.end());
+        for (size_t i = 0; i < order.size(); ++i)
+            QCOMPARE(fs::nameText(names[order[i]]), expected[i]);
     }
 
     void countFormat_data()

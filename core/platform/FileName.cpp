@@ -116,6 +116,38 @@ private:
     int m_made = 0;
 };
 
+// The first bytes of a name, as a number that sorts as they do. Most
+// names begin in ASCII, whose byte order is the order of their texts, and
+// differ early: two such names are told apart without reading them again,
+// which for a million names scattered in memory takes most of a sort.
+struct NameHead
+{
+    static constexpr size_t length = 16;
+
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t index = 0;
+    // Whether every byte the head holds is ASCII; a shorter name is padded
+    // with zeros, which sort before any byte a name can hold.
+    bool ascii = true;
+};
+
+NameHead headOf(QByteArrayView name, std::uint32_t index)
+{
+    unsigned char bytes[NameHead::length] = {};
+    const size_t taken = std::min(static_cast<size_t>(name.size()), NameHead::length);
+    std::memcpy(bytes, name.data(), taken);
+    NameHead head;
+    head.index = index;
+    for (size_t i = 0; i < NameHead::length / 2; ++i) {
+        head.high = head.high << 8 | bytes[i];
+        head.low = head.low << 8 | bytes[NameHead::length / 2 + i];
+    }
+    for (size_t i = 0; i < taken; ++i)
+        head.ascii = head.ascii && bytes[i] < 0x80;
+    return head;
+}
+
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -209,6 +241,23 @@ bool nameBytesLess(QByteArrayView a, QByteArrayView b)
         if (unitA != unitB)
             return unitA < unitB;
     }
+}
+
+void sortByNameBytes(std::vector<std::uint32_t> &order, const std::function<QByteArrayView(std::uint32_t)> &bytesOf)
+{
+    std::vector<NameHead> heads;
+    heads.reserve(order.size());
+    for (const std::uint32_t index : order)
+        heads.push_back(headOf(bytesOf(index), index));
+    std::sort(heads.begin(), heads.end(), [&bytesOf](const NameHead &x, const NameHead &y) {
+        // Heads of ASCII that differ differ at a byte both names hold, or
+        // where the shorter ends: their order is the names' order.
+        if (x.ascii && y.ascii && (x.high != y.high || x.low != y.low))
+            return x.high != y.high ? x.high < y.high : x.low < y.low;
+        return nameBytesLess(bytesOf(x.index), bytesOf(y.index));
+    });
+    for (size_t i = 0; i < heads.size(); ++i)
+        order[i] = heads[i].index;
 }
 
 } // namespace fs

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 namespace fs {
 
 // File names as the system keeps them are bytes, mostly UTF-8 but not
@@ -26,5 +30,9 @@ QByteArray nameBytes(QStringView name);
 // making the texts. Byte order differs from it: characters outside the BMP
 // come before U+E000 to U+FFFF in UTF-16, and escaped bytes fall between.
 bool nameBytesLess(QByteArrayView a, QByteArrayView b);
+
+// Puts `order`, indexes of names, in the order nameBytesLess gives;
+// `bytesOf(i)` are the bytes of name i.
+void sortByNameBytes(std::vector<std::uint32_t> &order, const std::function<QByteArrayView(std::uint32_t)> &bytesOf);
 
 } // namespace fs

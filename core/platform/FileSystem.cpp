@@ -188,11 +188,9 @@ void FolderReader::sortByName()
     m_order.resize(m_spans.size());
     std::iota(m_order.begin(), m_order.end(), 0U);
     const char *bytes = m_names.constData();
-    std::sort(m_order.begin(), m_order.end(), [this, bytes](std::uint32_t a, std::uint32_t b) {
-        const NameSpan &x = m_spans[a];
-        const NameSpan &y = m_spans[b];
-        return nameBytesLess(QByteArrayView(bytes + x.at, static_cast<qsizetype>(x.size)),
-                             QByteArrayView(bytes + y.at, static_cast<qsizetype>(y.size)));
+    sortByNameBytes(m_order, [this, bytes](std::uint32_t index) {
+        const NameSpan &name = m_spans[index];
+        return QByteArrayView(bytes + name.at, static_cast<qsizetype>(name.size));
     });
 }
 
