@@ -1,5 +1,7 @@
 #include "bench/Diagnostics.h"
 
+#include "core/platform/Heap.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
@@ -77,7 +79,7 @@ double PeakMemory::wholeMb()
 
 void PeakMemory::giveBackFreedMemory()
 {
-    malloc_trim(0);
+    fs::giveBackFreedHeap();
 }
 
 void PeakMemory::restart()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/platform/Heap.h"
+
 #include <QThreadPool>
+
+#include <atomic>
 
 #include <memory>
 #include <utility>
@@ -22,6 +26,20 @@ inline QThreadPool &freeingThread()
     return *pool;
 }
 
+// Runs `free` on the freeing thread; the last of the frees queued there
+// gives the room freed back to the system.
+template <typename Free>
+void freeOnFreeingThread(Free free)
+{
+    static std::atomic<int> queued = 0;
+    queued.fetch_add(1);
+    freeingThread().start([free = std::move(free)]() mutable {
+        free();
+        if (queued.fetch_sub(1) == 1)
+            fs::giveBackFreedHeap();
+    });
+}
+
 // Frees a large table (a million rows take a good part of a second) on the
 // freeing thread, so that whoever lets it go, the window above all, does
 // not wait for it.
@@ -30,7 +48,7 @@ void freeInBackground(std::vector<Row> &&rows)
 {
     auto doomed = std::make_shared<std::vector<Row>>(std::move(rows));
     // Freed inside the task, whichever copy of it goes last.
-    freeingThread().start([doomed] { std::vector<Row>().swap(*doomed); });
+    freeOnFreeingThread([doomed] { std::vector<Row>().swap(*doomed); });
 }
 
 // Lets go of something large that others may still hold (rows a thread
@@ -39,5 +57,5 @@ void freeInBackground(std::vector<Row> &&rows)
 template <typename T>
 void freeInBackground(std::shared_ptr<T> &&held)
 {
-    freeingThread().start([doomed = std::move(held)]() mutable { doomed.reset(); });
+    freeOnFreeingThread([doomed = std::move(held)]() mutable { doomed.reset(); });
 }

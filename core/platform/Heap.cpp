@@ -66,4 +66,9 @@ void setUpHeap(char **argv)
     mallopt(M_MXFAST, 0);
 }
 
+void giveBackFreedHeap()
+{
+    malloc_trim(0);
+}
+
 } // namespace fs

@@ -22,4 +22,11 @@ namespace fs {
 //   that asks for more, on whichever thread makes it.
 void setUpHeap(char **argv);
 
+// Gives the room of freed blocks back to the system. glibc keeps it
+// resident until a block of that size is asked for again, and the small
+// blocks of a table freed by another thread (a plan's names and folders) in
+// that thread's own part of the heap: after the preview's plan of a million
+// entries, up to 117 MB.
+void giveBackFreedHeap();
+
 } // namespace fs
