@@ -5,7 +5,6 @@
 #include <QThreadPool>
 
 #include <atomic>
-
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,16 +25,22 @@ inline QThreadPool &freeingThread()
     return *pool;
 }
 
+// How many frees wait on the freeing thread or are under way there.
+inline std::atomic<int> &freesQueued()
+{
+    static std::atomic<int> queued = 0;
+    return queued;
+}
+
 // Runs `free` on the freeing thread; the last of the frees queued there
 // gives the room freed back to the system.
 template <typename Free>
 void freeOnFreeingThread(Free free)
 {
-    static std::atomic<int> queued = 0;
-    queued.fetch_add(1);
+    freesQueued().fetch_add(1);
     freeingThread().start([free = std::move(free)]() mutable {
         free();
-        if (queued.fetch_sub(1) == 1)
+        if (freesQueued().fetch_sub(1) == 1)
             fs::giveBackFreedHeap();
     });
 }

@@ -25,8 +25,8 @@ void setUpHeap(char **argv);
 // Gives the room of freed blocks back to the system. glibc keeps it
 // resident until a block of that size is asked for again, and the small
 // blocks of a table freed by another thread (a plan's names and folders) in
-// that thread's own part of the heap: after the preview's plan of a million
-// entries, up to 117 MB.
+// that thread's own part of the heap, which is given back only from its
+// top: after the preview's plan of a million entries, once about 60 MB.
 void giveBackFreedHeap();
 
 } // namespace fs
