@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -186,6 +187,7 @@ struct PassFigures
     double bareRunA = 0, bareRunAChecked = 0, bareRunB = 0, bareRunBChecked = 0;
     double bareRenames = 0, bareRenamesChecked = 0, bareRenamesJournaled = 0, timerRenames = 0, perl = 0, mmv = 0;
     double tree = 0, bareTree = 0, treeGap = 0;
+    double typeToSelect = 0; // a key that no name in the result tree begins with
 };
 
 // The pass whose `value` is the median of all passes: a figure and the times
@@ -371,6 +373,11 @@ int main(int argc, char **argv)
         const double treePaint = peaks.ofQuillet([&] { return timed([&] { lists(w).resultList()->repaint(); }); });
         f.tree = tree.ms + treePaint;
         f.treeGap = std::max(tree.worstGapMs, treePaint);
+        // Type-to-select looks at every row when nothing matches.
+        f.typeToSelect = timed([&] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
+            QApplication::sendEvent(lists(w).resultList(), &key);
+        });
         sayMemory("the tree read again");
 
         // Run (c): the same as (b), then numbered again in each folder.
@@ -494,6 +501,8 @@ int main(int argc, char **argv)
         report.set(QStringLiteral("Worst event-loop gap while the result tree is read, shown and painted"),
                    QStringLiteral("≤ 50 ms"), column,
                    bench::msText(median([](const PassFigures &p) { return p.treeGap; })));
+        report.set(QStringLiteral("Type-to-select in the result tree, a key no name begins with"), QStringLiteral("≤ 50 ms"),
+                   column, bench::msText(median([](const PassFigures &p) { return p.typeToSelect; })));
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("–"),
                    column, QString::number(peaks.wholeMb(), 'f', 0) + QStringLiteral(" MB"));
         report.set(QStringLiteral("Peak resident memory of Quillet's own work so far (the bare programs' left out)"),

@@ -114,6 +114,43 @@ private slots:
             QCOMPARE(fs::nameText(names[order[i]]), expected[i]);
     }
 
+    // Type-to-select reads only as much of each name as the typed text
+    // needs: the answer is the one the whole name's text gives, for names
+    // with characters outside the BMP, bytes that are not UTF-8, sequences
+    // cut short, and letters that fold to ASCII (the Kelvin sign, long s).
+    void namesBeginAsTheirTexts()
+    {
+        const QByteArray pieces[] = {"", "k", "S", "\xe2\x84\xaa", "\xc5\xbf", "\xef\xbc\xa1", "\xe3\x81\x82",
+                                     "\xe3\x81", "\xf0\x9f\x93\xb7", "\xf0\x9f", "\xff", "."};
+        std::vector<QByteArray> names;
+        for (const QByteArray &first : pieces) {
+            for (const QByteArray &second : pieces) {
+                for (const QByteArray &third : pieces)
+                    names.push_back(first + second + third);
+            }
+        }
+        std::vector<QString> starts{QStringLiteral("K"), QStringLiteral("s"), QStringLiteral("\u212a"),
+                                    QStringLiteral("KS."), QStringLiteral("\U0001F4F7")};
+        for (const QByteArray &name : names) {
+            const QString text = fs::nameText(name);
+            for (qsizetype length = 0; length <= text.size(); ++length) {
+                starts.push_back(text.left(length).toUpper());
+                starts.push_back(text.left(length).toLower());
+            }
+        }
+        int matched = 0;
+        for (const QByteArray &name : names) {
+            const QString text = fs::nameText(name);
+            for (const QString &start : starts) {
+                const bool expected = text.left(start.size()).compare(start, Qt::CaseInsensitive) == 0;
+                if (fs::nameBeginsWith(name, start) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromLatin1(name.toHex()), start)));
+                matched += expected;
+            }
+        }
+        QVERIFY(matched > 0);
+    }
+
     void countFormat_data()
     {
         QTest::addColumn<qint64>("value");

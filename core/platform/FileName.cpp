@@ -1,5 +1,7 @@
 #include "core/platform/FileName.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -202,6 +204,17 @@ QByteArray nameBytes(QStringView name)
     }
     bytes.truncate(out - begin);
     return bytes;
+}
+
+bool nameBeginsWith(QByteArrayView name, QStringView start)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
+    Utf16Units units(bytes, bytes + name.size());
+    QVarLengthArray<char16_t, 64> head;
+    char16_t unit = 0;
+    while (head.size() < start.size() && units.next(unit))
+        head.push_back(unit);
+    return head.size() == start.size() && QStringView(head.data(), head.size()).compare(start, Qt::CaseInsensitive) == 0;
 }
 
 bool nameBytesLess(QByteArrayView a, QByteArrayView b)

@@ -31,6 +31,11 @@ QByteArray nameBytes(QStringView name);
 // come before U+E000 to U+FFFF in UTF-16, and escaped bytes fall between.
 bool nameBytesLess(QByteArrayView a, QByteArrayView b);
 
+// Whether the text of the name with the bytes `name` begins with `start`,
+// letter case ignored, as QString compares them: only as much of the name
+// is made text as `start` needs.
+bool nameBeginsWith(QByteArrayView name, QStringView start);
+
 // Puts `order`, indexes of names, in the order nameBytesLess gives;
 // `bytesOf(i)` are the bytes of name i.
 void sortByNameBytes(std::vector<std::uint32_t> &order, const std::function<QByteArrayView(std::uint32_t)> &bytesOf);

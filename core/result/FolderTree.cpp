@@ -210,8 +210,14 @@ QString kiloText(std::int64_t bytes)
 
 QString FolderTree::nameOf(int index) const
 {
+    const QByteArrayView bytes = nameBytesOf(index);
+    return fs::nameText(bytes.data(), bytes.size());
+}
+
+QByteArrayView FolderTree::nameBytesOf(int index) const
+{
     const TreeNode &node = nodes[static_cast<size_t>(index)];
-    return fs::nameText(names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
+    return {names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize)};
 }
 
 void FolderTree::setName(int index, QByteArrayView bytes)

@@ -60,6 +60,8 @@ struct FolderTree
 
     // The name of node `index` as shown.
     QString nameOf(int index) const;
+    // The same as the file system's bytes.
+    QByteArrayView nameBytesOf(int index) const;
     // The node at `row` of the folder node `folder`.
     int childAt(int folder, int row) const
     {

@@ -376,6 +376,14 @@ QString RunEngine::resultText(int r, int column) const
     return m_results[static_cast<size_t>(r)].text(column, sourceOf(r));
 }
 
+int RunEngine::firstResultWhoseName(const std::function<bool(QStringView name)> &matches) const
+{
+    const std::lock_guard lock(m_resultsLock);
+    const auto found = std::find_if(m_results.begin(), m_results.end(),
+                                    [&](const ResultRow &row) { return matches(row.name); });
+    return found == m_results.end() ? -1 : static_cast<int>(found - m_results.begin());
+}
+
 void RunEngine::fail(const QString &name, const QString &reason)
 {
     m_failures.push_back({ownedCopy(name), reason});

@@ -4,7 +4,6 @@
 #include "core/run/ResultRow.h"
 #include "gui/models/ResultColumns.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -237,6 +236,13 @@ void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
 {
     m_folderIcon = folder;
     m_documentIcon = document;
+}
+
+int DirTreeModel::firstRowWhoseName(const std::function<bool(QByteArrayView name)> &matches) const
+{
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](int node) { return matches(m_tree.nameBytesOf(node)); });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
 int DirTreeModel::rowCount(const QModelIndex &parent) const

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 
+#include <functional>
 #include <vector>
 
 // The rows of the result list once a run is over: the tree of the folder as
@@ -47,6 +48,10 @@ public:
     // Takes an entry's row, and the rows below it, out of the list (not off
     // the disk); the root stays. Whether there was such a row.
     bool removeEntry(int row);
+
+    // The first row whose name, as the file system's bytes, `matches`; -1
+    // if none does.
+    int firstRowWhoseName(const std::function<bool(QByteArrayView name)> &matches) const;
 
     // The path of a row's entry; nothing for a plain file given as the root.
     QString pathOf(int row) const;

@@ -17,6 +17,11 @@ void ResultTableModel::resultsChanged(int first, int last)
     emit dataChanged(index(first, 0), index(last, ResultRow::ColumnCount - 1), {Qt::DisplayRole});
 }
 
+int ResultTableModel::firstRowWhoseName(const std::function<bool(QStringView name)> &matches) const
+{
+    return m_run ? m_run->firstResultWhoseName(matches) : -1;
+}
+
 int ResultTableModel::rowCount(const QModelIndex &parent) const
 {
     return m_run && !parent.isValid() ? m_run->resultCount() : 0;

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class RunEngine;
 
 // The rows of a run's result table, one for each entry the run keeps, in
@@ -17,6 +19,8 @@ public:
     void showResults(const RunEngine *run);
     // Rows first to last changed their names.
     void resultsChanged(int first, int last);
+    // The first row whose name `matches`, or -1.
+    int firstRowWhoseName(const std::function<bool(QStringView name)> &matches) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -202,18 +202,9 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
         FlatList::keyPressEvent(event);
         return;
     }
-    m_typed.add(key);
-
-    // The first row from the top whose name begins with the typed text.
-    clearSelection();
-    const int count = m_model->rowCount();
-    for (int row = 0; row < count; ++row) {
-        const QModelIndex name = m_model->index(row, 0);
-        if (m_typed.begins(name.data().toString())) {
-            setCurrentIndex(name);
-            break;
-        }
-    }
+    selectTypedRow(key, [&](const TypedPrefix &typed) {
+        return m_model->firstRowWhoseName([&](QByteArrayView name) { return typed.begins(name); });
+    });
     const QModelIndex selected = currentIndex();
     const bool removeKey = key == QLatin1String("\b") || key == QChar(127);
     if (removeKey && selected.isValid() && selectionModel()->isSelected(selected) && shouldRemoveItem

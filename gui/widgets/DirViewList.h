@@ -3,7 +3,6 @@
 #include "core/result/ExportText.h"
 #include "core/result/FolderTree.h"
 #include "gui/widgets/FlatList.h"
-#include "gui/widgets/TypedPrefix.h"
 
 #include <QElapsedTimer>
 
@@ -73,7 +72,6 @@ private:
 
     DirTreeModel *m_model;
     TreeRowDelegate *m_names;
-    TypedPrefix m_typed;
     QElapsedTimer sinceEventsRan;
     bool m_reading = false;
     quint64 m_generation = 0; // which scanDir or clearRows came last

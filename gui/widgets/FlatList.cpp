@@ -36,6 +36,16 @@ void FlatList::releaseRowRecords()
     setVerticalHeader(rows);
 }
 
+void FlatList::selectTypedRow(const QString &key,
+                              const std::function<int(const TypedPrefix &typed)> &firstRowBeginningWith)
+{
+    m_typed.add(key);
+    clearSelection();
+    const int row = firstRowBeginningWith(m_typed);
+    if (row >= 0)
+        setCurrentIndex(model()->index(row, 0));
+}
+
 QModelIndex FlatList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     switch (action) {

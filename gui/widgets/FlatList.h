@@ -1,6 +1,10 @@
 #pragma once
 
+#include "gui/widgets/TypedPrefix.h"
+
 #include <QTableView>
+
+#include <functional>
 
 // A list of rows one line high, in a table that looks and moves like a
 // list: no grid, no row headings, whole rows selected, and the keys move
@@ -21,6 +25,11 @@ public:
     void releaseRowRecords();
 
 protected:
+    // Type-to-select: adds the text of a key typed to what was typed and
+    // makes current the row `firstRowBeginningWith` finds for it, a linear
+    // search from the top; with no such row, none is selected.
+    void selectTypedRow(const QString &key, const std::function<int(const TypedPrefix &typed)> &firstRowBeginningWith);
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Scrolled to the end, the last rows show from the top of the list, a
     // whole row at the top, as everywhere else in the list.
@@ -30,4 +39,6 @@ protected:
 private:
     static void setUpRowHeadings(QHeaderView *rows);
     void keepWholeTopRow();
+
+    TypedPrefix m_typed;
 };

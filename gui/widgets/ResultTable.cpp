@@ -53,16 +53,9 @@ void ResultTable::keyPressEvent(QKeyEvent *event)
         FlatList::keyPressEvent(event);
         return;
     }
-    m_typed.add(key);
-    // The first row from the top whose name begins with the typed text.
-    clearSelection();
-    for (int row = 0; row < m_rows->rowCount(); ++row) {
-        const QModelIndex name = m_rows->index(row, 0);
-        if (m_typed.begins(name.data().toString())) {
-            setCurrentIndex(name);
-            break;
-        }
-    }
+    selectTypedRow(key, [&](const TypedPrefix &typed) {
+        return m_rows->firstRowWhoseName([&](QStringView name) { return typed.begins(name); });
+    });
     // Typed text is ours; control keys still reach the list.
     if (key.at(0).isPrint())
         event->accept();

@@ -2,7 +2,6 @@
 
 #include "core/result/ExportText.h"
 #include "gui/widgets/FlatList.h"
-#include "gui/widgets/TypedPrefix.h"
 
 #include <vector>
 
@@ -26,5 +25,4 @@ protected:
 
 private:
     ResultTableModel *m_rows;
-    TypedPrefix m_typed;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/FileName.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -20,10 +22,12 @@ public:
     }
 
     // Whether `name` begins with the text typed, whatever its case.
-    bool begins(const QString &name) const
+    bool begins(QStringView name) const
     {
         return name.left(m_text.size()).compare(m_text, Qt::CaseInsensitive) == 0;
     }
+    // The same for a name given as the file system's bytes.
+    bool begins(QByteArrayView name) const { return fs::nameBeginsWith(name, m_text); }
 
 private:
     QString m_text;
