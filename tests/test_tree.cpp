@@ -512,6 +512,14 @@ private slots:
         QTest::qWait(600);
         QTest::keyClick(&list, Qt::Key_Z);
         QVERIFY(list.selectionModel()->selectedIndexes().isEmpty());
+        // Only rows on show are found: a closed folder's entries are not.
+        QTest::qWait(600);
+        QTest::keyClick(&list, Qt::Key_C);
+        QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("config"));
+        list.collapse(1);
+        QTest::qWait(600);
+        QTest::keyClick(&list, Qt::Key_C);
+        QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("c.png"));
 
         // Backspace joins the typed text too, so it finds no row to remove.
         int asked = 0;

@@ -150,6 +150,11 @@ NameHead headOf(QByteArrayView name, std::uint32_t index)
     return head;
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+}
+
 bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -209,12 +214,23 @@ QByteArray nameBytes(QStringView name)
 bool nameBeginsWith(QByteArrayView name, QStringView start)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
-    Utf16Units units(bytes, bytes + name.size());
+    // ASCII against ASCII as it comes: most names begin in ASCII, and two
+    // ASCII characters fold to the same letter only as ASCII letters.
+    qsizetype ascii = 0;
+    for (; ascii < start.size() && ascii < name.size(); ++ascii) {
+        const char16_t typed = start[ascii].unicode();
+        if (typed >= 0x80 || bytes[ascii] >= 0x80)
+            break;
+        if (asciiLower(typed) != asciiLower(bytes[ascii]))
+            return false;
+    }
+    const QStringView rest = start.sliced(ascii);
+    Utf16Units units(bytes + ascii, bytes + name.size());
     QVarLengthArray<char16_t, 64> head;
     char16_t unit = 0;
-    while (head.size() < start.size() && units.next(unit))
+    while (head.size() < rest.size() && units.next(unit))
         head.push_back(unit);
-    return head.size() == start.size() && QStringView(head.data(), head.size()).compare(start, Qt::CaseInsensitive) == 0;
+    return head.size() == rest.size() && QStringView(head.data(), head.size()).compare(rest, Qt::CaseInsensitive) == 0;
 }
 
 bool nameBytesLess(QByteArrayView a, QByteArrayView b)
