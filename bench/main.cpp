@@ -9,6 +9,7 @@
 
 #include "gui/app/App.h"
 #include "gui/app/MenuBar.h"
+#include "gui/dialogs/ExportWindow.h"
 #include "bench/BareWork.h"
 #include "bench/Diagnostics.h"
 #include "bench/Fixture.h"
@@ -33,6 +34,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -188,6 +191,7 @@ struct PassFigures
     double bareRenames = 0, bareRenamesChecked = 0, bareRenamesJournaled = 0, timerRenames = 0, perl = 0, mmv = 0;
     double tree = 0, bareTree = 0, treeGap = 0;
     double typeToSelect = 0; // a key that no name in the result tree begins with
+    double exportNew = 0, exportOld = 0; // "書き出し" of each list, clicked to written
 };
 
 // The pass whose `value` is the median of all passes: a figure and the times
@@ -378,6 +382,17 @@ int main(int argc, char **argv)
             QKeyEvent key(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
             QApplication::sendEvent(lists(w).resultList(), &key);
         });
+        // Both lists written to the Desktop, as a user writes them.
+        const auto exportList = [&](int list) {
+            app->menuBar().exportAction->trigger();
+            ExportWindow *e = app->exportWindow();
+            e->listRadios[static_cast<size_t>(list)]->click();
+            const double ms = peaks.ofQuillet([&] { return timed([&] { e->buttons[1]->click(); }); });
+            check(desktop.cautions == cautionsBefore, QStringLiteral("the export failed"));
+            return ms;
+        };
+        f.exportOld = exportList(0);
+        f.exportNew = exportList(1);
         sayMemory("the tree read again");
 
         // Run (c): the same as (b), then numbered again in each folder.
@@ -503,6 +518,10 @@ int main(int argc, char **argv)
                    bench::msText(median([](const PassFigures &p) { return p.treeGap; })));
         report.set(QStringLiteral("Type-to-select in the result tree, a key no name begins with"), QStringLiteral("≤ 50 ms"),
                    column, bench::msText(median([](const PassFigures &p) { return p.typeToSelect; })));
+        report.set(QStringLiteral("Export of the old list / the new list (the tree), on the window's thread"),
+                   QStringLiteral("–"), column,
+                   bench::msText(median([](const PassFigures &p) { return p.exportOld; })) + QStringLiteral(" / ") +
+                       bench::msText(median([](const PassFigures &p) { return p.exportNew; })));
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("–"),
                    column, QString::number(peaks.wholeMb(), 'f', 0) + QStringLiteral(" MB"));
         report.set(QStringLiteral("Peak resident memory of Quillet's own work so far (the bare programs' left out)"),

@@ -4,6 +4,7 @@
 
 #include "gui/app/MenuBar.h"
 #include "core/platform/ShiftJis.h"
+#include "core/result/ExportText.h"
 #include "gui/dialogs/ExportWindow.h"
 #include "gui/widgets/DirViewList.h"
 
@@ -112,6 +113,22 @@ private slots:
         QVERIFY(runToEnd(w));
         write(true);
         QVERIFY(readFile(newList()).endsWith("\r[mixed]\r?.txt\r"));
+    }
+
+    // Long lists are made and encoded a part at a time: the bytes are those
+    // of the whole text, whatever falls at the joins.
+    void longListsAreTheBytesOfTheirWholeText()
+    {
+        const int count = 20000;
+        const auto nameAt = [](qsizetype row) { return QStringLiteral("写真%1😀한.jpg").arg(row); };
+        QString oldText;
+        QString newText = QStringLiteral("\r[ ]はフォルダを意味します。\r");
+        for (int row = 0; row < count; ++row) {
+            oldText += nameAt(row) + QLatin1Char('\r');
+            newText += row % 7 == 0 ? QStringLiteral("\r[") + nameAt(row) + QStringLiteral("]\r") : nameAt(row) + QLatin1Char('\r');
+        }
+        QCOMPARE(oldListBytes(count, nameAt), oldText.toUtf8());
+        QCOMPARE(newListBytes(count, [&](qsizetype row) { return ShownRow{nameAt(row), row % 7 == 0}; }), toShiftJis(newText));
     }
 
     void anUnwritableDesktopIsReported()

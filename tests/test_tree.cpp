@@ -5,6 +5,8 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/ShiftJis.h"
+#include "core/result/ExportText.h"
 #include "gui/models/DirTreeModel.h"
 #include "gui/widgets/DirViewList.h"
 
@@ -364,8 +366,8 @@ private slots:
         list.collapse(sub);
         writeFile(top + QStringLiteral("/sub/new.txt"), "n");
         list.expand(sub);
-        QCOMPARE(newListText(list.shownRows()),
-                 QStringLiteral("\r[ ]はフォルダを意味します。\r\r[exported]\r\r[sub]\ra.txt\rinner\rnew.txt\r"));
+        QCOMPARE(newListBytes(list.rows()->rowCount(), [&](qsizetype row) { return list.shownRow(static_cast<int>(row)); }),
+                 toShiftJis(QStringLiteral("\r[ ]はフォルダを意味します。\r\r[exported]\r\r[sub]\ra.txt\rinner\rnew.txt\r")));
     }
 
     // Reading a folder again lets events through; when one of them makes

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 
-#include <vector>
+#include <functional>
 
 // A row of the result list as the export sees it: its name and whether it
 // is a folder shown open.
@@ -13,9 +13,14 @@ struct ShownRow
     bool expanded = false;
 };
 
-// The old list: every name followed by CR.
-QString oldListText(const QStringList &names);
+// The lists are made text and encoded a few thousand lines at a time: a
+// million names never stand as one text beside the bytes written.
 
-// The new list: an empty line, the header, then every row; an open folder
-// stands in brackets after an empty line. Lines end with CR.
-QString newListText(const std::vector<ShownRow> &rows);
+// The old list in UTF-8: the name of each of `count` rows, `nameAt(row)`,
+// followed by CR.
+QByteArray oldListBytes(qsizetype count, const std::function<QString(qsizetype row)> &nameAt);
+
+// The new list in Shift_JIS: an empty line, the header, then each of
+// `count` rows, `rowAt(row)`; an open folder stands in brackets after an
+// empty line. Lines end with CR.
+QByteArray newListBytes(qsizetype count, const std::function<ShownRow(qsizetype row)> &rowAt);

@@ -3,7 +3,6 @@
 #include "gui/models/SourceListModel.h"
 #include "gui/platform/Desktop.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/ShiftJis.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Look.h"
 #include "gui/main/MainWindow.h"
@@ -51,12 +50,12 @@ void ExportWindow::writeList()
         + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
     QByteArray bytes;
     if (newList) {
-        bytes = toShiftJis(newListText(m_owner->resultList().shownRows()));
+        const ResultList &shown = m_owner->resultList();
+        bytes = newListBytes(shown.shownRowCount(), [&](qsizetype row) { return shown.shownRow(static_cast<int>(row)); });
     } else {
-        QStringList names;
-        for (const SourceRow &row : m_owner->sourceRows().rows())
-            names << row.name;
-        bytes = oldListText(names).toUtf8();
+        const SourceListModel::Rows &rows = m_owner->sourceRows().rows();
+        bytes = oldListBytes(static_cast<qsizetype>(rows.size()),
+                             [&](qsizetype row) { return rows[static_cast<size_t>(row)].name; });
     }
     FileResult written = fs::makeFolders(desktopFolder);
     if (written.ok)

@@ -110,14 +110,9 @@ void DirViewList::showTree(FolderTree tree, std::vector<int> rows)
     m_model->setTree(std::move(tree), std::move(rows));
 }
 
-std::vector<ShownRow> DirViewList::shownRows() const
+ShownRow DirViewList::shownRow(int row) const
 {
-    std::vector<ShownRow> rows;
-    const int count = m_model->rowCount();
-    rows.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row)
-        rows.push_back({m_model->index(row, 0).data().toString(), m_model->isOpen(row)});
-    return rows;
+    return {m_model->index(row, 0).data().toString(), m_model->isOpen(row)};
 }
 
 void DirViewList::expand(int row)

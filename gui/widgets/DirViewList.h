@@ -44,8 +44,8 @@ public:
     void collapse(int row);
     bool isExpanded(int row) const;
 
-    // Every row on show, top to bottom, with whether it is an open folder.
-    std::vector<ShownRow> shownRows() const;
+    // A row on show, with whether it is an open folder.
+    ShownRow shownRow(int row) const;
 
     // Asked, with the row's path, when Backspace or Delete is pressed on a
     // selected row; true removes the row from the list (not from the disk).

@@ -111,14 +111,14 @@ void ResultList::emptyTable()
         m_table->releaseRowRecords();
 }
 
-bool ResultList::hasRows() const
+int ResultList::shownRowCount() const
 {
-    return static_cast<QAbstractItemView *>(currentWidget())->model()->rowCount() > 0;
+    return static_cast<QAbstractItemView *>(currentWidget())->model()->rowCount();
 }
 
-std::vector<ShownRow> ResultList::shownRows() const
+ShownRow ResultList::shownRow(int row) const
 {
-    return currentWidget() == m_tree ? m_tree->shownRows() : m_table->shownRows();
+    return currentWidget() == m_tree ? m_tree->shownRow(row) : m_table->shownRow(row);
 }
 
 QList<QWidget *> ResultList::tabStops() const

@@ -42,9 +42,11 @@ public:
     void clearRows();
 
     // Whether any row is on show.
-    bool hasRows() const;
-    // Every row on show, top to bottom, with whether it is an open folder.
-    std::vector<ShownRow> shownRows() const;
+    bool hasRows() const { return shownRowCount() > 0; }
+    // The rows on show, top to bottom, each with whether it is an open
+    // folder.
+    int shownRowCount() const;
+    ShownRow shownRow(int row) const;
     // The places Tab stops at, in order.
     QList<QWidget *> tabStops() const;
 

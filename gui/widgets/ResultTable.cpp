@@ -36,13 +36,9 @@ ResultTable::ResultTable(QWidget *parent) : FlatList(parent), m_rows(new ResultT
     setItemDelegate(new IndentedNames(style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this), this));
 }
 
-std::vector<ShownRow> ResultTable::shownRows() const
+ShownRow ResultTable::shownRow(int row) const
 {
-    std::vector<ShownRow> rows;
-    rows.reserve(static_cast<size_t>(m_rows->rowCount()));
-    for (int row = 0; row < m_rows->rowCount(); ++row)
-        rows.push_back({m_rows->index(row, 0).data().toString(), false});
-    return rows;
+    return {m_rows->index(row, 0).data().toString(), false};
 }
 
 void ResultTable::keyPressEvent(QKeyEvent *event)

@@ -17,8 +17,8 @@ public:
     explicit ResultTable(QWidget *parent);
 
     ResultTableModel *rows() const { return m_rows; }
-    // Every row's name, top to bottom.
-    std::vector<ShownRow> shownRows() const;
+    // A row's name as the export sees it.
+    ShownRow shownRow(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
