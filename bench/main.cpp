@@ -191,7 +191,7 @@ struct PassFigures
     double bareRenames = 0, bareRenamesChecked = 0, bareRenamesJournaled = 0, timerRenames = 0, perl = 0, mmv = 0;
     double tree = 0, bareTree = 0, treeGap = 0;
     double typeToSelect = 0; // a key that no name in the result tree begins with
-    double exportNew = 0, exportOld = 0; // "書き出し" of each list, clicked to written
+    bench::Watched exportNew, exportOld; // "書き出し" of each list, clicked to written
 };
 
 // The pass whose `value` is the median of all passes: a figure and the times
@@ -387,9 +387,14 @@ int main(int argc, char **argv)
             app->menuBar().exportAction->trigger();
             ExportWindow *e = app->exportWindow();
             e->listRadios[static_cast<size_t>(list)]->click();
-            const double ms = peaks.ofQuillet([&] { return timed([&] { e->buttons[1]->click(); }); });
+            bool written = false;
+            const QMetaObject::Connection done =
+                QObject::connect(e, &ExportWindow::listWritten, [&] { written = true; });
+            const bench::Watched watched = peaks.ofQuillet(
+                [&] { return bench::watchLoop([&] { e->buttons[1]->click(); }, [&] { return written; }); });
+            QObject::disconnect(done);
             check(desktop.cautions == cautionsBefore, QStringLiteral("the export failed"));
-            return ms;
+            return watched;
         };
         f.exportOld = exportList(0);
         f.exportNew = exportList(1);
@@ -518,10 +523,14 @@ int main(int argc, char **argv)
                    bench::msText(median([](const PassFigures &p) { return p.treeGap; })));
         report.set(QStringLiteral("Type-to-select in the result tree, a key no name begins with"), QStringLiteral("≤ 50 ms"),
                    column, bench::msText(median([](const PassFigures &p) { return p.typeToSelect; })));
-        report.set(QStringLiteral("Export of the old list / the new list (the tree), on the window's thread"),
+        report.set(QStringLiteral("Export of the old list / the new list (the tree), clicked to written"),
                    QStringLiteral("–"), column,
-                   bench::msText(median([](const PassFigures &p) { return p.exportOld; })) + QStringLiteral(" / ") +
-                       bench::msText(median([](const PassFigures &p) { return p.exportNew; })));
+                   bench::msText(median([](const PassFigures &p) { return p.exportOld.ms; })) + QStringLiteral(" / ") +
+                       bench::msText(median([](const PassFigures &p) { return p.exportNew.ms; })));
+        report.set(QStringLiteral("Worst event-loop gap while a list is exported"), QStringLiteral("≤ 50 ms"), column,
+                   bench::msText(median([](const PassFigures &p) {
+                       return std::max(p.exportOld.worstGapMs, p.exportNew.worstGapMs);
+                   })));
         report.set(QStringLiteral("Peak resident memory of the whole process so far"), QStringLiteral("–"),
                    column, QString::number(peaks.wholeMb(), 'f', 0) + QStringLiteral(" MB"));
         report.set(QStringLiteral("Peak resident memory of Quillet's own work so far (the bare programs' left out)"),

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 using namespace testing;
@@ -37,6 +38,16 @@ class ExportTest : public QObject
 
     void takeIn(const QString &folder) { testing::takeIn(m_app, m_desktop, folder); }
 
+    // Clicks "書き出し" and waits until the list is written or the caution
+    // that it could not be is shown.
+    static void clickWrite(ExportWindow *e)
+    {
+        QSignalSpy written(e, &ExportWindow::listWritten);
+        QTest::mouseClick(e->buttons[1], Qt::LeftButton);
+        QVERIFY(!e->isVisible());
+        QVERIFY(written.wait());
+    }
+
     // Writes the chosen list with "書き出し".
     void write(bool newNames)
     {
@@ -44,8 +55,7 @@ class ExportTest : public QObject
         QVERIFY(e->isVisible());
         if (newNames)
             e->listRadios[1]->click();
-        QTest::mouseClick(e->buttons[1], Qt::LeftButton);
-        QVERIFY(!e->isVisible());
+        clickWrite(e);
     }
 
 private slots:
@@ -67,7 +77,7 @@ private slots:
         QVERIFY(e->listRadios[0]->isChecked());
         QVERIFY(!e->listRadios[0]->isEnabled());
         QVERIFY(!e->listRadios[1]->isEnabled());
-        QTest::mouseClick(e->buttons[1], Qt::LeftButton);
+        clickWrite(e);
         QCOMPARE(readFile(oldList()), QByteArray());
         QVERIFY(QFileInfo::exists(oldList()));
     }
@@ -128,7 +138,8 @@ private slots:
             newText += row % 7 == 0 ? QStringLiteral("\r[") + nameAt(row) + QStringLiteral("]\r") : nameAt(row) + QLatin1Char('\r');
         }
         QCOMPARE(oldListBytes(count, nameAt), oldText.toUtf8());
-        QCOMPARE(newListBytes(count, [&](qsizetype row) { return ShownRow{nameAt(row), row % 7 == 0}; }), toShiftJis(newText));
+        QCOMPARE(newListBytes({count, [&](qsizetype row) { return ShownRow{nameAt(row), row % 7 == 0}; }}),
+                 toShiftJis(newText));
     }
 
     void anUnwritableDesktopIsReported()
@@ -173,11 +184,15 @@ private slots:
     }
 
     // Every window has one owner: ending the program after the export
-    // dialog was used frees each window once.
+    // dialog was used frees each window once. A list asked for just before
+    // is written all the same.
     void quittingAfterTheExportDialogWasUsed()
     {
-        QVERIFY(m_app->exportWindow());
+        QFile::remove(oldList());
+        ExportWindow *e = openExport();
+        QTest::mouseClick(e->buttons[1], Qt::LeftButton);
         delete m_app;
+        QVERIFY(QFileInfo::exists(oldList()));
         m_app = nullptr;
         w = nullptr;
     }

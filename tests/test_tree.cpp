@@ -366,7 +366,7 @@ private slots:
         list.collapse(sub);
         writeFile(top + QStringLiteral("/sub/new.txt"), "n");
         list.expand(sub);
-        QCOMPARE(newListBytes(list.rows()->rowCount(), [&](qsizetype row) { return list.shownRow(static_cast<int>(row)); }),
+        QCOMPARE(newListBytes(list.rows()->shownRowsNow()),
                  toShiftJis(QStringLiteral("\r[ ]はフォルダを意味します。\r\r[exported]\r\r[sub]\ra.txt\rinner\rnew.txt\r")));
     }
 

@@ -35,12 +35,12 @@ QByteArray oldListBytes(qsizetype count, const std::function<QString(qsizetype r
         [](const QString &text) { return text.toUtf8(); });
 }
 
-QByteArray newListBytes(qsizetype count, const std::function<ShownRow(qsizetype row)> &rowAt)
+QByteArray newListBytes(const ShownRows &rows)
 {
     return encodedLines(
-        count, QStringLiteral("\r[ ]はフォルダを意味します。\r"),
+        rows.count, QStringLiteral("\r[ ]はフォルダを意味します。\r"),
         [&](qsizetype row, QString &text) {
-            const ShownRow shown = rowAt(row);
+            const ShownRow shown = rows.rowAt(row);
             if (shown.expanded)
                 text += QStringLiteral("\r[") + shown.name + QStringLiteral("]\r");
             else

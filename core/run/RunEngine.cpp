@@ -376,6 +376,16 @@ QString RunEngine::resultText(int r, int column) const
     return m_results[static_cast<size_t>(r)].text(column, sourceOf(r));
 }
 
+std::vector<QString> RunEngine::resultNames() const
+{
+    const std::lock_guard lock(m_resultsLock);
+    std::vector<QString> names;
+    names.reserve(m_results.size());
+    for (const ResultRow &row : m_results)
+        names.push_back(row.name);
+    return names;
+}
+
 int RunEngine::firstResultWhoseName(const std::function<bool(QStringView name)> &matches) const
 {
     const std::lock_guard lock(m_resultsLock);

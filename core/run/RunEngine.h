@@ -85,6 +85,8 @@ public:
     // are now: for any thread, while items are being done.
     int resultCount() const;
     QString resultText(int r, int column) const;
+    // Every result row's name as it is now: for any thread.
+    std::vector<QString> resultNames() const;
     // The first result row whose name `matches`, or -1: for any thread.
     int firstResultWhoseName(const std::function<bool(QStringView name)> &matches) const;
     // The source rows the results refer to.

@@ -33,6 +33,7 @@ ExportWindow::ExportWindow(MainWindow *owner)
     buttons[1] = controls::dialogButton(this, QStringLiteral("書き出し"), QRect(274, 83, 80, 20));
     connect(buttons[0], &QPushButton::clicked, this, &ExportWindow::cancel);
     connect(buttons[1], &QPushButton::clicked, this, &ExportWindow::writeList);
+    m_writer.setMaxThreadCount(1);
 }
 
 void ExportWindow::prepare()
@@ -48,24 +49,33 @@ void ExportWindow::writeList()
     const QString desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString file = desktopFolder
         + (newList ? QStringLiteral("/ファイルリスト(新).text") : QStringLiteral("/ファイルリスト(旧).text"));
-    QByteArray bytes;
+    // The rows as shown now: the lists may change while the file is written.
+    std::function<QByteArray()> listBytes;
     if (newList) {
-        const ResultList &shown = m_owner->resultList();
-        bytes = newListBytes(shown.shownRowCount(), [&](qsizetype row) { return shown.shownRow(static_cast<int>(row)); });
+        listBytes = [rows = m_owner->resultList().shownRowsNow()] { return newListBytes(rows); };
     } else {
-        const SourceListModel::Rows &rows = m_owner->sourceRows().rows();
-        bytes = oldListBytes(static_cast<qsizetype>(rows.size()),
-                             [&](qsizetype row) { return rows[static_cast<size_t>(row)].name; });
-    }
-    FileResult written = fs::makeFolders(desktopFolder);
-    if (written.ok)
-        written = fs::writeFileAtomically(file, bytes);
-    if (!written.ok) {
-        desktop().beep();
-        desktop().caution(this, QStringLiteral("ファイル名を書き出せませんでした。"),
-                          file + QLatin1Char('\n') + written.reason, QString());
+        listBytes = [rows = m_owner->sourceRows().sharedRows()] {
+            return oldListBytes(static_cast<qsizetype>(rows->size()),
+                                [&](qsizetype row) { return (*rows)[static_cast<size_t>(row)].name; });
+        };
     }
     hide();
+    m_writer.start([this, desktopFolder, file, listBytes = std::move(listBytes)] {
+        FileResult written = fs::makeFolders(desktopFolder);
+        if (written.ok)
+            written = fs::writeFileAtomically(file, listBytes());
+        QMetaObject::invokeMethod(this, [this, file, written] { reportWritten(file, written); }, Qt::QueuedConnection);
+    });
+}
+
+void ExportWindow::reportWritten(const QString &file, const FileResult &written)
+{
+    if (!written.ok) {
+        desktop().beep();
+        desktop().caution(m_owner, QStringLiteral("ファイル名を書き出せませんでした。"),
+                          file + QLatin1Char('\n') + written.reason, QString());
+    }
+    emit listWritten();
 }
 
 void ExportWindow::cancel()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/platform/FileResult.h"
+
 #include <QDialog>
+#include <QThreadPool>
 
 #include <array>
 
@@ -20,9 +23,14 @@ public:
 
     // Selects the old list and enables each list that has rows.
     void prepare();
-    // "書き出し": writes the chosen list, then hides; "キャンセル" only hides.
+    // "書き出し": hides and writes the chosen list, as it is now, on a thread
+    // of its own; "キャンセル" only hides.
     void writeList();
     void cancel();
+
+signals:
+    // A list was written, or the caution that it could not be is shown.
+    void listWritten();
 
 public slots:
     // Return and Escape press neither button.
@@ -32,5 +40,11 @@ protected:
     void showEvent(QShowEvent *) override;
 
 private:
+    void reportWritten(const QString &file, const FileResult &written);
+
     MainWindow *m_owner;
+    // One list written at a time, away from the window's thread: a million
+    // names take most of a second to make, encode and sync to the disk.
+    // Waited for when the dialog goes, so a list asked for is written.
+    QThreadPool m_writer;
 };

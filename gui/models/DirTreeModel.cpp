@@ -1,10 +1,12 @@
 #include "gui/models/DirTreeModel.h"
 
+#include "core/platform/FileName.h"
 #include "core/platform/FreeInBackground.h"
 #include "core/run/ResultRow.h"
 #include "gui/models/ResultColumns.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -236,6 +238,28 @@ void DirTreeModel::setIcons(const QPixmap &folder, const QPixmap &document)
 {
     m_folderIcon = folder;
     m_documentIcon = document;
+}
+
+ShownRows DirTreeModel::shownRowsNow() const
+{
+    struct Line
+    {
+        std::uint64_t nameAt;
+        std::uint32_t nameSize;
+        bool open;
+    };
+    auto lines = std::make_shared<std::vector<Line>>();
+    lines->reserve(m_rows.size());
+    for (int row = 0; row < rowCount(); ++row) {
+        const TreeNode &node = nodeOf(row);
+        lines->push_back({node.nameAt, static_cast<std::uint32_t>(node.nameSize), isOpen(row)});
+    }
+    // The names are shared with the tree until it changes them.
+    return {static_cast<qsizetype>(lines->size()), [names = m_tree.names, lines](qsizetype row) {
+                const Line &line = (*lines)[static_cast<size_t>(row)];
+                return ShownRow{fs::nameText(names.constData() + line.nameAt, static_cast<qsizetype>(line.nameSize)),
+                                line.open};
+            }};
 }
 
 int DirTreeModel::firstRowWhoseName(const std::function<bool(QByteArrayView name)> &matches) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result/ExportText.h"
 #include "core/result/FolderTree.h"
 
 #include <QAbstractTableModel>
@@ -48,6 +49,10 @@ public:
     // Takes an entry's row, and the rows below it, out of the list (not off
     // the disk); the root stays. Whether there was such a row.
     bool removeEntry(int row);
+
+    // The rows on show as they are now, each with whether it is an open
+    // folder, to be read on any thread.
+    ShownRows shownRowsNow() const;
 
     // The first row whose name, as the file system's bytes, `matches`; -1
     // if none does.

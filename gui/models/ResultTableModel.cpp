@@ -3,6 +3,8 @@
 #include "core/run/RunEngine.h"
 #include "gui/models/ResultColumns.h"
 
+#include <memory>
+
 ResultTableModel::ResultTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ResultTableModel::showResults(const RunEngine *run)
@@ -15,6 +17,15 @@ void ResultTableModel::showResults(const RunEngine *run)
 void ResultTableModel::resultsChanged(int first, int last)
 {
     emit dataChanged(index(first, 0), index(last, ResultRow::ColumnCount - 1), {Qt::DisplayRole});
+}
+
+ShownRows ResultTableModel::shownRowsNow() const
+{
+    if (!m_run)
+        return {};
+    auto names = std::make_shared<const std::vector<QString>>(m_run->resultNames());
+    return {static_cast<qsizetype>(names->size()),
+            [names](qsizetype row) { return ShownRow{(*names)[static_cast<size_t>(row)], false}; }};
 }
 
 int ResultTableModel::firstRowWhoseName(const std::function<bool(QStringView name)> &matches) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result/ExportText.h"
+
 #include <QAbstractTableModel>
 
 #include <functional>
@@ -19,6 +21,8 @@ public:
     void showResults(const RunEngine *run);
     // Rows first to last changed their names.
     void resultsChanged(int first, int last);
+    // The rows as they are now, to be read on any thread.
+    ShownRows shownRowsNow() const;
     // The first row whose name `matches`, or -1.
     int firstRowWhoseName(const std::function<bool(QStringView name)> &matches) const;
 

@@ -110,11 +110,6 @@ void DirViewList::showTree(FolderTree tree, std::vector<int> rows)
     m_model->setTree(std::move(tree), std::move(rows));
 }
 
-ShownRow DirViewList::shownRow(int row) const
-{
-    return {m_model->index(row, 0).data().toString(), m_model->isOpen(row)};
-}
-
 void DirViewList::expand(int row)
 {
     // A folder opened again is read afresh, marked busy while it is read.

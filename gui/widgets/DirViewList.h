@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/result/ExportText.h"
 #include "core/result/FolderTree.h"
 #include "gui/widgets/FlatList.h"
 
@@ -43,9 +42,6 @@ public:
     // Hides the rows below a folder's row.
     void collapse(int row);
     bool isExpanded(int row) const;
-
-    // A row on show, with whether it is an open folder.
-    ShownRow shownRow(int row) const;
 
     // Asked, with the row's path, when Backspace or Delete is pressed on a
     // selected row; true removes the row from the list (not from the disk).

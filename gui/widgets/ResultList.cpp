@@ -1,5 +1,6 @@
 #include "gui/widgets/ResultList.h"
 
+#include "gui/models/DirTreeModel.h"
 #include "gui/models/ResultTableModel.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/DirViewList.h"
@@ -111,14 +112,14 @@ void ResultList::emptyTable()
         m_table->releaseRowRecords();
 }
 
-int ResultList::shownRowCount() const
+bool ResultList::hasRows() const
 {
-    return static_cast<QAbstractItemView *>(currentWidget())->model()->rowCount();
+    return static_cast<QAbstractItemView *>(currentWidget())->model()->rowCount() > 0;
 }
 
-ShownRow ResultList::shownRow(int row) const
+ShownRows ResultList::shownRowsNow() const
 {
-    return currentWidget() == m_tree ? m_tree->shownRow(row) : m_table->shownRow(row);
+    return currentWidget() == m_tree ? m_tree->rows()->shownRowsNow() : m_table->rows()->shownRowsNow();
 }
 
 QList<QWidget *> ResultList::tabStops() const

@@ -4,8 +4,6 @@
 
 #include <QStackedWidget>
 
-#include <vector>
-
 class DirViewList;
 class QAbstractItemView;
 class ResultTable;
@@ -42,11 +40,10 @@ public:
     void clearRows();
 
     // Whether any row is on show.
-    bool hasRows() const { return shownRowCount() > 0; }
-    // The rows on show, top to bottom, each with whether it is an open
-    // folder.
-    int shownRowCount() const;
-    ShownRow shownRow(int row) const;
+    bool hasRows() const;
+    // The rows on show as they are now, top to bottom, each with whether it
+    // is an open folder: for a thread that writes them.
+    ShownRows shownRowsNow() const;
     // The places Tab stops at, in order.
     QList<QWidget *> tabStops() const;
 

@@ -36,11 +36,6 @@ ResultTable::ResultTable(QWidget *parent) : FlatList(parent), m_rows(new ResultT
     setItemDelegate(new IndentedNames(style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this), this));
 }
 
-ShownRow ResultTable::shownRow(int row) const
-{
-    return {m_rows->index(row, 0).data().toString(), false};
-}
-
 void ResultTable::keyPressEvent(QKeyEvent *event)
 {
     // Keys without text (arrows, page keys) go straight to the list.

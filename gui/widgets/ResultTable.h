@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/result/ExportText.h"
 #include "gui/widgets/FlatList.h"
-
-#include <vector>
 
 class ResultTableModel;
 
@@ -17,8 +14,6 @@ public:
     explicit ResultTable(QWidget *parent);
 
     ResultTableModel *rows() const { return m_rows; }
-    // A row's name as the export sees it.
-    ShownRow shownRow(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
