@@ -5,6 +5,7 @@
 
 #include "core/job/FolderIntake.h"
 #include "core/journal/RunJournal.h"
+#include "core/journal/UndoJournal.h"
 #include "core/run/RunEngine.h"
 #include "core/run/RunSteps.h"
 
@@ -192,6 +193,20 @@ inline RunJournal journalFor(const QString &folder, const FolderIntake &intake)
     FileResult started;
     RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, started);
     [&] { QVERIFY2(started.ok, qPrintable(started.reason)); }();
+    return journal;
+}
+
+// The journal `path`, opened for undo and checked whole (however the check
+// went: checked() says).
+inline std::unique_ptr<UndoJournal> checkedJournal(const QString &path)
+{
+    FileResult opened;
+    std::unique_ptr<UndoJournal> journal = UndoJournal::open(path, opened);
+    [&] { QVERIFY2(journal, qPrintable(opened.reason)); }();
+    if (journal) {
+        while (!journal->checkFor(std::chrono::hours(1))) {
+        }
+    }
     return journal;
 }
 

@@ -5,6 +5,7 @@
 #include "CoreTestSupport.h"
 
 #include "core/journal/JournalReader.h"
+#include "core/journal/UndoJournal.h"
 #include "core/run/RunUndo.h"
 
 #include <QMap>
@@ -77,21 +78,18 @@ void makeRawFile(const QString &folder, const QByteArray &name, const QByteArray
 // Undoes the newest run that is not undone yet; its failures.
 std::vector<Failure> undoLatest()
 {
-    std::optional<RecordedRun> latest = latestRunToUndo(journalFolder());
-    [&] { QVERIFY(latest.has_value()); }();
+    const std::optional<FoundRun> latest = runToUndo(journalFolder());
+    [&] { QVERIFY(latest && latest->isReadable()); }();
     if (!latest)
         return {};
-    RecordedRun run;
-    const FileResult read = readJournal(latest->journalPath, JournalDetail::Changes, run);
-    [&] { QVERIFY2(read.ok, qPrintable(read.reason)); }();
     FileResult opened;
-    const std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(run), opened);
+    const std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(latest->run.journalPath), opened);
     [&] { QVERIFY2(undo, qPrintable(opened.reason)); }();
     if (!undo)
         return {};
     while (!undo->finished())
         undo->undoFor(std::chrono::milliseconds(1));
-    [&] { QVERIFY(undo->markUndone().ok); }();
+    [&] { QVERIFY(undo->recordOutcome().ok); }();
     return undo->failures();
 }
 
@@ -188,7 +186,7 @@ private slots:
         const std::vector<Failure> failures = undoLatest();
         QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
         QCOMPARE(treeOf(folder), before);
-        QVERIFY(!latestRunToUndo(journalFolder()));
+        QVERIFY(!runToUndo(journalFolder()));
     }
 
     // Names that are not UTF-8 come back byte for byte, from a rename, a
@@ -243,17 +241,18 @@ private slots:
             int status = 0;
             QCOMPARE(waitpid(child, &status, 0), child);
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            const std::optional<RecordedRun> cut = interruptedRun(journalFolder());
+            const std::optional<FoundRun> cut = runCutShort(journalFolder());
+            QVERIFY(!cut || cut->isReadable());
             if (treeOf(folder) == before) {
-                QVERIFY(!cut || cut->folderPath == folder);
+                QVERIFY(!cut || cut->run.folderPath == folder);
                 if (!cut)
                     continue;
             }
-            QVERIFY2(cut && cut->folderPath == folder, qPrintable(QString::number(killAt)));
+            QVERIFY2(cut && cut->run.folderPath == folder, qPrintable(QString::number(killAt)));
             const std::vector<Failure> failures = undoLatest();
             QVERIFY2(failures.empty(), qPrintable(QString::number(killAt) + ": " + failedNames(failures).join(' ')));
             QVERIFY2(treeOf(folder) == before, qPrintable(QString::number(killAt)));
-            QVERIFY(!interruptedRun(journalFolder()));
+            QVERIFY(!runCutShort(journalFolder()));
         }
     }
 
@@ -301,10 +300,8 @@ private slots:
         QVERIFY(run(folder, renumbered()).empty());
         QVERIFY(QDir().rename(folder, folder + QStringLiteral("-moved")));
         makeFolder(folder, {{"p1.jpg", "x"}});
-        RecordedRun recorded;
-        QVERIFY(readJournal(latestRunToUndo(journalFolder())->journalPath, JournalDetail::Changes, recorded).ok);
         FileResult opened;
-        QVERIFY(!RunUndo::open(std::move(recorded), opened));
+        QVERIFY(!RunUndo::open(checkedJournal(runToUndo(journalFolder())->run.journalPath), opened));
         QCOMPARE(opened.reason, QStringLiteral("処理の後に別のフォルダに置き換えられています"));
         QCOMPARE(listing(folder), (QStringList{"p1.jpg"}));
     }
@@ -321,11 +318,13 @@ private slots:
         QVERIFY(run(folder, again).empty());
         QVERIFY(run(folder, RunSettings()).empty());
         QCOMPARE(listing(folder), (QStringList{"q1.jpg", "q2.jpg"}));
+        // Runs that ended are no runs cut short.
+        QVERIFY(!runCutShort(journalFolder()));
         QVERIFY(undoLatest().empty());
         QCOMPARE(listing(folder), (QStringList{"p1.jpg", "p2.jpg"}));
         QVERIFY(undoLatest().empty());
         QCOMPARE(treeOf(folder), before);
-        QVERIFY(!latestRunToUndo(journalFolder()));
+        QVERIFY(!runToUndo(journalFolder()));
     }
 
     // A journal longer than what a summary reads: how it ended comes from
@@ -343,27 +342,47 @@ private slots:
                         .ok);
         QVERIFY(journal.stepEnded(1).ok);
         QVERIFY(journal.stepEnded(2).ok);
-        RecordedRun run;
-        QVERIFY(readJournal(path, JournalDetail::Summary, run).ok);
-        QCOMPARE(run.folderPath, folder);
-        QCOMPARE(run.folder, (FileId{1, 2}));
-        QVERIFY(run.hasChanges && !run.ended && !run.undone);
-        QCOMPARE(run.lastStepEnded, 2);
-        QVERIFY(run.changes.empty());
-        QCOMPARE(interruptedRun(journalFolder())->journalPath, path);
+        QVERIFY(journal.syncResult().ok);
+        // Held while the run goes on.
+        QCOMPARE(readSummary(path).state, FoundRun::State::InUse);
+        QVERIFY(!runCutShort(journalFolder()));
 
         QVERIFY(journal.finish(QStringLiteral("completed")).ok);
-        QVERIFY(RunJournal::closeForUndo(path, UndoMark::Undone).ok);
+        QVERIFY(journal.syncResult().ok);
+        FoundRun found = readSummary(path);
+        QVERIFY(found.isReadable());
+        const RecordedRun &run = found.run;
+        QCOMPARE(run.folderPath, folder);
+        QCOMPARE(run.folder, (FileId{1, 2}));
+        QVERIFY(run.hasChanges && run.ended && !run.undone);
+        QCOMPARE(run.lastStepEnded, 2);
+        QVERIFY(!runCutShort(journalFolder()));
+
+        // A last line cut short, as a power cut leaves it, is left out; the
+        // mark added after it is a line of its own.
         QFile file(path);
         QVERIFY(file.open(QIODevice::Append));
         file.write("rename - a b");
         file.close();
-        QVERIFY(readJournal(path, JournalDetail::Changes, run).ok);
-        QVERIFY(run.ended && run.undone);
-        QCOMPARE(int(run.changes.size()), 3000);
-        QCOMPARE(run.changes.back().name, QStringLiteral("photo 2999.jpg"));
-        QCOMPARE(run.changes.back().target, QStringLiteral("p2999.jpg"));
-        QVERIFY(!interruptedRun(journalFolder()));
+        std::unique_ptr<UndoJournal> checked = checkedJournal(path);
+        QVERIFY2(checked->checked().ok, qPrintable(checked->checked().reason));
+        QCOMPARE(checked->changeCount(), 3000);
+        RecordedChange last;
+        QVERIFY(checked->change(2999, last).ok);
+        QCOMPARE(last.name, QStringLiteral("photo 2999.jpg"));
+        QCOMPARE(last.target, QStringLiteral("p2999.jpg"));
+        RecordedChange first;
+        QVERIFY(checked->change(0, first).ok);
+        QCOMPARE(first.name, QStringLiteral("photo 0.jpg"));
+        QVERIFY(checked->mark(UndoMark::Undone).ok);
+        checked.reset();
+        const QList<QByteArray> lines = readFile(path).split('\n');
+        QCOMPARE(lines.mid(lines.size() - 3, 2).constFirst(), QByteArray("end completed"));
+        QVERIFY(lines[lines.size() - 2].startsWith("undone "));
+        QVERIFY(lines.constLast().isEmpty());
+        found = readSummary(path);
+        QVERIFY(found.isReadable() && found.run.undone);
+        QVERIFY(!runToUndo(journalFolder()));
     }
 };
 

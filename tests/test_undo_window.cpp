@@ -56,6 +56,13 @@ class UndoWindowTest : public QObject
         QVERIFY(w);
     }
 
+    // Waits until the window has asked `count` questions and is idle again.
+    bool waitForQuestions(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return m_desktop.confirmations.size() >= count && !w->runInProgress(); }, 20000)
+               && m_desktop.confirmations.size() == count;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -196,7 +203,7 @@ private slots:
 
         m_desktop.answers = {false};
         restart();
-        QCOMPARE(m_desktop.confirmations.size(), 1);
+        QVERIFY(waitForQuestions(1));
         const FakeDesktop::Asked asked = m_desktop.confirmations.constFirst();
         QCOMPARE(asked.message, QStringLiteral("前回の変更仕分処理は完了していません。"));
         QVERIFY(asked.explanation.contains(folder));
@@ -209,7 +216,7 @@ private slots:
         m_desktop.confirmations.clear();
         m_desktop.answers = {true};
         restart();
-        QCOMPARE(m_desktop.confirmations.size(), 1);
+        QVERIFY(waitForQuestions(1));
         QVERIFY(QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000) && waitForIntake(w));
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
         QCOMPARE(w->takenFolder(), folder);

@@ -12,10 +12,19 @@
 
 namespace journal {
 
+// No journal is read beyond this size: far above what a run of millions of
+// entries writes (about 100 bytes a change, at most five changes an entry).
+inline constexpr qint64 largestJournal = qint64(2) << 30;
+// A longer line is not one a journal writes (three names of 255 bytes,
+// percent-encoded, take under 2.5 KiB).
+inline constexpr qsizetype longestLine = 64 * 1024;
+
 // The first line of every journal.
 inline constexpr char header[] = "quillet-journal 1";
 // The last line, once the run has left the runs to undo.
 inline constexpr char undoneWord[] = "undone";
+// Added when an undo left some changes as they were: it may be tried again.
+inline constexpr char partlyUndoneWord[] = "partly-undone";
 inline constexpr char setAsideWord[] = "set-aside";
 
 QByteArray wordOf(JournalAction action);

@@ -1,26 +1,15 @@
 #pragma once
 
-#include "core/journal/RunJournal.h"
+// What the journals tell of their runs, for undo and for the caution at
+// start-up: read from each journal's head and tail, however long it is.
+
+#include "core/journal/JournalLine.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
-#include <QStringList>
 
-#include <cstdint>
 #include <optional>
-#include <vector>
-
-// One change a journal recorded, as the run was about to make it: the
-// fields of its line (see RunJournal).
-struct RecordedChange
-{
-    JournalAction action = JournalAction::Rename;
-    QString in;
-    QString name;
-    QString target;
-    FileId entry;
-    std::int64_t born = 0;
-};
 
 // A run as its journal tells it.
 struct RecordedRun
@@ -35,30 +24,70 @@ struct RecordedRun
     int lastStepEnded = 0;
     bool ended = false;
     bool undone = false;
+    // An undo left some changes as they were.
+    bool partlyUndone = false;
     // The user gave up undoing it.
     bool setAside = false;
-    // Every change, in the order the run made them; read only when asked.
-    std::vector<RecordedChange> changes;
 
-    bool canBeUndone() const { return hasChanges && !undone && !setAside; }
+    bool isClosed() const { return undone || setAside; }
+    bool canBeUndone() const { return hasChanges && !isClosed(); }
 };
 
-enum class JournalDetail {
-    // What a journal says of its run as a whole: read from its first and
-    // last lines, however long it is.
-    Summary,
-    // That and every change.
-    Changes,
+// A journal as found, and whether it can be used now.
+struct FoundRun
+{
+    enum class State {
+        Readable,
+        // A run or an undo holds it (another window's, most likely).
+        InUse,
+        // Damaged, cut short in its head, too large, or unreadable: `reason`
+        // says which.
+        Unreadable,
+    };
+    State state = State::Readable;
+    // As much as could be read; the journal's path always.
+    RecordedRun run;
+    QString reason;
+
+    bool isReadable() const { return state == State::Readable; }
 };
 
-// Reads the journal at `path`. A last line cut short (a power cut while it
-// was written) is left out.
-FileResult readJournal(const QString &path, JournalDetail detail, RecordedRun &run);
+// Takes a journal's lines in order, checking each also against the lines
+// before it: the head comes first, a group folder is named by an "mkdir"
+// line before any change happens in it, nothing changes after the end.
+class JournalCheck
+{
+public:
+    explicit JournalCheck(RecordedRun &run) : m_run(run) {}
 
-// The newest run of the journals in `folder` that can be undone: it
-// changed something and was neither undone nor set aside.
-std::optional<RecordedRun> latestRunToUndo(const QString &folder);
+    // Takes the next whole line; false when the journal is damaged there,
+    // with the reason. `isChange` tells whether it records a change.
+    bool take(QByteArrayView line, QString &reason, bool *isChange = nullptr);
+    // The head (the first three lines) has been taken.
+    bool hasHead() const { return m_lines >= 3; }
+    qint64 lines() const { return m_lines; }
 
-// The run of the newest journal in `folder` when it changed something and
-// never ended (the program was stopped mid-run), and can still be undone.
-std::optional<RecordedRun> interruptedRun(const QString &folder);
+private:
+    bool takeChange(const RecordedChange &change);
+
+    RecordedRun &m_run;
+    qint64 m_lines = 0;
+    bool m_over = false;
+    QSet<QString> m_groupFolders;
+};
+
+// Reads what the journal at `path` says of its run as a whole.
+FoundRun readSummary(const QString &path);
+
+// The run that undo would undo in `folder`: the newest run not undone yet
+// nor set aside that changed something; or, when the newest journal that is
+// not closed cannot be used now, that journal, so that the user hears why.
+std::optional<FoundRun> runToUndo(const QString &folder);
+
+// The newest journal in `folder` when its run changed something, never
+// ended (the program was stopped mid-run) and is not undone yet; or when it
+// cannot be read. A run still going (its journal held) is none.
+std::optional<FoundRun> runCutShort(const QString &folder);
+
+// The reason given when a journal cannot be read for `why`.
+QString unreadableJournal(const QString &why);

@@ -2,14 +2,15 @@
 
 #include "core/journal/JournalFormat.h"
 #include "core/platform/FileName.h"
+#include "core/platform/RenameNoReplace.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -17,8 +18,6 @@
 using journal::field;
 
 namespace {
-
-const QString journalSuffix = QStringLiteral(".journal");
 
 // How much a journal writes before the disk is asked to start on it.
 constexpr qsizetype writeBehindBytes = 1 << 20;
@@ -42,11 +41,38 @@ FileResult cannotRecord(const FileResult &why)
 // for a new one.
 QStringList journalsBeyond(const QString &folder, int kept)
 {
-    QStringList doomed;
-    const QStringList names = journalsIn(folder);
-    for (qsizetype i = std::max(kept - 1, 0); i < names.size(); ++i)
-        doomed << folder + QLatin1Char('/') + names[i];
-    return doomed;
+    return journalsIn(folder).mid(std::max(kept - 1, 0));
+}
+
+// Creates the journal of a run started at `now` in the folder `dir`, held
+// locked, its first lines written: made under a name that is not a
+// journal's, then given its own, so that no other window ever sees it
+// before it is held and has its head. -1 with errno when it cannot be.
+int createJournal(int dir, const QDateTime &now, const QByteArray &head, QString &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = journalName(now, attempt);
+        const QByteArray made = fs::nameBytes(QLatin1Char('.') + name);
+        const int fd = openat(dir, made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                              0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        int error = flock(fd, LOCK_EX) == 0 && fs::writeAll(fd, head) ? 0 : errno;
+        if (error == 0)
+            error = fs::renameNoReplace(dir, made.constData(), dir, fs::nameBytes(name).constData());
+        if (error == 0)
+            return fd;
+        unlinkat(dir, made.constData(), 0);
+        close(fd);
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -54,6 +80,8 @@ QStringList journalsBeyond(const QString &folder, int kept)
 RunJournal::RunJournal(RunJournal &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_path(std::move(other.m_path)),
+      m_sync(std::move(other.m_sync)),
+      m_broken(std::move(other.m_broken)),
       m_unflushed(other.m_unflushed),
       m_syncing(std::move(other.m_syncing))
 {
@@ -63,6 +91,8 @@ RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
 {
     std::swap(m_fd, other.m_fd);
     std::swap(m_path, other.m_path);
+    std::swap(m_sync, other.m_sync);
+    std::swap(m_broken, other.m_broken);
     std::swap(m_unflushed, other.m_unflushed);
     std::swap(m_syncing, other.m_syncing);
     return *this;
@@ -86,28 +116,25 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
     }
     const QStringList doomed = journalsBeyond(journalFolder, kept);
     const QDateTime now = QDateTime::currentDateTime();
-    const QString stem = journalFolder + QStringLiteral("/run-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QByteArray head = QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder)
+                            + "\nstarted " + now.toString(Qt::ISODate).toLatin1() + '\n';
+    const int dir = open(fs::nameBytes(journalFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString name;
     RunJournal journal;
-    for (int attempt = 0; attempt < 100 && journal.m_fd < 0; ++attempt) {
-        // Numbered within the millisecond, so that name order stays age order.
-        journal.m_path = stem + QStringLiteral("-%1").arg(attempt, 2, 10, QLatin1Char('0')) + journalSuffix;
-        journal.m_fd = open(fs::nameBytes(journal.m_path).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (journal.m_fd < 0 && errno != EEXIST)
-            break;
-    }
+    journal.m_fd = dir >= 0 ? createJournal(dir, now, head, name) : -1;
+    const int error = errno;
+    if (dir >= 0)
+        close(dir);
     if (journal.m_fd < 0) {
-        result = cannotRecord(FileResult::failed(errno));
+        result = cannotRecord(FileResult::failed(error));
         return {};
     }
-    result = journal.write(QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder) + "\nstarted "
-                           + now.toString(Qt::ISODate).toLatin1() + '\n');
-    if (!result.ok)
-        return {};
+    journal.m_path = journalFolder + QLatin1Char('/') + name;
+    result = FileResult::done();
     // Synced aside like a step, the oldest journals removed first: the run's
     // first change waits for it, the window does not (a disk's flush can
     // take tens of milliseconds, removing a large file as long).
-    journal.syncAside(false, doomed);
+    journal.syncAside(false, journalFolder, doomed);
     return journal;
 }
 
@@ -116,6 +143,8 @@ FileResult RunJournal::willDo(JournalAction action, const QString &in, const QSt
 {
     if (!isOpen())
         return FileResult::done();
+    if (!m_broken.ok)
+        return m_broken;
     return write(journal::wordOf(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
                  + idFields(entry, born) + '\n');
 }
@@ -154,16 +183,16 @@ FileResult RunJournal::finish(const QString &how)
     return written;
 }
 
-void RunJournal::syncAside(bool thenClose, const QStringList &removeFirst)
+void RunJournal::syncAside(bool thenClose, const QString &folder, const QStringList &removeFirst)
 {
     m_unflushed = 0;
     auto before = std::make_shared<std::future<FileResult>>(std::move(m_syncing));
-    auto syncAfter = [before, fd = m_fd, thenClose, removeFirst] {
+    auto syncAfter = [before, fd = m_fd, thenClose, folder, removeFirst, sync = m_sync] {
         FileResult result = before->valid() ? before->get() : FileResult::done();
         // An old journal that stays is no harm: it goes with the next run.
-        for (const QString &path : removeFirst)
-            unlink(fs::nameBytes(path).constData());
-        if (fdatasync(fd) != 0 && result.ok)
+        if (!removeFirst.isEmpty())
+            removeJournals(folder, removeFirst);
+        if (sync(fd) != 0 && result.ok)
             result = cannotRecord(FileResult::failed(errno));
         if (thenClose && close(fd) != 0 && result.ok)
             result = cannotRecord(FileResult::failed(errno));
@@ -186,7 +215,12 @@ bool RunJournal::stillSyncing(std::chrono::nanoseconds wait) const
 
 FileResult RunJournal::syncResult()
 {
-    return m_syncing.valid() ? m_syncing.get() : FileResult::done();
+    if (!m_syncing.valid())
+        return FileResult::done();
+    const FileResult synced = m_syncing.get();
+    if (!synced.ok && m_broken.ok)
+        m_broken = synced;
+    return synced;
 }
 
 FileResult RunJournal::write(const QByteArray &line)
@@ -205,34 +239,4 @@ FileResult RunJournal::write(const QByteArray &line)
         m_unflushed = 0;
     }
     return FileResult::done();
-}
-
-FileResult RunJournal::closeForUndo(const QString &path, UndoMark mark)
-{
-    const int fd = open(fs::nameBytes(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return FileResult::failed(errno);
-    const QByteArray word = mark == UndoMark::Undone ? journal::undoneWord : journal::setAsideWord;
-    const bool written =
-        fs::writeAll(fd, word + ' ' + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n')
-        && fdatasync(fd) == 0;
-    const int error = errno;
-    if (close(fd) != 0 && written)
-        return FileResult::failed(errno);
-    return written ? FileResult::done() : FileResult::failed(error);
-}
-
-// Names begin with their start time, so name order is age order.
-QStringList journalsIn(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*") + journalSuffix}, QDir::Files | QDir::NoSymLinks,
-                                  QDir::Name | QDir::Reversed);
-}
-
-QString journalFolder()
-{
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!state.startsWith(QLatin1Char('/')))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/quillet");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/FileResult.h"
+#include "core/journal/JournalFiles.h"
 #include "core/platform/FileSystem.h"
 
 #include <QString>
@@ -8,7 +9,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <future>
+#include <unistd.h>
 
 // What a run is about to do to one entry; FolderMade follows a MakeFolder
 // that made its folder (not one found in place).
@@ -30,7 +33,7 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 //   made - <name> - <device> <inode> <born>
 //   step <n>
 //   end <how>
-//   undone <local time>      (or: set-aside <local time>)
+//   undone <local time>      (or: set-aside, partly-undone <local time>)
 //
 // <in> is the group folder the change happens in, "-" for the folder
 // itself; <target> is the new name of a rename, the folder of a move, "-"
@@ -38,9 +41,15 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 // system keeps none) are those of the entry as it was listed.
 // "made" follows an mkdir that made its folder (not one found in place).
 // "undone" is added once the run has been undone, "set-aside" when the user
-// gave up undoing it (its folder is gone): undo then goes to the run before.
-// How a run left the runs that undo can undo.
-enum class UndoMark { Undone, SetAside };
+// gave up undoing it (its folder is gone, or its journal is damaged): undo
+// then goes to the run before. "partly-undone" follows an undo that left
+// some changes as they were: the run stays the one to undo.
+//
+// The journal is held locked (flock) from its start until the run ends, so
+// that no other window takes the run for one cut short, undoes it or
+// removes its journal while it goes on.
+// How an undo left the run.
+enum class UndoMark { Undone, PartlyUndone, SetAside };
 
 class RunJournal
 {
@@ -82,26 +91,27 @@ public:
     // failure), once: then done until the next one.
     FileResult syncResult();
 
-    // Adds to the journal at `path` how its run left the runs to undo.
-    static FileResult closeForUndo(const QString &path, UndoMark mark);
+    // How the journal is synced to the disk: fdatasync, unless a test
+    // stands in for it (to see each sync, or make one fail). Called on the
+    // syncing thread.
+    using SyncFunction = std::function<int(int fd)>;
+    void setSyncFunction(SyncFunction sync) { m_sync = std::move(sync); }
 
 private:
     FileResult write(const QByteArray &line);
     // Syncs (and closes, with `thenClose`) on a thread of its own, after
-    // the syncs begun before, and after removing the files `removeFirst`.
-    void syncAside(bool thenClose, const QStringList &removeFirst = {});
+    // the syncs begun before, and after removing the journals `removeFirst`
+    // of `folder`.
+    void syncAside(bool thenClose, const QString &folder = QString(), const QStringList &removeFirst = {});
 
     int m_fd = -1;
     QString m_path;
+    SyncFunction m_sync = fdatasync;
+    // Once a sync failed, no line is sure to reach the disk: no change may
+    // be made any more.
+    FileResult m_broken;
     // Bytes written since the disk was last asked to start writing them.
     qsizetype m_unflushed = 0;
     // The syncs under way, one after the other.
     std::future<FileResult> m_syncing;
 };
-
-// Where run journals are kept: $XDG_STATE_HOME/quillet, or
-// ~/.local/state/quillet when that is not set to an absolute path.
-QString journalFolder();
-
-// The names of the journals in `folder`, the newest first.
-QStringList journalsIn(const QString &folder);

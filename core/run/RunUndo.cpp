@@ -17,26 +17,47 @@ const QString folderNotEmpty = QStringLiteral("フォルダが空ではないた
 
 } // namespace
 
-RunUndo::RunUndo(RecordedRun run, OpenFolder folder) : m_run(std::move(run)), m_folder(std::move(folder)) {}
-
-std::unique_ptr<RunUndo> RunUndo::open(RecordedRun run, FileResult &result)
+RunUndo::RunUndo(std::unique_ptr<UndoJournal> journal, OpenFolder folder)
+    : m_journal(std::move(journal)), m_folder(std::move(folder))
 {
-    OpenFolder folder = OpenFolder::open(run.folderPath, result);
+}
+
+std::unique_ptr<RunUndo> RunUndo::open(std::unique_ptr<UndoJournal> journal, FileResult &result)
+{
+    Q_ASSERT(journal->isChecked());
+    result = journal->checked();
     if (!result.ok)
         return nullptr;
-    if (folder.id() != run.folder) {
+    OpenFolder folder = OpenFolder::open(journal->run().folderPath, result);
+    if (!result.ok)
+        return nullptr;
+    if (folder.id() != journal->run().folder) {
         result = FileResult::failed(QStringLiteral("処理の後に別のフォルダに置き換えられています"));
         return nullptr;
     }
-    return std::unique_ptr<RunUndo>(new RunUndo(std::move(run), std::move(folder)));
+    return std::unique_ptr<RunUndo>(new RunUndo(std::move(journal), std::move(folder)));
+}
+
+RunUndo::Outcome RunUndo::outcome() const
+{
+    if (m_failures.empty())
+        return Outcome::Whole;
+    return m_undone > 0 ? Outcome::Part : Outcome::Nothing;
 }
 
 void RunUndo::undoNext()
 {
     if (finished())
         return;
-    const RecordedChange &change = m_run.changes[m_run.changes.size() - 1 - static_cast<size_t>(m_done)];
+    RecordedChange change;
+    const FileResult read = m_journal->change(total() - 1 - m_done, change);
     ++m_done;
+    if (!read.ok) {
+        // The journal changed under the undo: nothing more is done on its word.
+        m_failures.push_back({run().journalPath, read.reason});
+        m_done = total();
+        return;
+    }
     if (m_leftAlone.count({change.entry.device, change.entry.inode}) > 0)
         return;
     switch (change.action) {
@@ -66,9 +87,17 @@ void RunUndo::undoFor(std::chrono::nanoseconds budget)
     while (!finished() && std::chrono::steady_clock::now() < until);
 }
 
-FileResult RunUndo::markUndone() const
+FileResult RunUndo::recordOutcome()
 {
-    return RunJournal::closeForUndo(m_run.journalPath, UndoMark::Undone);
+    switch (outcome()) {
+    case Outcome::Whole:
+        return m_journal->mark(UndoMark::Undone);
+    case Outcome::Part:
+        return m_journal->mark(UndoMark::PartlyUndone);
+    case Outcome::Nothing:
+        break;
+    }
+    return FileResult::done();
 }
 
 const OpenFolder *RunUndo::folderNamed(const QString &in, FileResult &result)
@@ -116,7 +145,9 @@ void RunUndo::renameBack(const RecordedChange &change)
     if (!holds(*folder, change.target, change))
         return fail(change, now, missing(*folder, change.target));
     const FileResult renamed = folder->rename(change.target, change.name);
-    if (!renamed.ok)
+    if (renamed.ok)
+        ++m_undone;
+    else
         fail(change, now, renamed.error == EEXIST ? nameTaken.arg(change.name) : renamed.reason);
 }
 
@@ -135,7 +166,9 @@ void RunUndo::moveBack(const RecordedChange &change)
     if (!holds(*group, change.name, change))
         return fail(change, now, missing(*group, change.name));
     const FileResult moved = group->moveInto(change.name, *from);
-    if (!moved.ok)
+    if (moved.ok)
+        ++m_undone;
+    else
         fail(change, now, moved.error == EEXIST ? nameTaken.arg(change.name) : moved.reason);
 }
 
@@ -149,7 +182,9 @@ void RunUndo::bringBack(const RecordedChange &change)
     if (holds(*folder, change.name, change))
         return;
     const FileResult restored = folder->bringBackFromTrash(change.name, change.entry, change.born, m_trash);
-    if (!restored.ok)
+    if (restored.ok)
+        ++m_undone;
+    else
         fail(change, place, restored.error == EEXIST ? nameTaken.arg(change.name) : restored.reason);
 }
 
@@ -163,6 +198,8 @@ void RunUndo::removeMadeFolder(const RecordedChange &change)
         return fail(change, change.name, replacedSince);
     m_groupFolders.erase(change.name);
     const FileResult removed = m_folder.removeEmptyFolder(change.name);
-    if (!removed.ok)
+    if (removed.ok)
+        ++m_undone;
+    else
         fail(change, change.name, removed.error == ENOTEMPTY || removed.error == EEXIST ? folderNotEmpty : removed.reason);
 }

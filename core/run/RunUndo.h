@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/journal/JournalReader.h"
+#include "core/journal/UndoJournal.h"
 #include "core/platform/OpenFolder.h"
 #include "core/platform/Trash.h"
 #include "core/run/Failure.h"
@@ -22,33 +22,48 @@
 // or that is undone already (an undo cut short and started again), is
 // passed over; anything else that cannot be undone is a failure, reported
 // under the entry's name now, and the entry is left as it is, its earlier
-// changes too.
+// changes too. It touches only entries in the run's folder and in the group
+// folders the journal names, each opened without following a link.
 class RunUndo
 {
 public:
-    // Opens the run's folder: none when its path no longer leads to the
-    // folder the run worked in, with the reason.
-    static std::unique_ptr<RunUndo> open(RecordedRun run, FileResult &result);
+    // How much of the run an undo gave back.
+    enum class Outcome {
+        // Everything: nothing was left as it was.
+        Whole,
+        // Some changes were undone, others left as they were.
+        Part,
+        // Nothing could be undone.
+        Nothing,
+    };
 
-    const RecordedRun &run() const { return m_run; }
+    // Opens the folder of the run of `journal`, checked: none when its path
+    // no longer leads to the folder the run worked in, with the reason.
+    static std::unique_ptr<RunUndo> open(std::unique_ptr<UndoJournal> journal, FileResult &result);
+
+    const RecordedRun &run() const { return m_journal->run(); }
     // Changes to undo in all, and those undone (or passed over) so far.
-    int total() const { return static_cast<int>(m_run.changes.size()); }
+    int total() const { return static_cast<int>(m_journal->changeCount()); }
     int done() const { return m_done; }
     bool finished() const { return m_done == total(); }
+    // Changes undone (not passed over, not left).
+    int undoneCount() const { return m_undone; }
+    Outcome outcome() const;
 
     // Undoes the next change.
     void undoNext();
     // Undoes changes until `budget` has passed or none is left; at least one.
     void undoFor(std::chrono::nanoseconds budget);
 
-    // Records in the journal that its run is undone, so that undoing again
-    // goes to the run before.
-    FileResult markUndone() const;
+    // Records the outcome in the journal: undone, so that undoing again goes
+    // to the run before; partly undone, so that it can be tried again for
+    // the rest; nothing when nothing was undone.
+    FileResult recordOutcome();
 
     const std::vector<Failure> &failures() const { return m_failures; }
 
 private:
-    RunUndo(RecordedRun run, OpenFolder folder);
+    RunUndo(std::unique_ptr<UndoJournal> journal, OpenFolder folder);
 
     // The folder `in` names: the run's folder, or one of its group folders.
     const OpenFolder *folderNamed(const QString &in, FileResult &result);
@@ -67,11 +82,12 @@ private:
     // `reason`: its earlier changes are left too.
     void fail(const RecordedChange &change, const QString &place, const QString &reason);
 
-    RecordedRun m_run;
+    std::unique_ptr<UndoJournal> m_journal;
     OpenFolder m_folder;
     std::map<QString, OpenFolder> m_groupFolders;
     fs::TrashedEntries m_trash;
     int m_done = 0;
+    int m_undone = 0;
     std::vector<Failure> m_failures;
     // Entries left where they are, by device and inode.
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_leftAlone;

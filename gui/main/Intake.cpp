@@ -104,12 +104,17 @@ void MainWindow::endReading()
 {
     if (!m_beforeReading)
         return;
-    lockControls(false);
-    m_runStatus->setRunEnabled(m_beforeReading->runEnabled);
-    m_menu->runAction->setEnabled(m_beforeReading->runEnabled);
-    m_menu->resetAction->setEnabled(m_beforeReading->resetEnabled);
+    restoreControls(*m_beforeReading);
     m_runStatus->endReading();
     m_beforeReading.reset();
+}
+
+void MainWindow::restoreControls(const BeforeReading &before)
+{
+    lockControls(false);
+    m_runStatus->setRunEnabled(before.runEnabled);
+    m_menu->runAction->setEnabled(before.runEnabled);
+    m_menu->resetAction->setEnabled(before.resetEnabled);
 }
 
 void MainWindow::showIntake(const QString &folder, FolderIntake &intake)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/platform/OpenFolder.h"
-#include "core/journal/JournalReader.h"
+#include "core/journal/UndoJournal.h"
 #include "core/run/RunEngine.h"
 
 #include <QMainWindow>
@@ -99,6 +99,9 @@ private:
     // locked; endReading puts back what it showed before.
     void showReading(qsizetype entriesRead);
     void endReading();
+    struct BeforeReading;
+    // Unlocks the controls, as they were before a lock for a while.
+    void restoreControls(const BeforeReading &before);
     void showIntake(const QString &folder, FolderIntake &intake);
 
     void wireControls();
@@ -121,8 +124,14 @@ private:
     // The failure dialog, when there are failures.
     void showFailures(const std::vector<Failure> &failures);
 
-    // Undoes `run`, read with its changes.
-    void undoRun(RecordedRun run);
+    // Why a run's journal is being checked.
+    enum class UndoRequest { FromMenu, CutShortAtStart };
+    // Checks the journal of `run` whole, aside, the window locked meanwhile;
+    // journalChecked goes on as `request` asks.
+    void checkJournal(const RecordedRun &run, UndoRequest request);
+    void journalChecked();
+    // Undoes the run of `journal`, checked.
+    void undoRun(std::unique_ptr<UndoJournal> journal);
     void finishUndo();
     // The undo command is on when a run can be undone and none is in progress.
     void refreshUndoAction();
@@ -158,4 +167,7 @@ private:
         bool resetEnabled;
     };
     std::optional<BeforeReading> m_beforeReading;
+    // The same, while a journal is checked before an undo.
+    std::optional<BeforeReading> m_beforeJournalCheck;
+    UndoRequest m_undoRequest = UndoRequest::FromMenu;
 };

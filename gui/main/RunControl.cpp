@@ -119,6 +119,7 @@ void MainWindow::wireRun()
     connect(m_runDriver, &RunDriver::completed, this, &MainWindow::complete);
     connect(m_runDriver, &RunDriver::perFolderRenamed, this, &MainWindow::showPerFolderRenamed);
     connect(m_undoDriver, &UndoDriver::progressed, m_runStatus, &RunStatusPane::showPercent);
+    connect(m_undoDriver, &UndoDriver::checked, this, &MainWindow::journalChecked);
     connect(m_undoDriver, &UndoDriver::finished, this, &MainWindow::finishUndo);
     // The tree has taken the result table's place: the run lets it go.
     connect(m_resultList, &ResultList::treeShown, this, [this] {

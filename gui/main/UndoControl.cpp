@@ -1,5 +1,6 @@
 // Undoing runs: the newest run not undone yet, from the menu, or the run
-// cut short that start-up finds.
+// cut short that start-up finds. The run's journal is checked whole, aside,
+// before anything is asked or undone.
 
 #include "gui/main/MainWindow.h"
 
@@ -13,11 +14,22 @@
 
 #include <QAction>
 
+#include <cerrno>
+
 namespace {
 
 QString startedText(const RecordedRun &run)
 {
     return run.started.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+// Which run this is, for a user: its folder and when it started, or, when
+// its journal does not say, the journal.
+QString whichRun(const RecordedRun &run)
+{
+    if (run.folderPath.isEmpty())
+        return QStringLiteral("%1 に始めた処理（%2）").arg(startedText(run), run.journalPath);
+    return run.folderPath + QStringLiteral("\n%1 に始めた処理").arg(startedText(run));
 }
 
 // Where a run cut short had got to: the step after the last one that ended.
@@ -37,74 +49,138 @@ QString whereItStopped(const RecordedRun &run)
     }
 }
 
-// Says why the run of the journal `journalPath`, on `folder`, cannot be
-// undone, and offers to set it aside, so that undo goes to the run before
-// (its folder may be gone for good).
-void refuseUndo(QWidget *parent, const QString &journalPath, const QString &folder, const QString &reason)
+const QString cannotUndo = QStringLiteral("変更仕分処理を元に戻せません。");
+
+void setAside(QWidget *parent, const RecordedRun &run)
 {
-    desktop().beep();
-    if (!desktop().ask(parent, QStringLiteral("変更仕分処理を元に戻せません。"),
-                       folder + QLatin1Char('\n') + reason
-                           + QStringLiteral("\n何も変更していません。「対象から外す」を選ぶと、次はその前の処理を元に戻します。"),
-                       QStringLiteral("対象から外す"), QStringLiteral("キャンセル")))
-        return;
-    const FileResult closed = RunJournal::closeForUndo(journalPath, UndoMark::SetAside);
+    const FileResult closed = setJournalAside(run.journalPath);
     if (!closed.ok)
         desktop().caution(parent, QStringLiteral("処理の記録に書き込めません。"),
-                          journalPath + QLatin1Char('\n') + closed.reason, QString());
+                          run.journalPath + QLatin1Char('\n') + closed.reason, QString());
+}
+
+// Says why `run` cannot be undone, and offers to set it aside, so that undo
+// goes to the run before (its folder may be gone for good, its journal
+// damaged). A run held elsewhere is only said to be.
+void refuseUndo(QWidget *parent, const RecordedRun &run, const FileResult &why)
+{
+    desktop().beep();
+    if (why.error == EWOULDBLOCK) {
+        desktop().caution(parent, cannotUndo,
+                          whichRun(run) + QLatin1Char('\n') + why.reason
+                              + QStringLiteral("\n処理が終わってから、もう一度元に戻してください。"),
+                          QString());
+        return;
+    }
+    if (desktop().ask(parent, cannotUndo,
+                      whichRun(run) + QLatin1Char('\n') + why.reason
+                          + QStringLiteral("\n何も変更していません。「対象から外す」を選ぶと、次はその前の処理を元に戻します。"),
+                      QStringLiteral("対象から外す"), QStringLiteral("キャンセル")))
+        setAside(parent, run);
+}
+
+FileResult reasonOf(const FoundRun &found)
+{
+    return {false, found.reason, found.state == FoundRun::State::InUse ? EWOULDBLOCK : 0};
 }
 
 } // namespace
 
 void MainWindow::undoLastRun()
 {
-    const std::optional<RecordedRun> latest = latestRunToUndo(journalFolder());
+    const std::optional<FoundRun> latest = runToUndo(journalFolder());
     if (m_locked || intakeInProgress() || !latest) {
         refreshUndoAction();
         return;
     }
+    if (!latest->isReadable()) {
+        refuseUndo(this, latest->run, reasonOf(*latest));
+        refreshUndoAction();
+        return;
+    }
+    const RecordedRun &run = latest->run;
     if (app()->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を元に戻してもよいですか？"),
                                QStringLiteral("%1 に %2 で行った変更を、後のものから順に元に戻します。")
-                                   .arg(startedText(*latest), latest->folderPath),
+                                   .arg(startedText(run), run.folderPath),
                                QStringLiteral("元に戻す")))
             return;
     }
-    RecordedRun run;
-    const FileResult read = readJournal(latest->journalPath, JournalDetail::Changes, run);
-    if (read.ok)
-        undoRun(std::move(run));
-    else
-        refuseUndo(this, latest->journalPath, latest->folderPath, read.reason);
-    refreshUndoAction();
+    checkJournal(run, UndoRequest::FromMenu);
 }
 
 void MainWindow::offerUndoOfInterruptedRun()
 {
-    const std::optional<RecordedRun> cut = interruptedRun(journalFolder());
-    RecordedRun run;
-    if (m_locked || intakeInProgress() || !cut || !readJournal(cut->journalPath, JournalDetail::Changes, run).ok)
+    if (m_locked || intakeInProgress())
         return;
+    const std::optional<FoundRun> cut = runCutShort(journalFolder());
+    if (!cut)
+        return;
+    if (cut->isReadable()) {
+        checkJournal(cut->run, UndoRequest::CutShortAtStart);
+        return;
+    }
     desktop().beep();
-    const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
-                                 .arg(startedText(run), whereItStopped(run))
-                                 .arg(run.changes.size());
-    if (desktop().ask(this, QStringLiteral("前回の変更仕分処理は完了していません。"),
-                      run.folderPath + QLatin1Char('\n') + progress
-                          + QStringLiteral("\n元に戻すと、記録された変更を後のものから順に取り消します。"),
-                      QStringLiteral("元に戻す"), QStringLiteral("そのまま")))
-        undoRun(std::move(run));
+    if (desktop().ask(this, QStringLiteral("前回の変更仕分処理の記録を読めません。"),
+                      whichRun(cut->run) + QLatin1Char('\n') + cut->reason
+                          + QStringLiteral("\n「対象から外す」を選ぶと、この処理は元に戻す対象から外れ、次はその前の処理を元に戻します。"),
+                      QStringLiteral("対象から外す"), QStringLiteral("そのまま")))
+        setAside(this, cut->run);
+    refreshUndoAction();
 }
 
-void MainWindow::undoRun(RecordedRun run)
+void MainWindow::checkJournal(const RecordedRun &run, UndoRequest request)
 {
-    const QString journalPath = run.journalPath;
-    const QString folder = run.folderPath;
     FileResult opened;
-    std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(run), opened);
+    std::unique_ptr<UndoJournal> journal = UndoJournal::open(run.journalPath, opened);
+    if (!journal) {
+        refuseUndo(this, run, opened);
+        refreshUndoAction();
+        return;
+    }
+    m_undoRequest = request;
+    m_beforeJournalCheck = BeforeReading{m_menu->runAction->isEnabled(), m_menu->resetAction->isEnabled()};
+    setLocked(true);
+    m_runStatus->showBusy();
+    m_undoDriver->check(std::move(journal));
+}
+
+void MainWindow::journalChecked()
+{
+    std::unique_ptr<UndoJournal> journal = m_undoDriver->takeChecked();
+    m_runStatus->hideProgress();
+    m_locked = false;
+    restoreControls(*std::exchange(m_beforeJournalCheck, std::nullopt));
+    const RecordedRun run = journal->run();
+    if (!journal->checked().ok) {
+        const FileResult damaged = journal->checked();
+        journal.reset();
+        refuseUndo(this, run, damaged);
+        refreshUndoAction();
+        return;
+    }
+    if (m_undoRequest == UndoRequest::CutShortAtStart) {
+        desktop().beep();
+        const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
+                                     .arg(startedText(run), whereItStopped(run))
+                                     .arg(journal->changeCount());
+        if (!desktop().ask(this, QStringLiteral("前回の変更仕分処理は完了していません。"),
+                           run.folderPath + QLatin1Char('\n') + progress
+                               + QStringLiteral("\n元に戻すと、記録された変更を後のものから順に取り消します。"),
+                           QStringLiteral("元に戻す"), QStringLiteral("そのまま")))
+            return;
+    }
+    undoRun(std::move(journal));
+}
+
+void MainWindow::undoRun(std::unique_ptr<UndoJournal> journal)
+{
+    const RecordedRun run = journal->run();
+    FileResult opened;
+    std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(journal), opened);
     if (!undo) {
-        refuseUndo(this, journalPath, folder, opened.reason);
+        refuseUndo(this, run, opened);
         refreshUndoAction();
         return;
     }
@@ -121,26 +197,41 @@ void MainWindow::undoRun(RecordedRun run)
 
 void MainWindow::finishUndo()
 {
-    const RunUndo &undo = *m_undoDriver->undo();
-    std::vector<Failure> failures = undo.failures();
-    // Marked even when some entries stayed, so that undoing again goes to
-    // the run before; what stayed is reported now.
-    const FileResult marked = undo.markUndone();
-    if (!marked.ok)
-        failures.push_back({undo.run().journalPath,
-                            QStringLiteral("元に戻したことを記録できません（%1）").arg(marked.reason)});
+    std::unique_ptr<RunUndo> undo = m_undoDriver->takeFinished();
+    std::vector<Failure> failures = undo->failures();
+    const RunUndo::Outcome outcome = undo->outcome();
+    const FileResult recorded = undo->recordOutcome();
+    if (!recorded.ok)
+        failures.push_back({undo->run().journalPath,
+                            QStringLiteral("元に戻したことを記録できません（%1）").arg(recorded.reason)});
+    const RecordedRun run = undo->run();
+    // The journal is let go before anything more is asked of it.
+    undo.reset();
     m_runStatus->hideProgress();
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
-    m_runStatus->setStatus(QStringLiteral("ステータス：元に戻しました"));
+    switch (outcome) {
+    case RunUndo::Outcome::Whole:
+        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻しました"));
+        break;
+    case RunUndo::Outcome::Part:
+        m_runStatus->setStatus(QStringLiteral("ステータス：一部を元に戻しました"));
+        break;
+    case RunUndo::Outcome::Nothing:
+        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻せませんでした"));
+        break;
+    }
     m_runStatus->setStatusColour(look::black);
     setLocked(false);
     showFailures(failures);
+    // A run none of whose changes could be undone stays the one to undo,
+    // unless the user sets it aside.
+    if (outcome == RunUndo::Outcome::Nothing)
+        refuseUndo(this, run, FileResult::failed(QStringLiteral("元に戻せた変更はありません")));
     // The lists show what is on disk now.
-    takeIn(undo.run().folderPath);
+    takeIn(run.folderPath);
 }
 
 void MainWindow::refreshUndoAction()
 {
-    m_menu->undoRunAction->setEnabled(!m_locked && !intakeInProgress()
-                                      && latestRunToUndo(journalFolder()).has_value());
+    m_menu->undoRunAction->setEnabled(!m_locked && !intakeInProgress() && runToUndo(journalFolder()).has_value());
 }

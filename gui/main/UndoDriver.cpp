@@ -17,6 +17,15 @@ UndoDriver::UndoDriver(QObject *parent) : QObject(parent), m_timer(new QTimer(th
     connect(m_timer, &QTimer::timeout, this, &UndoDriver::tick);
 }
 
+void UndoDriver::check(std::unique_ptr<UndoJournal> journal)
+{
+    Q_ASSERT(!m_undoThread.isWorking());
+    m_journal = std::move(journal);
+    m_paused = false;
+    m_reportedAt.invalidate();
+    m_timer->start();
+}
+
 void UndoDriver::start(std::unique_ptr<RunUndo> undo)
 {
     Q_ASSERT(!m_undoThread.isWorking());
@@ -48,6 +57,11 @@ void UndoDriver::resume()
 void UndoDriver::tick()
 {
     m_timer->stop();
+    if (UndoJournal *journal = m_journal.get()) {
+        m_undoThread.start([journal] { return journal->checkFor(slice); },
+                           [this](bool allDone) { sliceDone(allDone); });
+        return;
+    }
     RunUndo *undo = m_undo.get();
     m_undoThread.start(
         [undo] {
@@ -57,13 +71,24 @@ void UndoDriver::tick()
         [this](bool allDone) { sliceDone(allDone); });
 }
 
+void UndoDriver::report(int percent)
+{
+    if (!m_reportedAt.isValid() || m_reportedAt.hasExpired(reportEveryMs)) {
+        m_reportedAt.start();
+        emit progressed(percent);
+    }
+}
+
 void UndoDriver::sliceDone(bool allDone)
 {
-    if ((!m_reportedAt.isValid() || m_reportedAt.hasExpired(reportEveryMs)) && m_undo->total() > 0) {
-        m_reportedAt.start();
-        emit progressed(static_cast<int>(qint64(m_undo->done()) * 100 / m_undo->total()));
-    }
-    if (allDone)
+    const bool checking = m_journal != nullptr;
+    if (checking)
+        report(m_journal->checkedPercent());
+    else if (m_undo->total() > 0)
+        report(static_cast<int>(qint64(m_undo->done()) * 100 / m_undo->total()));
+    if (allDone && checking)
+        emit checked();
+    else if (allDone)
         emit finished();
     else if (!m_paused)
         m_timer->start();

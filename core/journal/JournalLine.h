@@ -1,0 +1,45 @@
+#pragma once
+
+// One line of a journal read back and checked: a journal is data that may
+// have been damaged or edited since, so every field must be what the
+// journal writes there before anything acts on it.
+
+#include "core/journal/RunJournal.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// One change a journal recorded, as the run was about to make it: the
+// fields of its line (see RunJournal). `in` and, for a move, `target` are
+// group folders, empty for the folder itself.
+struct RecordedChange
+{
+    JournalAction action = JournalAction::Rename;
+    QString in;
+    QString name;
+    QString target;
+    FileId entry;
+    std::int64_t born = 0;
+};
+
+enum class JournalLineKind { Folder, Started, Change, StepEnded, Ended, Undone, PartlyUndone, SetAside };
+
+struct JournalLine
+{
+    JournalLineKind kind = JournalLineKind::Change;
+    RecordedChange change;       // Change
+    QString folderPath;          // Folder: an absolute path
+    FileId folder;               // Folder
+    QDateTime started;           // Started
+    int step = 0;                // StepEnded
+};
+
+// The line `line` (without its line break), or none when it is not a line
+// a journal holds: an unknown word, a field missing or left over, a name
+// that is not one entry's name (empty, "." or "..", holding "/" or a NUL),
+// a number that is not one.
+std::optional<JournalLine> readJournalLine(QByteArrayView line);
