@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <linux/fs.h>
@@ -194,6 +196,59 @@ inline RunJournal journalFor(const QString &folder, const FolderIntake &intake)
     RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, started);
     [&] { QVERIFY2(started.ok, qPrintable(started.reason)); }();
     return journal;
+}
+
+// Everything under a folder, by raw relative path: kind, inode and, for a
+// file, its contents.
+using Tree = QMap<QByteArray, QByteArray>;
+
+inline void addToTree(const QByteArray &root, const QByteArray &relative, Tree &tree)
+{
+    DIR *dir = opendir((root + relative).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = relative + '/' + name;
+        struct stat st;
+        if (lstat((root + path).constData(), &st) != 0)
+            continue;
+        QByteArray described = QByteArray::number(qulonglong(st.st_ino));
+        if (S_ISDIR(st.st_mode)) {
+            tree.insert(path, "folder " + described);
+            addToTree(root, path, tree);
+        } else {
+            QByteArray contents(4096, 0);
+            const int fd = ::open((root + path).constData(), O_RDONLY);
+            contents.resize(fd >= 0 ? std::max<ssize_t>(read(fd, contents.data(), contents.size()), 0) : 0);
+            if (fd >= 0)
+                close(fd);
+            tree.insert(path, "file " + described + ' ' + contents);
+        }
+    }
+    closedir(dir);
+}
+
+inline Tree treeOf(const QString &folder)
+{
+    Tree tree;
+    addToTree(QFile::encodeName(folder), QByteArray(), tree);
+    return tree;
+}
+
+inline QByteArray rawPath(const QString &folder, const QByteArray &name)
+{
+    return QFile::encodeName(folder) + '/' + name;
+}
+
+inline void makeRawFile(const QString &folder, const QByteArray &name, const QByteArray &contents)
+{
+    const int fd = ::open(rawPath(folder, name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(fs::writeAll(fd, contents));
+    close(fd);
 }
 
 // The journal `path`, opened for undo and checked whole (however the check

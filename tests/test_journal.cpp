@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -193,6 +194,74 @@ private slots:
             QVERIFY(failure.reason.startsWith(QStringLiteral("記録を書けないため処理しませんでした")));
             failed << failure.name;
         }
+        QVERIFY(failed.contains(QStringLiteral("a.jpg")) && failed.contains(QStringLiteral("b.jpg")));
+    }
+
+    // The journal is synced at the end of every step, before the next
+    // step's first change, and at the end of the run.
+    void eachStepEndsOnTheDisk()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.png", "b"}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("p");
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        RunJournal journal = journalFor(folder, intake);
+        // (The start's sync was begun before the test stood in for it.)
+        std::atomic<int> syncs = 0;
+        journal.setSyncFunction([&](int fd) {
+            ++syncs;
+            return fdatasync(fd);
+        });
+        QMap<RunStep, int> syncedBeforeStep;
+        {
+            RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
+            run.setBeforeItem([&](RunStep step, int item) {
+                if (item == 0)
+                    syncedBeforeStep.insert(step, syncs);
+            });
+            runToCompletion(run);
+            QVERIFY(run.failures().empty());
+        }
+        QCOMPARE(syncedBeforeStep, (QMap<RunStep, int>{{RunStep::Collect, 0},
+                                                       {RunStep::Rename, 1},
+                                                       {RunStep::MakeFolders, 2},
+                                                       {RunStep::MoveIntoFolders, 3}}));
+        QCOMPARE(syncs, 5);
+    }
+
+    // A sync that fails (an I/O error) stops every change after it, as a
+    // line that cannot be written does: nothing more is sure to be on the
+    // disk.
+    void aFailedSyncStopsTheChanges()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("p");
+        s.start = 1;
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        // The start's sync was begun already; the one at the end of step 1
+        // fails.
+        journal.setSyncFunction([](int) {
+            errno = EIO;
+            return -1;
+        });
+        RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
+        runToCompletion(run);
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(run.renamedCount(), 0);
+        const QString why = QStringLiteral("記録を書けないため処理しませんでした（%1）").arg(FileResult::failed(EIO).reason);
+        QStringList failed;
+        for (const Failure &failure : run.failures()) {
+            QCOMPARE(failure.reason, why);
+            failed << failure.name;
+        }
+        QVERIFY(failed.contains(path));
         QVERIFY(failed.contains(QStringLiteral("a.jpg")) && failed.contains(QStringLiteral("b.jpg")));
     }
 

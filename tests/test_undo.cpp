@@ -12,8 +12,6 @@
 #include <QRandomGenerator>
 
 #include <csignal>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,59 +19,7 @@ using namespace testing;
 
 namespace {
 
-// Everything under a folder, by raw relative path: kind, inode and, for a
-// file, its contents.
-using Tree = QMap<QByteArray, QByteArray>;
 using Entries = QMap<QString, QByteArray>;
-
-void walk(const QByteArray &root, const QByteArray &relative, Tree &tree)
-{
-    DIR *dir = opendir((root + relative).constData());
-    if (!dir)
-        return;
-    while (const dirent *entry = readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray path = relative + '/' + name;
-        struct stat st;
-        if (lstat((root + path).constData(), &st) != 0)
-            continue;
-        QByteArray described = QByteArray::number(qulonglong(st.st_ino));
-        if (S_ISDIR(st.st_mode)) {
-            tree.insert(path, "folder " + described);
-            walk(root, path, tree);
-        } else {
-            QByteArray contents(4096, 0);
-            const int fd = ::open((root + path).constData(), O_RDONLY);
-            contents.resize(fd >= 0 ? std::max<ssize_t>(read(fd, contents.data(), contents.size()), 0) : 0);
-            if (fd >= 0)
-                close(fd);
-            tree.insert(path, "file " + described + ' ' + contents);
-        }
-    }
-    closedir(dir);
-}
-
-Tree treeOf(const QString &folder)
-{
-    Tree tree;
-    walk(QFile::encodeName(folder), QByteArray(), tree);
-    return tree;
-}
-
-QByteArray rawPath(const QString &folder, const QByteArray &name)
-{
-    return QFile::encodeName(folder) + '/' + name;
-}
-
-void makeRawFile(const QString &folder, const QByteArray &name, const QByteArray &contents)
-{
-    const int fd = ::open(rawPath(folder, name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    QVERIFY(fs::writeAll(fd, contents));
-    close(fd);
-}
 
 // Undoes the newest run that is not undone yet; its failures.
 std::vector<Failure> undoLatest()

@@ -6,10 +6,15 @@
 #include "TestSupport.h"
 
 #include "core/job/FolderIntake.h"
+#include "core/journal/JournalFiles.h"
 #include "core/journal/RunJournal.h"
 #include "core/run/RunEngine.h"
 
 #include <QMenu>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace testing;
 
@@ -175,6 +180,62 @@ private slots:
         QVERIFY(undoToEnd());
         QCOMPARE(listing(kept), (QStringList{"a.jpg"}));
         QVERIFY(!undoItem()->isEnabled());
+    }
+
+    // The newest journal damaged: undo names that run and why, never the
+    // run before, and offers to set it aside; a journal held by another
+    // window is said to be in use. At start-up a damaged newest journal is
+    // named too; a run that ended is not offered at all.
+    void aDamagedOrHeldJournalIsNamedNotPassedOver()
+    {
+        const QString before = folderWith({{"a.jpg", "a"}});
+        renumber(before);
+        // Nothing is offered at a start after a run that ended.
+        restart();
+        QVERIFY(waitForQuestions(0));
+        const QString damaged = folderWith({{"b.jpg", "b"}});
+        renumber(damaged);
+        const QString journal = journalFolder() + QLatin1Char('/') + journalsIn(journalFolder()).constFirst();
+        QByteArray text = readFile(journal);
+        text.replace("rename - b.jpg", "rename - ..%2Fb.jpg");
+        writeFile(journal, text);
+
+        {
+            const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY);
+            QVERIFY(fd >= 0 && flock(fd, LOCK_EX) == 0);
+            QVERIFY(undoToEnd());
+            close(fd);
+        }
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("変更仕分処理を元に戻せません。"));
+        QVERIFY(m_desktop.cautions[0].explanation.contains(QStringLiteral("別のウィンドウで処理中です")));
+
+        m_desktop.answers = {false};
+        QVERIFY(undoToEnd());
+        QCOMPARE(m_desktop.confirmations.size(), 1);
+        const FakeDesktop::Asked refused = m_desktop.confirmations.constFirst();
+        QCOMPARE(refused.message, QStringLiteral("変更仕分処理を元に戻せません。"));
+        QVERIFY(refused.explanation.startsWith(damaged + QLatin1Char('\n')));
+        QVERIFY2(refused.explanation.contains(QStringLiteral("処理の記録を読めません（5 行目の形式が違います）")), qPrintable(refused.explanation));
+        QCOMPARE(refused.action, QStringLiteral("対象から外す"));
+        QCOMPARE(listing(before), (QStringList{"p1.jpg"}));
+        QCOMPARE(listing(damaged), (QStringList{"p1.jpg"}));
+
+        m_desktop.confirmations.clear();
+        m_desktop.answers = {false};
+        restart();
+        QVERIFY(waitForQuestions(1));
+        QCOMPARE(m_desktop.confirmations[0].message, QStringLiteral("前回の変更仕分処理の記録を読めません。"));
+        QCOMPARE(m_desktop.confirmations[0].action, QStringLiteral("対象から外す"));
+        QCOMPARE(m_desktop.confirmations[0].keep, QStringLiteral("そのまま"));
+
+        m_desktop.confirmations.clear();
+        m_desktop.answers = {true};
+        QVERIFY(undoToEnd());
+        QCOMPARE(listing(damaged), (QStringList{"p1.jpg"}));
+        QVERIFY(undoToEnd());
+        QCOMPARE(listing(before), (QStringList{"a.jpg"}));
+        QCOMPARE(listing(damaged), (QStringList{"p1.jpg"}));
     }
 
     // A run cut short (its journal never ended) is found at the next start:

@@ -143,13 +143,13 @@ FoundRun readSummary(const QString &path)
                                            : cannotUse(found, FoundRun::State::Unreadable, unreadableJournal(result.reason));
     struct stat st;
     const qint64 size = fstat(fd, &st) == 0 ? st.st_size : 0;
+    // Too large to be one of ours, unless it was set aside since: its tail
+    // tells.
+    const bool tooLarge = size > journal::largestJournal;
     const bool whole = size <= headBytes + tailBytes;
     QByteArray head;
     QByteArray tail;
-    if (size > journal::largestJournal)
-        result = FileResult::failed(QStringLiteral("大きすぎます"));
-    else
-        result = readJournalBytes(fd, 0, whole ? size : headBytes, head);
+    result = tooLarge ? FileResult::done() : readJournalBytes(fd, 0, whole ? size : headBytes, head);
     if (result.ok && !whole)
         result = readJournalBytes(fd, size - tailBytes, tailBytes, tail);
     close(fd);
@@ -157,7 +157,7 @@ FoundRun readSummary(const QString &path)
         return cannotUse(found, FoundRun::State::Unreadable, unreadableJournal(result.reason));
 
     RecordedRun &run = found.run;
-    QString damage;
+    QString damage = tooLarge ? QStringLiteral("大きすぎます") : QString();
     JournalCheck check(run);
     const QList<QByteArrayView> headLines = wholeLines(head, false);
     for (const QByteArrayView line : headLines) {
