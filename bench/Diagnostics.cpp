@@ -91,9 +91,12 @@ void PeakMemory::restart()
         clear.write("5");
 }
 
-void PeakMemory::noteQuillet()
+void PeakMemory::noteQuillet(double *peakMb)
 {
-    m_quillet = std::max(m_quillet, highWaterMb());
+    const double peak = highWaterMb();
+    if (peakMb)
+        *peakMb = peak;
+    m_quillet = std::max(m_quillet, peak);
     wholeMb();
 }
 

@@ -32,16 +32,18 @@ QString memoryText();
 class PeakMemory
 {
 public:
-    // Quillet's work: its peak counts for Quillet.
+    // Quillet's work: its peak counts for Quillet, and goes to `peakMb`
+    // when given.
     template <typename Work>
-    auto ofQuillet(Work work)
+    auto ofQuillet(Work work, double *peakMb = nullptr)
     {
         restart();
         struct Noted
         {
             PeakMemory &peaks;
-            ~Noted() { peaks.noteQuillet(); }
-        } noted{*this};
+            double *peakMb;
+            ~Noted() { peaks.noteQuillet(peakMb); }
+        } noted{*this, peakMb};
         return work();
     }
     // A bare program's work: what it frees is given back to the system
@@ -62,7 +64,7 @@ public:
 private:
     static void giveBackFreedMemory();
     void restart();
-    void noteQuillet();
+    void noteQuillet(double *peakMb);
 
     double m_whole = 0;
     double m_quillet = 0;

@@ -186,6 +186,10 @@ struct PassFigures
     std::array<double, 4> sort{}; // the worse direction of each column
     double sortGap = 0;           // the worst of every sort
     bench::RunFigures runA, runB;
+    double runBPeakMb = 0;
+    // The undo of run (b) through the window's command, to the folder taken in again.
+    bench::Watched undoB;
+    double undoBPeakMb = 0;
     bench::RunFigures runC; // (b) numbered again in each folder: its gaps only
     double bareRunA = 0, bareRunAChecked = 0, bareRunB = 0, bareRunBChecked = 0;
     double bareRenames = 0, bareRenamesChecked = 0, bareRenamesJournaled = 0, timerRenames = 0, perl = 0, mmv = 0;
@@ -356,7 +360,7 @@ int main(int argc, char **argv)
             });
         });
         sayMemory("the plan of run (b)");
-        f.runB = peaks.ofQuillet([&] { return probe.run(); });
+        f.runB = peaks.ofQuillet([&] { return probe.run(); }, &f.runBPeakMb);
         check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n + 1 &&
                   QFile::exists(b + QStringLiteral("/jpg/") + QString::fromStdString(bench::renamedName(0))),
               QStringLiteral("run (b) did not move every entry: %1 cautions, %2 entries")
@@ -399,6 +403,18 @@ int main(int argc, char **argv)
         f.exportOld = exportList(0);
         f.exportNew = exportList(1);
         sayMemory("the tree read again");
+
+        // Run (b) undone from its journal, as a user undoes it.
+        f.undoB = peaks.ofQuillet(
+            [&] {
+                return bench::watchLoop([&] { app->menuBar().undoRunAction->trigger(); },
+                                        [&] { return !w->runInProgress() && !w->intakeInProgress(); });
+            },
+            &f.undoBPeakMb);
+        check(desktop.cautions == cautionsBefore && bench::countEntries(b) == n
+                  && QFile::exists(b + QLatin1Char('/') + QString::fromStdString(bench::photoName(0))),
+              QStringLiteral("the undo of run (b) did not put every entry back"));
+        sayMemory("the undo of run (b)");
 
         // Run (c): the same as (b), then numbered again in each folder.
         restore(a);
@@ -516,6 +532,16 @@ int main(int argc, char **argv)
                    bench::msText(median([](const PassFigures &p) { return p.runC.worstGapAllMs; })));
         report.set(QStringLiteral("The preview's plan of run (b), made on its thread"), QStringLiteral("well under 1 s"),
                    column, bench::msText(median([](const PassFigures &p) { return p.plan; })));
+        {
+            const PassFigures &f = medianOf(passes, [](const PassFigures &p) { return p.undoB.ms / p.runB.wholeMs; });
+            report.set(QStringLiteral("Undo of run (b), command to the folder taken in again / run (b)"),
+                       QStringLiteral("≤ 1.0×"), column, bench::ratioText(f.undoB.ms, f.runB.wholeMs));
+            const auto mb = [](double value) { return QString::number(value, 'f', 0) + QStringLiteral(" MB"); };
+            report.set(QStringLiteral("Peak resident memory during the undo of run (b) / during run (b)"),
+                       QStringLiteral("undo ≤ run"), column, mb(f.undoBPeakMb) + QStringLiteral(" / ") + mb(f.runBPeakMb));
+        }
+        report.set(QStringLiteral("Worst event-loop gap during the undo of run (b)"), QStringLiteral("≤ 50 ms"), column,
+                   bench::msText(median([](const PassFigures &p) { return p.undoB.worstGapMs; })));
         ratioRow(QStringLiteral("Result tree read (on its thread), fully expanded and painted / bare recursive listing"),
                  QStringLiteral("–"), &PassFigures::tree, &PassFigures::bareTree);
         report.set(QStringLiteral("Worst event-loop gap while the result tree is read, shown and painted"),
