@@ -4,6 +4,9 @@
 
 #include "CoreTestSupport.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include "core/platform/OpenFolder.h"
 #include "core/platform/Trash.h"
 
@@ -267,8 +270,18 @@ private slots:
         QVERIFY(photos.moveToTrash(QStringLiteral("a.jpg")).ok);
         const QString own = mountPoint + QStringLiteral("/.Trash-%1").arg(getuid());
         QCOMPARE(readFile(own + QStringLiteral("/files/a.jpg")), QByteArray("a"));
+        // Relative to the top folder, as the freedesktop rules ask of such a
+        // trash: a card mounted elsewhere later is still restored.
         QCOMPARE(QByteArray::fromPercentEncoding(trashInfo(raw(own) + "/info/a.jpg.trashinfo")["Path"]),
-                 raw(mountPoint) + "/photos/a.jpg");
+                 QByteArray("photos/a.jpg"));
+        // And so other programs read it: trash-cli lists it where it was.
+        const QString trashList = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+        QVERIFY2(!trashList.isEmpty(), "trash-cli is missing: the set-up installs it");
+        QProcess list;
+        list.start(trashList, {});
+        QVERIFY(list.waitForFinished(30000));
+        QVERIFY2(list.readAllStandardOutput().contains(" " + raw(mountPoint) + "/photos/a.jpg\n"),
+                 qPrintable(list.readAllStandardError()));
         QVERIFY(!QFileInfo::exists(QFile::decodeName(m_trash) + QStringLiteral("/files/a.jpg")));
 
         QVERIFY(QDir(own).removeRecursively());

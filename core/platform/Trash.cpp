@@ -54,6 +54,10 @@ struct TrashFolders
     Descriptor files;
     Descriptor info;
     dev_t device = 0;
+    // The top folder of its file system, for a trash there (not the home
+    // trash): the paths its .trashinfo files give are relative to it, so
+    // that a card mounted elsewhere later can still be restored from it.
+    QByteArray topFolder;
 };
 
 FileResult cannotTrash(const QString &why)
@@ -155,6 +159,7 @@ FileResult openTrashFor(const QByteArray &folderPath, dev_t device, TrashFolders
     const QByteArray uid = QByteArray::number(getuid());
     struct stat st;
     const QByteArray shared = top + "/.Trash";
+    folders.topFolder = top;
     if (lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)
         && openTrash(shared + '/' + uid, folders) == 0 && folders.device == device)
         return FileResult::done();
@@ -200,9 +205,13 @@ QByteArray trashName(const QByteArray &name, int attempt)
     return cutAt(name.left(stem), maxTrashName - number.size() - rest.size()) + number + rest;
 }
 
-QByteArray trashInfo(const QByteArray &originalPath)
+// The .trashinfo of the entry at `originalPath`, moved to `trash`.
+QByteArray trashInfo(const QByteArray &originalPath, const TrashFolders &trash)
 {
-    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/")
+    const QByteArray top = trash.topFolder.endsWith('/') ? trash.topFolder : trash.topFolder + '/';
+    const QByteArray path =
+        !trash.topFolder.isEmpty() && originalPath.startsWith(top) ? originalPath.mid(top.size()) : originalPath;
+    return "[Trash Info]\nPath=" + path.toPercentEncoding("/")
         + "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
         + '\n';
 }
@@ -233,7 +242,7 @@ FileResult moveToTrash(int dirFd, const QByteArray &name)
     FileResult opened = openTrashFor(folderPath, st.st_dev, trash);
     if (!opened.ok)
         return dataHome.ok ? opened : cannotTrash(dataHome.reason);
-    const QByteArray info = trashInfo(folderPath + '/' + name);
+    const QByteArray info = trashInfo(folderPath + '/' + name, trash);
     for (int attempt = 0; attempt < allAttempts; ++attempt) {
         const QByteArray inTrash = trashName(name, attempt);
         const QByteArray infoName = inTrash + ".trashinfo";
