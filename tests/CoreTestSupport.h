@@ -146,6 +146,12 @@ public:
 
     bool isMounted() const { return m_mounted; }
 
+    // Mounts it read-only, or writable again, as a card's lock switch does.
+    bool setReadOnly(bool readOnly)
+    {
+        return mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=64k") == 0;
+    }
+
     // Writes a filler file until the file system refuses more.
     void fill()
     {

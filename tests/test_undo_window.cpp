@@ -238,6 +238,42 @@ private slots:
         QCOMPARE(listing(damaged), (QStringList{"p1.jpg"}));
     }
 
+    // A folder that cannot be written to (a card locked against writing)
+    // is said up front, once, for a run and for an undo: nothing is tried,
+    // and the run is not offered to be set aside.
+    void aFolderThatCannotBeWrittenIsSaidUpFront()
+    {
+        const QString card = m_root.filePath(QStringLiteral("card%1").arg(m_cases));
+        FullDisk disk(card);
+        if (!disk.isMounted())
+            QSKIP("mounting a file system of its own needs root");
+        makeFolder(card, {{"a.jpg", "a"}, {"b.jpg", "b"}});
+        renumber(card);
+        QCOMPARE(listing(card), (QStringList{"p1.jpg", "p2.jpg"}));
+        QVERIFY(disk.setReadOnly(true));
+
+        w->resetJob();
+        takeIn(m_app, m_desktop, card);
+        m_desktop.cautions.clear();
+        runStatus(w).runButton()->click();
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("フォルダに書き込めません。"));
+        QVERIFY(m_desktop.cautions[0].explanation.contains(FileResult::failed(EROFS).reason));
+        QVERIFY(!w->runInProgress());
+
+        m_desktop.cautions.clear();
+        QVERIFY(undoToEnd());
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("変更仕分処理を元に戻せません。"));
+        QVERIFY(m_desktop.confirmations.isEmpty());
+        QCOMPARE(listing(card), (QStringList{"p1.jpg", "p2.jpg"}));
+
+        QVERIFY(disk.setReadOnly(false));
+        QVERIFY(undoToEnd());
+        QCOMPARE(listing(card), (QStringList{"a.jpg", "b.jpg"}));
+        w->resetJob();
+    }
+
     // A run cut short (its journal never ended) is found at the next start:
     // "そのまま" leaves it, and it stays the run that undo undoes;
     // "元に戻す" undoes it.

@@ -106,6 +106,11 @@ FileResult OpenFolder::bringBackFromTrash(const QString &name, FileId id, std::i
     return trash.bringBack(m_fd, fs::nameBytes(name), id, born);
 }
 
+FileResult OpenFolder::checkWritable() const
+{
+    return resultOf(faccessat(m_fd, ".", W_OK, AT_EACCESS));
+}
+
 FileResult OpenFolder::rename(const QString &from, const QString &to) const
 {
     if (from == to)

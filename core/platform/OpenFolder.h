@@ -27,6 +27,9 @@ public:
     OpenFolder sub(const QString &name, FileResult &result) const;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Whether entries can be renamed, made and moved in it: a read-only
+    // card or a folder of someone else's says so before anything is tried.
+    FileResult checkWritable() const;
     // Which folder this is.
     const FileId &id() const { return m_id; }
 

@@ -35,6 +35,11 @@ std::unique_ptr<RunUndo> RunUndo::open(std::unique_ptr<UndoJournal> journal, Fil
         result = FileResult::failed(QStringLiteral("処理の後に別のフォルダに置き換えられています"));
         return nullptr;
     }
+    result = folder.checkWritable();
+    if (!result.ok) {
+        result.reason = QStringLiteral("フォルダに書き込めません（%1）").arg(result.reason);
+        return nullptr;
+    }
     return std::unique_ptr<RunUndo>(new RunUndo(std::move(journal), std::move(folder)));
 }
 

@@ -66,6 +66,14 @@ void MainWindow::startRun()
     OpenFolder folder = openTakenInFolder();
     if (!folder.isOpen())
         return;
+    // One caution up front, not one failure an entry.
+    if (const FileResult writable = folder.checkWritable(); !writable.ok) {
+        desktop().beep();
+        desktop().caution(this, QStringLiteral("フォルダに書き込めません。"),
+                          m_folderPath + QLatin1Char('\n') + writable.reason + QStringLiteral("\n何も変更していません。"),
+                          QString());
+        return;
+    }
     if (m_sourceRows->rowCount() > 0 && a->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),

@@ -61,14 +61,15 @@ void setAside(QWidget *parent, const RecordedRun &run)
 
 // Says why `run` cannot be undone, and offers to set it aside, so that undo
 // goes to the run before (its folder may be gone for good, its journal
-// damaged). A run held elsewhere is only said to be.
+// damaged). A run held elsewhere, or a folder that cannot be written to now
+// (a card locked against writing), is only said to be.
 void refuseUndo(QWidget *parent, const RecordedRun &run, const FileResult &why)
 {
     desktop().beep();
-    if (why.error == EWOULDBLOCK) {
-        desktop().caution(parent, cannotUndo,
-                          whichRun(run) + QLatin1Char('\n') + why.reason
-                              + QStringLiteral("\n処理が終わってから、もう一度元に戻してください。"),
+    if (why.error == EWOULDBLOCK || why.error == EROFS || why.error == EACCES) {
+        const QString later = why.error == EWOULDBLOCK ? QStringLiteral("処理が終わってから、もう一度元に戻してください。")
+                                                       : QStringLiteral("書き込めるようにしてから、もう一度元に戻してください。");
+        desktop().caution(parent, cannotUndo, whichRun(run) + QLatin1Char('\n') + why.reason + QLatin1Char('\n') + later,
                           QString());
         return;
     }
