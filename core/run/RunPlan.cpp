@@ -378,9 +378,8 @@ PlannedEntry PlannedEntries::operator[](size_t entry) const
 {
     PlannedEntry planned;
     planned.name = (*m_rows)[entry].name;
-    const quint32 start = entry == 0 ? 0 : m_newNameEnds[entry - 1];
-    const quint32 end = m_newNameEnds[entry];
-    planned.newName = end > start ? m_newNames.mid(start, end - start) : planned.name;
+    const QStringView newName = m_newNames[entry];
+    planned.newName = newName.isEmpty() ? planned.name : newName.toString();
     const Fate &fate = m_fates[entry];
     if (fate.folder >= 0)
         planned.folder = m_folderNames[fate.folder];
@@ -394,14 +393,12 @@ PlannedEntry PlannedEntries::operator[](size_t entry) const
 
 void PlannedEntries::reserveNewNames(size_t entries, qsizetype newNameCharacters)
 {
-    m_newNameEnds.reserve(entries);
-    m_newNames.reserve(newNameCharacters);
+    m_newNames.reserve(entries, newNameCharacters);
 }
 
 void PlannedEntries::addNewName(QStringView newName)
 {
     m_newNames.append(newName);
-    m_newNameEnds.push_back(static_cast<quint32>(m_newNames.size()));
 }
 
 void PlannedEntries::reserve(size_t entries)
