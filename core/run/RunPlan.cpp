@@ -1,5 +1,6 @@
 #include "core/run/RunPlan.h"
 
+#include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
 #include "core/run/DeleteCondition.h"
 #include "core/run/FolderGrouping.h"
@@ -7,7 +8,6 @@
 #include "core/run/RenameChains.h"
 #include "core/run/TextStore.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -36,9 +36,10 @@ struct Slot
 // own on the heap.
 using Names = QHash<QString, Slot>;
 
+// NAME_MAX counts the bytes the name has on the disk.
 bool tooLong(const QString &name)
 {
-    return QFile::encodeName(name).size() > NAME_MAX;
+    return fs::nameBytes(name).size() > NAME_MAX;
 }
 
 QString notAllowed(const QString &name)
