@@ -157,14 +157,12 @@ inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
 // Waits for the window's run, if any, to end, and takes the item observer
 // a test gave away from the runs after: once it returns, the run's thread
 // calls nothing the test made. A run that does not end within 20 s is
-// left as it is; false then.
-inline bool waitForRunEnd(MainWindow *w)
+// left as it is, with a warning.
+inline void waitForRunEnd(MainWindow *w)
 {
-    const bool ended = QTest::qWaitFor([w] { return !w->runInProgress(); }, 20000);
-    if (!ended)
+    if (!QTest::qWaitFor([w] { return !w->runInProgress(); }, 20000))
         qWarning("the run did not end within 20 s");
     runPage(w).setBeforeItem(nullptr);
-    return ended;
 }
 
 // Leaves the next test a window with no run and no job, whatever way the
