@@ -6,6 +6,7 @@
 #include "core/job/FolderIntake.h"
 #include "core/journal/RunJournal.h"
 #include "core/journal/UndoJournal.h"
+#include "core/platform/FileName.h"
 #include "core/run/RunEngine.h"
 #include "core/run/RunSteps.h"
 
@@ -69,12 +70,17 @@ inline QProcessEnvironment environmentWithHome(const QString &home)
     return env;
 }
 
-// Writes a file with the given contents, creating its folder.
+// Writes a file with the given contents, creating its folder. The path
+// becomes bytes as the program's own names do (fs::nameBytes), so that a
+// name read from bytes that are not UTF-8 makes those bytes again: Qt's
+// own file names would make U+FFFD of them.
 inline void writeFile(const QString &path, const QByteArray &contents)
 {
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    const int fd = open(fs::nameBytes(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    QVERIFY2(fd >= 0, qPrintable(path));
+    QFile file;
+    QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
     QCOMPARE(file.write(contents), contents.size());
 }
 
@@ -97,10 +103,14 @@ inline QStringList listing(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The contents of a file, its path made bytes as writeFile makes them.
 inline QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int fd = open(fs::nameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QByteArray();
+    return file.readAll();
 }
 
 // Whether a folder refuses every change, for root too: the immutable

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace testing {
 
@@ -152,6 +153,52 @@ inline void takeIn(App *app, FakeDesktop &desktop, const QString &folder)
     app->menuBar().openAction->trigger();
     QVERIFY(waitForIntake(app->mainWindow()));
 }
+
+// Waits for the window's run, if any, to end, and takes the item observer
+// a test gave away from the runs after: once it returns, the run's thread
+// calls nothing the test made. A run that does not end within 20 s is
+// left as it is, with a warning.
+inline void waitForRunEnd(MainWindow *w)
+{
+    if (!QTest::qWaitFor([w] { return !w->runInProgress(); }, 20000))
+        qWarning("the run did not end within 20 s");
+    runPage(w).setBeforeItem(nullptr);
+}
+
+// Leaves the next test a window with no run and no job, whatever way the
+// last test left it (a failed check returns at once, its run going on):
+// the run is waited for, then the window reset without asking. A run that
+// did not end is dropped by the reset, its thread's item waited for.
+inline void endRunAndReset(App *app)
+{
+    MainWindow *w = app->mainWindow();
+    waitForRunEnd(w);
+    const bool dialogs = std::exchange(app->showDialogs, false);
+    w->resetJob();
+    app->showDialogs = dialogs;
+}
+
+// Ends the window's run when it goes, whichever way the test leaves:
+// `letGo` first frees whatever the run's thread waits for, then
+// endRunAndReset. Made after the test's own variables that the run's
+// thread reads, it goes before them.
+class RunEndsHere
+{
+public:
+    explicit RunEndsHere(App *app, std::function<void()> letGo = {}) : m_app(app), m_letGo(std::move(letGo)) {}
+    ~RunEndsHere()
+    {
+        if (m_letGo)
+            m_letGo();
+        endRunAndReset(m_app);
+    }
+    RunEndsHere(const RunEndsHere &) = delete;
+    RunEndsHere &operator=(const RunEndsHere &) = delete;
+
+private:
+    App *m_app;
+    std::function<void()> m_letGo;
+};
 
 } // namespace testing
 

@@ -6,6 +6,7 @@
 #include "core/platform/ShiftJis.h"
 #include "core/result/ExportText.h"
 #include "gui/dialogs/ExportWindow.h"
+#include "gui/models/ResultTableModel.h"
 #include "gui/widgets/DirViewList.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+
+#include <memory>
 
 using namespace testing;
 
@@ -140,6 +143,34 @@ private slots:
         QCOMPARE(oldListBytes(count, nameAt), oldText.toUtf8());
         QCOMPARE(newListBytes({count, [&](qsizetype row) { return ShownRow{nameAt(row), row % 7 == 0}; }}),
                  toShiftJis(newText));
+    }
+
+    // The new list of a run's table, taken when "書き出し" is clicked, is
+    // written on the export's thread while the window goes on: the tree
+    // takes the table's place meanwhile (the run lets its table go), or the
+    // next run takes the run's. The rows taken are the export's own.
+    void theRunsTableTakenOutlivesTheTable()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("taken"));
+        makeFolder(folder, {{"a.jpg", ""}, {"b.png", ""}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("写真");
+        s.start = 1;
+        s.digits = 1;
+        auto run = std::make_unique<RunEngine>(intake.rows, s, openedFolder(folder));
+        runToCompletion(*run);
+        ResultTableModel table;
+        table.showResults(run.get());
+        const ShownRows rows = table.shownRowsNow();
+        run->releaseResults();
+        const QByteArray header = toShiftJis(QStringLiteral("\r[ ]はフォルダを意味します。\r"));
+        const QByteArray written = header + toShiftJis(QStringLiteral("写真1.jpg\r写真2.png\r"));
+        QCOMPARE(newListBytes(rows), written);
+        table.showResults(nullptr);
+        run.reset();
+        QCOMPARE(newListBytes(rows), written);
     }
 
     void anUnwritableDesktopIsReported()

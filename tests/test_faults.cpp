@@ -56,7 +56,9 @@ private:
 };
 
 // Does `fault` once, just before item `item` (from 0) of the step `step`
-// of the window's next runs.
+// of the window's next runs. Gone, it has waited for the run to end: the
+// run's thread calls it until then, also when a failed check returns
+// before the run is over.
 class ItemFault
 {
 public:
@@ -71,7 +73,7 @@ public:
     ~ItemFault()
     {
         if (m_window)
-            runPage(m_window).setBeforeItem(nullptr);
+            waitForRunEnd(m_window);
     }
     ItemFault(const ItemFault &) = delete;
     ItemFault &operator=(const ItemFault &) = delete;
@@ -174,6 +176,36 @@ class FaultsTest : public QObject
         return out;
     }
 
+    static quint64 inodeOf(const QString &file)
+    {
+        struct stat st;
+        return lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    // Deletes the file `name`, then makes a new file of that name (holding
+    // "MARK:new;") with the inode the old one had, where the file system
+    // gives a freed inode again: files are made beside it (ext4 gives each
+    // the first inode free in its group, maybe one freed before) until one
+    // has that inode, and the last one made takes the name. Whether it has
+    // that inode.
+    bool replaceTakingItsInode(const QString &name)
+    {
+        const quint64 inode = inodeOf(path(name));
+        if (inode == 0 || !QFile::remove(path(name)))
+            return false;
+        QStringList made;
+        while (made.size() < 10000 && (made.isEmpty() || inodeOf(made.last()) != inode)) {
+            made << path(QStringLiteral("new%1.tmp").arg(made.size()));
+            writeFile(made.last(), "MARK:new;");
+        }
+        const bool taken = inodeOf(made.last()) == inode;
+        // The last one made takes the name, whichever inode it has.
+        const bool named = QFile::rename(made.takeLast(), path(name));
+        for (const QString &filler : std::as_const(made))
+            QFile::remove(filler);
+        return taken && named;
+    }
+
     void deleteEveryJpg()
     {
         panel(w).deleteCheck()->click();
@@ -195,6 +227,13 @@ private slots:
     {
         w = startForRuns(m_app, m_desktop);
         QVERIFY(w);
+    }
+
+    // A test that failed with its run going leaves the next one no run.
+    void cleanup()
+    {
+        if (w)
+            endRunAndReset(m_app);
     }
 
     void entryDeletedByOthersBetweenTicks()
@@ -328,21 +367,30 @@ private slots:
 
     // An entry replaced by another file of the same name after intake is
     // not the one listed: it is never deleted, renamed or moved, and is
-    // reported once.
+    // reported once. The new file is written beside the old one and moved
+    // over it (an inode of its own), or made after the old one is deleted,
+    // when it takes the inode the old one had (as ext4 gives it) and only
+    // its birth time tells it apart.
     void anEntryReplacedAfterIntakeIsLeftAlone_data()
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("deleting");
         QTest::addColumn<QString>("name"); // the entry's name when it is replaced
-        QTest::newRow("before the deletion by date") << QString() << true << "f3.jpg";
-        QTest::newRow("before its rename") << QStringLiteral("rename") << false << "f3.jpg";
-        QTest::newRow("before its move into a folder") << QStringLiteral("move") << false << "photo3.jpg";
+        QTest::addColumn<bool>("sameInode");
+        for (const bool sameInode : {false, true}) {
+            const char *how = sameInode ? ", its inode taken again" : "";
+            QTest::addRow("before the deletion by date%s", how) << QString() << true << "f3.jpg" << sameInode;
+            QTest::addRow("before its rename%s", how) << QStringLiteral("rename") << false << "f3.jpg" << sameInode;
+            QTest::addRow("before its move into a folder%s", how)
+                << QStringLiteral("move") << false << "photo3.jpg" << sameInode;
+        }
     }
     void anEntryReplacedAfterIntakeIsLeftAlone()
     {
         QFETCH(QString, step);
         QFETCH(bool, deleting);
         QFETCH(QString, name);
+        QFETCH(bool, sameInode);
         prepare();
         if (deleting) {
             panel(w).deleteCheck()->click();
@@ -351,8 +399,12 @@ private slots:
         }
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
-        const auto replace = [this, name] {
-            // Written beside it first, so it gets an inode of its own.
+        bool inodeTaken = false;
+        const auto replace = [this, name, sameInode, &inodeTaken] {
+            if (sameInode) {
+                inodeTaken = replaceTakingItsInode(name);
+                return;
+            }
             writeFile(path(QStringLiteral("new.tmp")), "MARK:new;");
             QVERIFY(QFile::remove(path(name)));
             QVERIFY(QDir(m_source).rename(QStringLiteral("new.tmp"), name));
@@ -372,6 +424,8 @@ private slots:
             QCOMPARE(listing(m_source), QStringList{name});
         else
             QCOMPARE(listing(path(QStringLiteral("jpg"))), (QStringList{"photo1.jpg", "photo2.jpg", "photo4.jpg", "photo5.jpg", "photo6.jpg"}));
+        if (sameInode && !inodeTaken)
+            QSKIP("this file system gave the new file an inode of its own (ext4 gives it the freed one)");
     }
 
     // The folder of a group not yet moved into, swapped for a link to

@@ -16,8 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <random>
+#include <unistd.h>
 
 using namespace testing;
 
@@ -37,7 +39,9 @@ private:
 };
 
 // Names a run might meet: spaces, several dots, no dot, non-ASCII, letter
-// case, and what the settings below will produce.
+// case, bytes that are not UTF-8 (Latin-1, stray bytes, and more of them
+// than would fit were each made U+FFFD), and what the settings below will
+// produce.
 const QStringList namePatterns{
     QStringLiteral("IMG_%1.jpg"),    QStringLiteral("a b %1.txt"),   QStringLiteral("x.%1.tar.gz"),
     QStringLiteral("noext%1"),       QStringLiteral("日本語%1.png"), QStringLiteral("Case%1.TXT"),
@@ -45,6 +49,8 @@ const QStringList namePatterns{
     QStringLiteral("00%1photo.jpg"), QStringLiteral("%1"),           QStringLiteral(".hidden%1"),
     QStringLiteral("name.%1."),      QStringLiteral("é%1.JPG"),      QStringLiteral("IMG_%1.png"),
     QStringLiteral("photo%1.txt"),   QStringLiteral("photo0%1.jpg"), QStringLiteral("IMG_%1"),
+    fs::nameText("caf\xe9" "%1.jpg"), fs::nameText("\xff\xfe" "%1.png"),
+    fs::nameText(QByteArray(100, '\xe9') + "%1.jpg"),
 };
 
 // Names that the settings below produce for other entries, so that
@@ -102,7 +108,7 @@ class RandomRunsTest : public QObject
             if (kind < 6) {
                 const QString name =
                     random.chance(40) ? random.pick(takenNames) : random.pick(namePatterns).arg(number);
-                if (!QFile::exists(source + QLatin1Char('/') + name)) {
+                if (!fs::lookUp(source + QLatin1Char('/') + name).ok) {
                     writeFile(source + QLatin1Char('/') + name, contents(random.below(3000)));
                     files << name;
                 }
@@ -121,7 +127,8 @@ class RandomRunsTest : public QObject
                                                                QStringLiteral("IMG_"), QStringLiteral("photo")});
                 writeFile(folder + QStringLiteral("/IMG_") + number + QStringLiteral(".jpg"), contents(7));
             } else if (kind == 8 && !files.isEmpty()) {
-                QFile::link(random.pick(files), source + QStringLiteral("/link") + number + QStringLiteral(".jpg"));
+                symlink(fs::nameBytes(random.pick(files)).constData(),
+                        fs::nameBytes(source + QStringLiteral("/link") + number + QStringLiteral(".jpg")).constData());
             } else {
                 QFile::link(random.chance(50) ? QStringLiteral("..") : QStringLiteral("../sentinel"),
                             source + QStringLiteral("/up") + number);
@@ -160,6 +167,9 @@ class RandomRunsTest : public QObject
     {
         Random random(seed);
         QTemporaryDir parent;
+        // Qt's own removal cannot name entries that are not UTF-8.
+        parent.setAutoRemove(false);
+        const auto removed = qScopeGuard([&parent] { removeTree(QFile::encodeName(parent.path())); });
         const QString source = makeCase(random, parent.path(), seed);
         w->resetJob();
         m_desktop.cautions.clear();
@@ -171,7 +181,7 @@ class RandomRunsTest : public QObject
         const QStringList meant = invariants::planOf(w).newNames.values();
         for (int i = random.below(4); i > 0 && !meant.isEmpty(); --i) {
             const QString name = random.pick(meant);
-            if (isOneComponent(name) && name.toUtf8().size() < 250 && !QFileInfo::exists(source + QLatin1Char('/') + name))
+            if (isOneComponent(name) && fs::nameBytes(name).size() < 250 && !fs::lookUp(source + QLatin1Char('/') + name).ok)
                 writeFile(source + QLatin1Char('/') + name,
                           QStringLiteral("MARK:%1-taken%2;").arg(seed).arg(i).toUtf8());
         }

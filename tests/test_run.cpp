@@ -81,6 +81,9 @@ private slots:
         w->resetJob();
     }
 
+    // A test that failed with its run going leaves no run behind.
+    void cleanup() { endRunAndReset(m_app); }
+
     void newBaseNameWithNumbers()
     {
         const QString folder = folderWith({{"a.jpg", "A"}, {"b.png", "B"}, {"c.jpg", "C"}});
@@ -328,6 +331,33 @@ private slots:
         QVERIFY(m_desktop.cautions.isEmpty());
     }
 
+    // Two runs in one window, no reset between them: each counter tells
+    // of the second run alone, also one the second run has nothing for.
+    void aSecondRunCountsForItself()
+    {
+        takeIn(folderWith({{"old.txt", "1"}, {"a.jpg", "2"}, {"b.png", "3"}}));
+        panel(w).deleteCheck()->click();
+        panel(w).deleteTextField()->setText(QStringLiteral("old"));
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
+        QVERIFY(run());
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：1"));
+        QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：2"));
+
+        const QString second = folderWith({{"c.jpg", "4"}});
+        takeIn(second);
+        for (QCheckBox *check : {panel(w).deleteCheck(), panel(w).makeFoldersCheck()})
+            if (check->isChecked())
+                check->click();
+        panel(w).newExtensionCheck()->click();
+        panel(w).extensionField()->setText(QStringLiteral("jpeg"));
+        QVERIFY(run());
+        QCOMPARE(listing(second), QStringList{"c.jpeg"});
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
+        QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：0"));
+        QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：1"));
+    }
+
     void theWindowIsLockedWhileARunWorks()
     {
         const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}});
@@ -378,6 +408,8 @@ private slots:
             waiting = true;
             answered = windowTurned.tryAcquire(1, 5000);
         });
+        // A failed check returns with the run's thread waiting on these.
+        const RunEndsHere runEnds(m_app, [&] { windowTurned.release(); });
         w->startRun();
         QVERIFY(QTest::qWaitFor([&] { return waiting.load(); }, 5000));
         const QAbstractItemModel *table = lists(w).resultTable()->model();
@@ -387,7 +419,6 @@ private slots:
         QVERIFY(w->runInProgress());
         windowTurned.release();
         QVERIFY(QTest::qWaitFor([&] { return !w->runInProgress(); }, 10000));
-        runPage(w).setBeforeItem({});
         QVERIFY(answered);
         QCOMPARE(listing(folder), (QStringList{"photo1.jpg", "photo2.jpg", "photo3.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo2.jpg")), QByteArray("B"));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,6 +309,38 @@ private slots:
         QVERIFY(run.failures().empty());
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"a01.jpg", "c02.jpg", "e03.jpg"}));
         QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"b01.png", "d02.png"}));
+    }
+
+    // The names another thread takes from the run (the export of its
+    // table, a cell of it) are their own: they stay whole once the run has
+    // let its table go (the tree took its place) and once the run itself
+    // is gone (the next run took its place).
+    void namesTakenOutliveTheRun()
+    {
+        FolderIntake intake;
+        const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.jpg", "3"}}, intake);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("写真");
+        s.start = 1;
+        s.digits = 1;
+        auto run = std::make_unique<RunEngine>(intake.rows, s, openedFolder(folder));
+        runToCompletion(*run);
+        const auto names = run->resultNames();
+        const QString cell = run->resultText(1, ResultRow::Name);
+        run->releaseResults();
+        const auto textsOf = [&names] {
+            QStringList texts;
+            for (size_t r = 0; r < names.size(); ++r)
+                texts << QStringView(names[r]).toString();
+            return texts;
+        };
+        const QStringList renamed{"写真1.jpg", "写真2.png", "写真3.jpg"};
+        QCOMPARE(textsOf(), renamed);
+        QCOMPARE(cell, QStringLiteral("写真2.png"));
+        run.reset();
+        QCOMPARE(textsOf(), renamed);
+        QCOMPARE(cell, QStringLiteral("写真2.png"));
     }
 };
 

@@ -6,29 +6,48 @@
 #include "CoreTestSupport.h"
 
 #include "core/job/FolderIntake.h"
+#include "core/platform/FileName.h"
 #include "core/run/RunEngine.h"
 #include "core/run/RunPlan.h"
 #include "core/run/TextStore.h"
 
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 using namespace testing;
 
 namespace {
 
-// Where each file is after the run, by its contents (its old name).
+// The kind of entry at `path`, read by the bytes of its name, not
+// following a link; 0 when there is none.
+mode_t kindAt(const QString &path)
+{
+    struct stat st;
+    return lstat(fs::nameBytes(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Where each file is after the run, by its contents (its old name's
+// bytes), read by the bytes of the names: Qt's own listing makes U+FFFD of
+// bytes that are not UTF-8.
 QMap<QString, QString> whereFilesAre(const QString &folder, const QString &under = QString())
 {
     QMap<QString, QString> places;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString path = under.isEmpty() ? info.fileName() : under + QLatin1Char('/') + info.fileName();
-        if (info.isSymLink())
+    DIR *dir = opendir(fs::nameBytes(folder).constData());
+    if (!dir)
+        return places;
+    while (const dirent *d = readdir(dir)) {
+        const QString name = fs::nameText(d->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        if (info.isDir())
-            places.insert(whereFilesAre(info.filePath(), path));
-        else
-            places.insert(QString::fromUtf8(readFile(info.filePath())), path);
+        const QString path = under.isEmpty() ? name : under + QLatin1Char('/') + name;
+        const QString full = folder + QLatin1Char('/') + name;
+        if (kindAt(full) == S_IFDIR)
+            places.insert(whereFilesAre(full, path));
+        else if (kindAt(full) == S_IFREG)
+            places.insert(fs::nameText(readFile(full)), path);
     }
+    closedir(dir);
     return places;
 }
 
@@ -101,6 +120,18 @@ private slots:
             << "" << 1 << 0 << true << "" << 0 << "";
         QTest::newRow("blocks of two") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << none << none << "p" << "" << 3
                                        << 2 << false << "" << 0 << "";
+        // Names that are not UTF-8 are found under their bytes, and their
+        // length is that of their bytes: one an escaped byte.
+        QTest::newRow("a name that is not UTF-8")
+            << QStringList{fs::nameText("caf\xe9" ".jpg"), "b.jpg"} << none << none << "p" << "" << -1 << 0 << false
+            << "" << 0 << "";
+        QTest::newRow("a name that is not UTF-8 held by an entry that stays")
+            << QStringList{fs::nameText("caf\xe9" ".jpg"), fs::nameText("caf\xe9" ".png")}
+            << QStringList{fs::nameText("caf\xe9" ".png")} << none << "" << "png" << -1 << 0 << false << "" << 1
+            << "」は残る項目の名前です";
+        QTest::newRow("a long name that is not UTF-8, short in bytes")
+            << QStringList{fs::nameText(QByteArray(120, '\xe9') + ".jpg"), "b.jpg"} << none << none << "" << "png" << -1
+            << 0 << false << "" << 0 << "";
     }
     void thePlanForetellsTheRun()
     {
@@ -126,7 +157,7 @@ private slots:
             else if (entry.endsWith(QLatin1Char('>')))
                 QVERIFY(QFile::link(outside, folder + QLatin1Char('/') + entry.chopped(1)));
             else
-                writeFile(folder + QLatin1Char('/') + entry, entry.toUtf8());
+                writeFile(folder + QLatin1Char('/') + entry, fs::nameBytes(entry));
         }
         FolderIntake intake = takeInFolder(folder);
         std::erase_if(intake.rows, [&](const SourceRow &row) { return unlisted.contains(row.name); });
@@ -159,8 +190,7 @@ private slots:
             const PlannedEntry entry = plan.entries[i];
             if (!entry.problem.isEmpty())
                 problems << entry.problem;
-            const QFileInfo listed(folder + QLatin1Char('/') + entry.name);
-            if (entry.change != PlannedChange::Deleted && listed.isFile() && !listed.isSymLink())
+            if (entry.change != PlannedChange::Deleted && kindAt(folder + QLatin1Char('/') + entry.name) == S_IFREG)
                 foretold.insert(entry.name, entry.folder.isEmpty() ? entry.newName
                                                                    : entry.folder + QLatin1Char('/') + entry.newName);
         }

@@ -278,7 +278,7 @@ FileResult listNames(const QString &folder, const NamedEntryTaker &take)
         default:
             break;
         }
-        take(QFile::decodeName(d->d_name), kind);
+        take(fs::nameText(d->d_name), kind);
         errno = 0;
     }
     const FileResult result = errno == 0 ? FileResult::done() : FileResult::failed(errno);

@@ -1,13 +1,13 @@
 #include "core/platform/Trash.h"
 
 #include "core/platform/EntryStat.h"
+#include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RenameNoReplace.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -167,7 +167,7 @@ FileResult openTrashFor(const QByteArray &folderPath, dev_t device, TrashFolders
     if (error == 0 && folders.device == device)
         return FileResult::done();
     return cannotTrash(QStringLiteral("%1 にゴミ箱を作れません：%2")
-                           .arg(QFile::decodeName(top), FileResult::failed(error == 0 ? EXDEV : error).reason));
+                           .arg(fs::nameText(top), FileResult::failed(error == 0 ? EXDEV : error).reason));
 }
 
 // The part of a name before its first "." (a leading dot excepted).
@@ -224,7 +224,7 @@ QByteArray homeTrashPath()
 {
     QByteArray data = qgetenv("XDG_DATA_HOME");
     if (!data.startsWith('/'))
-        data = QFile::encodeName(QDir::homePath()) + "/.local/share";
+        data = fs::nameBytes(QDir::homePath()) + "/.local/share";
     return data + "/Trash";
 }
 
@@ -237,7 +237,7 @@ FileResult moveToTrash(int dirFd, const QByteArray &name)
     if (!pathOfFolder(dirFd, folderPath))
         return cannotTrash(QStringLiteral("フォルダの場所が分かりません"));
     // The home trash is made when missing, with its parents.
-    const FileResult dataHome = makeFolders(QFile::decodeName(parentOf(homeTrashPath())));
+    const FileResult dataHome = makeFolders(fs::nameText(parentOf(homeTrashPath())));
     TrashFolders trash;
     FileResult opened = openTrashFor(folderPath, st.st_dev, trash);
     if (!opened.ok)

@@ -373,16 +373,20 @@ int RunEngine::resultCount() const
 QString RunEngine::resultText(int r, int column) const
 {
     const std::lock_guard lock(m_resultsLock);
-    return m_results[static_cast<size_t>(r)].text(column, sourceOf(r));
+    // A text of its own: the row's name is the run's, and goes with its table.
+    return ownedCopy(m_results[static_cast<size_t>(r)].text(column, sourceOf(r)));
 }
 
-std::vector<QString> RunEngine::resultNames() const
+NameList RunEngine::resultNames() const
 {
     const std::lock_guard lock(m_resultsLock);
-    std::vector<QString> names;
-    names.reserve(m_results.size());
+    qsizetype characters = 0;
     for (const ResultRow &row : m_results)
-        names.push_back(row.name);
+        characters += row.name.size();
+    NameList names;
+    names.reserve(m_results.size(), characters);
+    for (const ResultRow &row : m_results)
+        names.append(row.name);
     return names;
 }
 

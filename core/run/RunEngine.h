@@ -4,6 +4,7 @@
 #include "core/journal/RunJournal.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/FolderGrouping.h"
+#include "core/run/NameList.h"
 #include "core/run/RenameChains.h"
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
@@ -32,7 +33,9 @@ enum class RunStep { Collect = 1, Rename, MakeFolders, MoveIntoFolders, Complete
 //
 // The window may have its items done on another thread, one call at a time,
 // and read the run only between them; the one exception is the result
-// table, which resultCount and resultText read at any time.
+// table, which resultCount, resultText, resultNames and firstResultWhoseName
+// read at any time. The names the run gives are kept in its own store and
+// go with its table: what those give out is a copy of its own.
 class RunEngine
 {
 public:
@@ -85,8 +88,10 @@ public:
     // are now: for any thread, while items are being done.
     int resultCount() const;
     QString resultText(int r, int column) const;
-    // Every result row's name as it is now: for any thread.
-    std::vector<QString> resultNames() const;
+    // Every result row's name as it is now, copied into a list of its own:
+    // for any thread, and good after the run has let its table go or is
+    // gone itself.
+    NameList resultNames() const;
     // The first result row whose name `matches`, or -1: for any thread.
     int firstResultWhoseName(const std::function<bool(QStringView name)> &matches) const;
     // The source rows the results refer to.
@@ -149,8 +154,8 @@ private:
     RunStep m_step = RunStep::Collect;
     int m_position = 0;
     // The names the run gives, a million of them: the result rows' and the
-    // rename chains' texts are these, and nothing else holds them (a failure
-    // keeps a copy of its own).
+    // rename chains' texts are these, and nothing else holds them (a failure,
+    // a text of the table and the names taken keep copies of their own).
     TextStore m_names;
     // The entries collecting found, in source order, made as it finds them
     // so that closing the step costs nothing. Changed only under

@@ -1,5 +1,6 @@
 #include "core/run/RunPlan.h"
 
+#include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
 #include "core/run/DeleteCondition.h"
 #include "core/run/FolderGrouping.h"
@@ -7,7 +8,6 @@
 #include "core/run/RenameChains.h"
 #include "core/run/TextStore.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -36,9 +36,10 @@ struct Slot
 // own on the heap.
 using Names = QHash<QString, Slot>;
 
+// NAME_MAX counts the bytes the name has on the disk.
 bool tooLong(const QString &name)
 {
-    return QFile::encodeName(name).size() > NAME_MAX;
+    return fs::nameBytes(name).size() > NAME_MAX;
 }
 
 QString notAllowed(const QString &name)
@@ -378,9 +379,8 @@ PlannedEntry PlannedEntries::operator[](size_t entry) const
 {
     PlannedEntry planned;
     planned.name = (*m_rows)[entry].name;
-    const quint32 start = entry == 0 ? 0 : m_newNameEnds[entry - 1];
-    const quint32 end = m_newNameEnds[entry];
-    planned.newName = end > start ? m_newNames.mid(start, end - start) : planned.name;
+    const QStringView newName = m_newNames[entry];
+    planned.newName = newName.isEmpty() ? planned.name : newName.toString();
     const Fate &fate = m_fates[entry];
     if (fate.folder >= 0)
         planned.folder = m_folderNames[fate.folder];
@@ -394,14 +394,12 @@ PlannedEntry PlannedEntries::operator[](size_t entry) const
 
 void PlannedEntries::reserveNewNames(size_t entries, qsizetype newNameCharacters)
 {
-    m_newNameEnds.reserve(entries);
-    m_newNames.reserve(newNameCharacters);
+    m_newNames.reserve(entries, newNameCharacters);
 }
 
 void PlannedEntries::addNewName(QStringView newName)
 {
     m_newNames.append(newName);
-    m_newNameEnds.push_back(static_cast<quint32>(m_newNames.size()));
 }
 
 void PlannedEntries::reserve(size_t entries)

@@ -2,6 +2,7 @@
 
 #include "core/job/SourceRow.h"
 #include "core/platform/FileResult.h"
+#include "core/run/NameList.h"
 #include "core/run/RunSettings.h"
 #include "core/run/RunSteps.h"
 
@@ -60,8 +61,7 @@ private:
         PlannedChange change;
     };
     std::shared_ptr<const std::vector<SourceRow>> m_rows; // the listed rows, one an entry
-    QString m_newNames;
-    std::vector<quint32> m_newNameEnds; // where each entry's new name ends in m_newNames
+    NameList m_newNames; // empty for an entry that keeps its name
     std::vector<Fate> m_fates;
     std::vector<std::pair<size_t, QString>> m_problems; // by entry, in order
     QStringList m_folderNames;

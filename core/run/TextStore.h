@@ -11,7 +11,9 @@
 // short names, each a QString of its own, would take 64 bytes a name on
 // the heap; here they take what their characters do. The texts live as
 // long as the store: copies of them share its characters and must not
-// outlive it; whatever is kept beyond takes a copy of its own (ownedCopy).
+// outlive it, nor go to another thread that may read them after it lets
+// them go; whatever is kept beyond takes a copy of its own (ownedCopy, or a
+// NameList for many).
 class TextStore
 {
 public:

@@ -23,9 +23,11 @@ ShownRows ResultTableModel::shownRowsNow() const
 {
     if (!m_run)
         return {};
-    auto names = std::make_shared<const std::vector<QString>>(m_run->resultNames());
+    // A copy of the names: the run's own go with its table, which the tree
+    // may take the place of while the list is written.
+    auto names = std::make_shared<const NameList>(m_run->resultNames());
     return {static_cast<qsizetype>(names->size()),
-            [names](qsizetype row) { return ShownRow{(*names)[static_cast<size_t>(row)], false}; }};
+            [names](qsizetype row) { return ShownRow{(*names)[static_cast<size_t>(row)].toString(), false}; }};
 }
 
 int ResultTableModel::firstRowWhoseName(const std::function<bool(QStringView name)> &matches) const
