@@ -279,12 +279,14 @@ private slots:
         snapshot();
         if (!setUnwritable(m_source, true))
             QSKIP("this file system cannot refuse writes to root");
-        // Nothing could be deleted, so everything must stay.
-        m_plan.matching.clear();
-        const qint64 failed = runAndCheck();
+        // Said once, up front: no run starts, nothing is tried.
+        runStatus(w).runButton()->click();
+        const bool running = w->runInProgress();
         setUnwritable(m_source, false);
-        QCOMPARE(failed, 6);
-        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
+        QVERIFY(!running);
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("フォルダに書き込めません。"));
+        QCOMPARE(invariants::diskState(m_source).entries.size(), m_before.entries.size());
         QCOMPARE(listing(m_source).size(), 6);
     }
 
