@@ -1,5 +1,7 @@
 #include "core/platform/OpenFolder.h"
 
+#include "core/platform/LetterCase.h"
+
 #include "core/platform/EntryStat.h"
 #include "core/platform/FileName.h"
 #include "core/platform/RenameNoReplace.h"
@@ -27,7 +29,8 @@ OpenFolder::OpenFolder(int fd) : m_fd(fd)
         m_id = fs::fileIdOf(st);
 }
 
-OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_fd(other.m_fd), m_id(other.m_id)
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept
+    : m_fd(other.m_fd), m_id(other.m_id), m_letterCase(other.m_letterCase)
 {
     other.m_fd = -1;
     other.m_id = {};
@@ -40,6 +43,7 @@ OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
             close(m_fd);
         m_fd = other.m_fd;
         m_id = other.m_id;
+        m_letterCase = other.m_letterCase;
         other.m_fd = -1;
         other.m_id = {};
     }
@@ -104,6 +108,13 @@ FileResult OpenFolder::bringBackFromTrash(const QString &name, FileId id, std::i
                                           fs::TrashedEntries &trash) const
 {
     return trash.bringBack(m_fd, fs::nameBytes(name), id, born);
+}
+
+bool OpenFolder::ignoresCase() const
+{
+    if (m_letterCase == LetterCase::NotKnown)
+        m_letterCase = fs::folderIgnoresCase(m_fd) ? LetterCase::Ignored : LetterCase::Told;
+    return m_letterCase == LetterCase::Ignored;
 }
 
 FileResult OpenFolder::checkWritable() const

@@ -32,6 +32,9 @@ public:
     FileResult checkWritable() const;
     // Which folder this is.
     const FileId &id() const { return m_id; }
+    // Whether names that differ only by letter case are one entry here
+    // (a camera card); found out the first time it is asked.
+    bool ignoresCase() const;
 
     // Kind, identity, size and date of the entry `name` (a link itself,
     // with its target's size and date).
@@ -74,4 +77,6 @@ private:
 
     int m_fd = -1;
     FileId m_id;
+    enum class LetterCase : char { NotKnown, Told, Ignored };
+    mutable LetterCase m_letterCase = LetterCase::NotKnown;
 };

@@ -1,15 +1,23 @@
 #include "core/run/RenameChains.h"
 
+#include "core/platform/LetterCase.h"
+
 #include <QRandomGenerator>
 
 #include <utility>
 
-RenameChains::RenameChains(int rowCount, NameOfRow currentName, NameOfRow newName)
+RenameChains::RenameChains(int rowCount, NameOfRow currentName, NameOfRow newName, bool ignoresCase)
     : m_currentName(std::move(currentName)),
       m_newName(std::move(newName)),
       m_state(static_cast<size_t>(rowCount), State::Unvisited),
-      m_movedAside(static_cast<size_t>(rowCount), 0)
+      m_movedAside(static_cast<size_t>(rowCount), 0),
+      m_ignoresCase(ignoresCase)
 {
+}
+
+QString RenameChains::key(const QString &name) const
+{
+    return fs::nameKey(name, m_ignoresCase);
 }
 
 QString RenameChains::temporaryName()
@@ -35,7 +43,7 @@ RenameChains::Next RenameChains::next()
     for (; m_asideCursor < rows; ++m_asideCursor) {
         const int row = m_asideCursor;
         if (m_state[static_cast<size_t>(row)] == State::Waiting && !m_movedAside[static_cast<size_t>(row)]
-            && m_waitingFor.contains(m_currentName(row)))
+            && m_waitingFor.contains(key(m_currentName(row))))
             return {Action::MoveAside, m_asideCursor++};
     }
     // Nothing can set them going: they try once more, and fail.
@@ -53,19 +61,20 @@ void RenameChains::mapHolders()
     m_holders.reserve(static_cast<qsizetype>(m_state.size()));
     for (size_t row = 0; row < m_state.size(); ++row) {
         if (m_state[row] != State::Settled)
-            m_holders.insert(m_currentName(static_cast<int>(row)), static_cast<int>(row));
+            m_holders.insert(key(m_currentName(static_cast<int>(row))), static_cast<int>(row));
     }
 }
 
-bool RenameChains::waitForName(int row, const QString &taken)
+bool RenameChains::waitForName(int row, const QString &takenName)
 {
     if (m_givenUp)
         return false;
     if (!m_holdersMapped)
         mapHolders();
+    const QString taken = key(takenName);
     const int holder = m_holders.value(taken, -1);
     if (holder < 0 || holder == row || m_state[static_cast<size_t>(holder)] == State::Settled
-        || m_newName(holder) == taken)
+        || key(m_newName(holder)) == taken)
         return false;
     m_state[static_cast<size_t>(row)] = State::Waiting;
     m_waitingFor[taken].push_back(row);
@@ -89,23 +98,24 @@ void RenameChains::settle(int row)
 
 void RenameChains::renamed(int row, const QString &oldName)
 {
-    if (m_holdersMapped && m_holders.value(oldName, -1) == row)
-        m_holders.remove(oldName);
+    const QString old = key(oldName);
+    if (m_holdersMapped && m_holders.value(old, -1) == row)
+        m_holders.remove(old);
     settle(row);
-    release(oldName);
+    release(old);
 }
 
 void RenameChains::failed(int row)
 {
     settle(row);
     // Those waiting for its name try again, and fail: it stays.
-    release(m_currentName(row));
+    release(key(m_currentName(row)));
 }
 
 void RenameChains::movedAside(int row, const QString &oldName, const QString &temporaryName)
 {
     m_movedAside[static_cast<size_t>(row)] = 1;
-    m_holders.remove(oldName);
-    m_holders.insert(temporaryName, row);
-    release(oldName);
+    m_holders.remove(key(oldName));
+    m_holders.insert(key(temporaryName), row);
+    release(key(oldName));
 }

@@ -22,7 +22,9 @@ public:
     // The name a row's entry has now, and the name it is to get.
     using NameOfRow = std::function<QString(int row)>;
 
-    RenameChains(int rowCount, NameOfRow currentName, NameOfRow newName);
+    // In a folder that `ignoresCase`, names that differ only by letter case
+    // are one name.
+    RenameChains(int rowCount, NameOfRow currentName, NameOfRow newName, bool ignoresCase = false);
 
     enum class Action { Rename, MoveAside, Done };
     struct Next
@@ -55,6 +57,7 @@ public:
 
 private:
     enum class State : char { Unvisited, Waiting, Settled };
+    QString key(const QString &name) const;
     void settle(int row);
     // Rows waiting for `name` may try again.
     void release(const QString &name);
@@ -73,4 +76,5 @@ private:
     QHash<QString, int> m_holders;
     bool m_holdersMapped = false;
     bool m_givenUp = false; // no row waits any more
+    bool m_ignoresCase = false;
 };

@@ -163,7 +163,7 @@ void RunEngine::rename()
         if (!m_chains)
             m_chains = std::make_unique<RenameChains>(
                 rows, [this](int r) { return m_results[static_cast<size_t>(r)].name; },
-                [this](int r) { return newNameOf(r, r + m_settings.start); });
+                [this](int r) { return newNameOf(r, r + m_settings.start); }, m_folder.ignoresCase());
         const RenameChains::Next next = m_chains->next();
         const QString &oldName = sourceOf(next.row).name;
         if (next.action == RenameChains::Action::MoveAside) {
@@ -336,7 +336,8 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             m_perFolderChains = std::make_unique<RenameChains>(
                 static_cast<int>(moved.size()),
                 [this, &moved](int i) { return m_results[static_cast<size_t>(moved[static_cast<size_t>(i)])].name; },
-                [this, &moved](int i) { return newNameOf(moved[static_cast<size_t>(i)], m_settings.start + i); });
+                [this, &moved](int i) { return newNameOf(moved[static_cast<size_t>(i)], m_settings.start + i); },
+                m_perFolder.ignoresCase());
         }
         const RenameChains::Next next = m_perFolderChains->next();
         if (next.action == RenameChains::Action::Done) {

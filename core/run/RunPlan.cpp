@@ -2,6 +2,8 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/LetterCase.h"
+#include "core/platform/OpenFolder.h"
 #include "core/run/DeleteCondition.h"
 #include "core/run/FolderGrouping.h"
 #include "core/run/NewName.h"
@@ -63,6 +65,8 @@ public:
 
     RunPlan run()
     {
+        FileResult opened;
+        m_ignoresCase = OpenFolder::open(m_folder, opened).ignoresCase();
         listTop();
         collect();
         std::vector<int> all(m_results.size());
@@ -105,16 +109,17 @@ private:
         m_states.assign(m_rows.size(), RowState::Missing);
         m_top.reserve(static_cast<qsizetype>(m_rows.size()));
         for (size_t i = 0; i < m_rows.size(); ++i)
-            m_top.insert(m_rows[i].name, {static_cast<int>(i), Slot::NotAFolder});
+            m_top.insert(key(m_rows[i].name), {static_cast<int>(i), Slot::NotAFolder});
         m_plan.read = fs::listNames(m_folder, [this](const QString &name, EntryKind kind) {
-            auto there = m_top.find(name);
+            auto there = m_top.find(key(name));
+            const QString kept = there == m_top.end() || kind == EntryKind::Folder ? m_texts.keep(name) : QString();
             if (there == m_top.end())
-                there = m_top.insert(m_texts.keep(name), {-1, Slot::NotAFolder});
+                there = m_top.insert(key(kept), {-1, Slot::NotAFolder});
             else if (there->row >= 0)
                 m_states[static_cast<size_t>(there->row)] = RowState::Present;
             if (kind == EntryKind::Folder) {
                 there->folder = static_cast<int>(m_foldersOnDisk.size());
-                m_foldersOnDisk.push_back(there.key());
+                m_foldersOnDisk.push_back(kept);
             }
         });
     }
@@ -122,7 +127,7 @@ private:
     // What a folder of groups holds, its names kept in the store.
     void listInto(const QString &folder, Names &names)
     {
-        fs::listNames(folder, [&](const QString &name, EntryKind) { names.insert(m_texts.keep(name), {}); });
+        fs::listNames(folder, [&](const QString &name, EntryKind) { names.insert(key(m_texts.keep(name)), {}); });
     }
 
     void collect()
@@ -133,13 +138,13 @@ private:
             if (m_states[i] == RowState::Missing) {
                 // Its name stands for it no more (unless another row of
                 // the same name, found there, holds it).
-                const auto there = m_top.constFind(name);
+                const auto there = m_top.constFind(key(name));
                 if (there != m_top.cend() && there->row == static_cast<int>(i))
                     m_top.erase(there);
                 m_plan.failures.push_back({name, QStringLiteral("「%1」がありません").arg(name)});
             } else if (m_s.deleteOn && meetsDeleteCondition(row, m_s.deleteField, m_s.deleteText, m_s.deleteRelation)) {
                 m_states[i] = RowState::Deleted;
-                m_top.remove(name);
+                m_top.remove(key(name));
             }
         }
         m_results.reserve(static_cast<size_t>(std::count(m_states.cbegin(), m_states.cend(), RowState::Present)));
@@ -150,7 +155,7 @@ private:
         m_moved.assign(m_results.size(), 0);
         m_meantFor.assign(m_results.size(), -1);
         for (size_t r = 0; r < m_results.size(); ++r)
-            m_top.find(m_results[r].name)->row = static_cast<int>(r);
+            m_top.find(key(m_results[r].name))->row = static_cast<int>(r);
     }
 
     // The renames of `items` (result rows) among `names`, numbered from
@@ -164,14 +169,14 @@ private:
             return composeNewName(m_s, oldNameOf(resultRow(i)), m_s.start + i);
         };
         const auto current = [&](int i) { return resultRow(i).name; };
-        RenameChains chains(static_cast<int>(items.size()), current, target);
+        RenameChains chains(static_cast<int>(items.size()), current, target, m_ignoresCase);
         for (RenameChains::Next next = chains.next(); next.action != RenameChains::Action::Done; next = chains.next()) {
             const int r = items[static_cast<size_t>(next.row)];
             ResultRow &row = resultRow(next.row);
             const QString current = row.name;
             if (next.action == RenameChains::Action::MoveAside) {
                 const QString temporary = m_texts.keep(RenameChains::temporaryName());
-                names.insert(temporary, names.take(current));
+                names.insert(key(temporary), names.take(key(current)));
                 row.name = temporary;
                 chains.movedAside(next.row, current, temporary);
                 continue;
@@ -182,10 +187,12 @@ private:
                 why = notAllowed(newName);
             else if (newName != current && tooLong(newName))
                 why = tooLongReason(newName);
-            else if (newName != current && names.contains(newName)) {
+            // A new name differing only by case from the entry's own is
+            // no clash where the folder takes both for one entry.
+            else if (key(newName) != key(current) && names.contains(key(newName))) {
                 if (chains.waitForName(next.row, newName))
                     continue;
-                const int holder = names.value(newName).row;
+                const int holder = names.value(key(newName)).row;
                 why = holder < 0 ? QStringLiteral("「%1」は残る項目の名前です").arg(newName)
                                  : QStringLiteral("「%1」はこの処理の別の項目「%2」と重なります")
                                        .arg(newName, oldNameOf(m_results[static_cast<size_t>(holder)]));
@@ -196,7 +203,7 @@ private:
                 continue;
             }
             const QString kept = newName == current ? current : m_texts.keep(newName);
-            names.insert(kept, names.take(current));
+            names.insert(key(kept), names.take(key(current)));
             row.name = kept;
             chains.renamed(next.row, current);
         }
@@ -212,12 +219,12 @@ private:
             const QString &name = names[k];
             if (name.isEmpty())
                 continue;
-            const auto there = m_top.constFind(name);
+            const auto there = m_top.constFind(key(name));
             QString why;
             if (there == m_top.cend() && tooLong(name))
                 why = tooLongReason(name);
             else if (there == m_top.cend())
-                m_top.insert(name, {-1, Slot::MadeByTheRun});
+                m_top.insert(key(name), {-1, Slot::MadeByTheRun});
             else if (!there->isFolder())
                 why = QStringLiteral("フォルダ名「%1」はファイルかリンクの名前です").arg(name);
             else if (there->folder != Slot::MadeByTheRun)
@@ -249,14 +256,14 @@ private:
             if (k < 0 || !m_ready[static_cast<size_t>(k)] || row.name == names[k])
                 continue;
             const QString &name = row.name;
-            const auto folder = m_top.constFind(names[k]);
+            const auto folder = m_top.constFind(key(names[k]));
             const int index = static_cast<int>(r);
             if (folder == m_top.cend() || !folder->isFolder())
                 fail(index, name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
-            else if (m_contents[static_cast<size_t>(k)].contains(name))
+            else if (m_contents[static_cast<size_t>(k)].contains(key(name)))
                 fail(index, name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
             else {
-                const Slot slot = m_top.take(name);
+                const Slot slot = m_top.take(key(name));
                 if (numberedInFolders)
                     movedIn.emplace_back(index, slot);
                 m_moved[r] = 1;
@@ -275,14 +282,14 @@ private:
         }
         for (const auto &[r, slot] : movedIn)
             m_contents[static_cast<size_t>(m_meantFor[static_cast<size_t>(r)])].insert(
-                m_results[static_cast<size_t>(r)].name, slot);
+                key(m_results[static_cast<size_t>(r)].name), slot);
     }
 
     void renamePerFolder()
     {
         for (auto &[k, moved] : m_movedInto) {
             const QString &name = m_folders.names[k];
-            const auto folder = m_top.constFind(name);
+            const auto folder = m_top.constFind(key(name));
             if (folder == m_top.cend() || !folder->isFolder()) {
                 for (int r : moved)
                     fail(r, m_results[static_cast<size_t>(r)].name,
@@ -357,6 +364,11 @@ private:
 
     // Texts of the tables and result rows below: it goes after them.
     TextStore m_texts;
+    // The key of a name in the tables: folded where the folder takes names
+    // that differ only by case for one entry.
+    QString key(const QString &name) const { return fs::nameKey(name, m_ignoresCase); }
+
+    bool m_ignoresCase = false;
     Names m_top;
     std::vector<QString> m_foldersOnDisk; // the names its own folders had when listed
     std::vector<RowState> m_states;

@@ -2,9 +2,11 @@
 
 #include "core/journal/RunJournal.h"
 #include "core/platform/DateText.h"
+#include "core/platform/LetterCase.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/DeleteCondition.h"
 #include "core/run/NewName.h"
+#include "core/run/RenameChains.h"
 
 #include <utility>
 
@@ -63,6 +65,37 @@ ResultRow resultRowOf(const std::vector<SourceRow> &rows, int source)
     return r;
 }
 
+namespace {
+
+// Renames `from` to `to`, which differs from it only by letter case, in a
+// folder that takes both for one entry: the file system may call the new
+// name taken by the entry itself, so the entry goes through a temporary
+// name, each step recorded as for a cycle. When the second step fails, the
+// entry gets its own name back.
+FileResult renameCaseOnly(const OpenFolder &folder, const QString &in, const QString &from, const QString &to,
+                          const EntryIdentity &entry, RunJournal &journal)
+{
+    const QString temporary = RenameChains::temporaryName();
+    const auto step = [&](const QString &a, const QString &b) {
+        const FileResult recorded = journal.willDo(JournalAction::Rename, in, a, b, entry.id, entry.born);
+        return recorded.ok ? folder.rename(a, b) : recorded;
+    };
+    FileResult result = step(from, temporary);
+    if (!result.ok)
+        return result;
+    result = step(temporary, to);
+    if (!result.ok)
+        step(temporary, from);
+    return result;
+}
+
+bool differOnlyByCase(const QString &a, const QString &b)
+{
+    return a != b && fs::nameKey(a, true) == fs::nameKey(b, true);
+}
+
+} // namespace
+
 RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
                      const OpenFolder &folder, const QString &in, RunJournal &journal)
 {
@@ -73,14 +106,18 @@ RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t
         return renamed;
     }
     renamed.result = checkListedEntry(folder, row.name, source.identity);
-    if (!renamed.result.ok)
+    if (!renamed.result.ok) {
         renamed.replaced = true;
-    // A name that stays is no change to record.
-    else if (newName != row.name)
-        renamed.result = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity.id,
-                                        source.identity.born);
-    if (renamed.result.ok)
-        renamed.result = folder.rename(row.name, newName);
+    } else if (differOnlyByCase(row.name, newName) && folder.ignoresCase()) {
+        renamed.result = renameCaseOnly(folder, in, row.name, newName, source.identity, journal);
+    } else {
+        // A name that stays is no change to record.
+        if (newName != row.name)
+            renamed.result = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity.id,
+                                            source.identity.born);
+        if (renamed.result.ok)
+            renamed.result = folder.rename(row.name, newName);
+    }
     if (renamed.result.ok && newName != row.name)
         renamed.newName = std::move(newName);
     return renamed;
