@@ -7,9 +7,11 @@ set -euo pipefail
 # qt6-translations-l10n: Qt's own texts (folder chooser, dialog buttons) in Japanese.
 # desktop-file-utils, appstream, groff-base: the tests validate the desktop entry, the
 # AppStream metainfo and the man page with them. trash-cli: the tests check that other
-# programs read what Quillet puts in a trash.
+# programs read what Quillet puts in a trash. exfatprogs, exfat-fuse: the tests mount an
+# exFAT card image, as a card reader gives it.
 packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n
-          desktop-file-utils appstream groff-base trash-cli "$@")
+          desktop-file-utils appstream groff-base trash-cli
+          exfatprogs exfat-fuse "$@")
 
 missing=()
 for p in "${packages[@]}"; do
