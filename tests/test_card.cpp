@@ -1,7 +1,10 @@
-// Camera cards: an exFAT image mounted through FUSE, as a card reader gives
-// it. Names that differ only by letter case are one entry there: a
-// case-only rename goes through, a clash by case is a clash in the preview
-// as in the run, and the run is undone exactly.
+// Camera cards and other file systems. An exFAT image mounted through FUSE,
+// as a card reader gives it: names that differ only by letter case are one
+// entry there, so a case-only rename goes through, a clash by case is a
+// clash in the preview as in the run, and the run is undone exactly. An
+// overlay mount, as in containers and live systems: an entry copied up
+// when it changes keeps its inode but not its birth time, and runs and
+// undo work there all the same.
 
 #include "CoreTestSupport.h"
 
@@ -83,6 +86,36 @@ private:
     QString m_mountPoint;
     QString m_device;
     QString m_why;
+    bool m_mounted = false;
+};
+
+// An overlay of an empty upper folder on a lower one, mounted for the life
+// of the object (root only).
+class OverlayMount
+{
+public:
+    explicit OverlayMount(const QString &root) : m_merged(root + QStringLiteral("/merged"))
+    {
+        for (const char *folder : {"lower", "upper", "work", "merged"})
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
+        const QByteArray options = "lowerdir=" + QFile::encodeName(root) + "/lower,upperdir=" + QFile::encodeName(root)
+                                   + "/upper,workdir=" + QFile::encodeName(root) + "/work";
+        m_mounted = geteuid() == 0
+                    && mount("overlay", QFile::encodeName(m_merged).constData(), "overlay", 0, options.constData()) == 0;
+    }
+    ~OverlayMount()
+    {
+        if (m_mounted)
+            umount2(QFile::encodeName(m_merged).constData(), MNT_DETACH);
+    }
+    OverlayMount(const OverlayMount &) = delete;
+    OverlayMount &operator=(const OverlayMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    const QString &path() const { return m_merged; }
+
+private:
+    QString m_merged;
     bool m_mounted = false;
 };
 
@@ -185,6 +218,43 @@ private slots:
             QCOMPARE(failedNames(runOn(folder, newExtension(QStringLiteral("jpg")))), foreseen);
             QCOMPARE(listing(folder), onCard ? (QStringList{"A.jpg", "a.png"}) : (QStringList{"A.jpg", "a.jpg"}));
         }
+    }
+
+    // Renamed, sorted into folders and trashed on an overlay mount, whose
+    // entries are still in its lower folder: every change is made (a
+    // rename copies an entry up, with a new birth time, and the move after
+    // it is not refused for that), and undo gives the folder back exactly.
+    void runsAndUndoOnAnOverlay()
+    {
+        const QString root = m_root.filePath(QStringLiteral("overlay%1").arg(m_cases));
+        makeFolder(root + QStringLiteral("/lower/photos"), {{"a.jpg", "a"}, {"b.png", "b"}, {"c.tmp", "c"}});
+        OverlayMount overlay(root);
+        if (!overlay.isMounted())
+            QSKIP("mounting an overlay needs root");
+        const QString photos = overlay.path() + QStringLiteral("/photos");
+        const Tree before = treeOf(photos);
+        RunSettings s;
+        s.replaceBase = true;
+        s.newBase = QStringLiteral("p");
+        s.start = 1;
+        s.makeFolders = true;
+        s.grouping = Grouping::Extension;
+        s.deleteOn = true;
+        s.deleteField = DeleteField::Extension;
+        s.deleteText = QStringLiteral("tmp");
+        const std::vector<Failure> failures = runOn(photos, s);
+        QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
+        QCOMPARE(listing(photos), (QStringList{"jpg", "png"}));
+        QCOMPARE(listing(photos + QStringLiteral("/jpg")), (QStringList{"p1.jpg"}));
+
+        FileResult opened;
+        const std::unique_ptr<RunUndo> undo =
+            RunUndo::open(checkedJournal(runToUndo(journalFolder())->run.journalPath), opened);
+        QVERIFY2(undo, qPrintable(opened.reason));
+        while (!undo->finished())
+            undo->undoFor(std::chrono::hours(1));
+        QVERIFY2(undo->failures().empty(), qPrintable(failedNames(undo->failures()).join(' ')));
+        QCOMPARE(treeOf(photos), before);
     }
 };
 

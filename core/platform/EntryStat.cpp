@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
 namespace fs {
@@ -85,6 +87,12 @@ bool identifyEntry(int dirFd, const char *name, EntryData &entry)
         return false;
     takeItself(st, entry);
     return true;
+}
+
+bool birthTimeTells(int dirFd)
+{
+    struct statfs st;
+    return fstatfs(dirFd, &st) != 0 || st.f_type != OVERLAYFS_SUPER_MAGIC;
 }
 
 FileId fileIdOf(const struct stat &st)

@@ -136,6 +136,7 @@ private:
     std::vector<NameSpan> m_spans;
     std::vector<std::uint32_t> m_order;
     int m_fd = -1;
+    bool m_birthTimeTells = true;
     // The sort aside, when there is one.
     std::unique_ptr<WorkAside> m_sorting;
 };

@@ -27,10 +27,11 @@ OpenFolder::OpenFolder(int fd) : m_fd(fd)
     struct stat st;
     if (m_fd >= 0 && fstat(m_fd, &st) == 0)
         m_id = fs::fileIdOf(st);
+    m_birthTimeTells = m_fd < 0 || fs::birthTimeTells(m_fd);
 }
 
 OpenFolder::OpenFolder(OpenFolder &&other) noexcept
-    : m_fd(other.m_fd), m_id(other.m_id), m_letterCase(other.m_letterCase)
+    : m_fd(other.m_fd), m_id(other.m_id), m_letterCase(other.m_letterCase), m_birthTimeTells(other.m_birthTimeTells)
 {
     other.m_fd = -1;
     other.m_id = {};
@@ -44,6 +45,7 @@ OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
         m_fd = other.m_fd;
         m_id = other.m_id;
         m_letterCase = other.m_letterCase;
+        m_birthTimeTells = other.m_birthTimeTells;
         other.m_fd = -1;
         other.m_id = {};
     }
@@ -78,12 +80,18 @@ FileResult OpenFolder::lookUp(const QString &name) const
 
 FileResult OpenFolder::entry(const QString &name, DirEntry &entry) const
 {
-    return resultOf(fs::statEntry(m_fd, fs::nameBytes(name).constData(), false, entry) ? 0 : -1);
+    const bool found = fs::statEntry(m_fd, fs::nameBytes(name).constData(), false, entry);
+    if (found && !m_birthTimeTells)
+        entry.born = 0;
+    return resultOf(found ? 0 : -1);
 }
 
 FileResult OpenFolder::identify(const QString &name, DirEntry &entry) const
 {
-    return resultOf(fs::identifyEntry(m_fd, fs::nameBytes(name).constData(), entry) ? 0 : -1);
+    const bool found = fs::identifyEntry(m_fd, fs::nameBytes(name).constData(), entry);
+    if (found && !m_birthTimeTells)
+        entry.born = 0;
+    return resultOf(found ? 0 : -1);
 }
 
 bool OpenFolder::holds(const QString &name, const OpenFolder &folder) const

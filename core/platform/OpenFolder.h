@@ -79,4 +79,5 @@ private:
     FileId m_id;
     enum class LetterCase : char { NotKnown, Told, Ignored };
     mutable LetterCase m_letterCase = LetterCase::NotKnown;
+    bool m_birthTimeTells = true;
 };

@@ -301,8 +301,11 @@ FileResult TrashedEntries::bringBack(int dirFd, const QByteArray &name, FileId i
         return trash->opened;
     const auto found = trash->byInode.find(static_cast<ino_t>(id.inode));
     DirEntry inTrash;
-    if (found == trash->byInode.end() || !identifyEntry(trash->folders.files.fd(), found->second.constData(), inTrash)
-        || inTrash.id != id || inTrash.born != born)
+    const bool identified =
+        found != trash->byInode.end() && identifyEntry(trash->folders.files.fd(), found->second.constData(), inTrash);
+    if (identified && !birthTimeTells(trash->folders.files.fd()))
+        inTrash.born = 0;
+    if (!identified || inTrash.id != id || inTrash.born != born)
         return FileResult::failed(QStringLiteral("ゴミ箱に見つかりません"));
     const int error = renameNoReplace(trash->folders.files.fd(), found->second.constData(), dirFd, name.constData());
     if (error != 0)
