@@ -281,6 +281,20 @@ inline std::unique_ptr<UndoJournal> checkedJournal(const QString &path)
     return journal;
 }
 
+// The journal of a run on `folder` (its identity made up) that has
+// recorded 3000 renames, "photo 0.jpg" to "p0.jpg" and so on: longer than
+// the head and tail a summary reads.
+inline RunJournal longJournal(const QString &folder)
+{
+    FileResult started;
+    RunJournal journal = RunJournal::start(journalFolder(), folder, FileId{1, 2}, 20, started);
+    [&] { QVERIFY(started.ok); }();
+    for (int i = 0; i < 3000; ++i)
+        journal.willDo(JournalAction::Rename, QString(), QStringLiteral("photo %1.jpg").arg(i),
+                       QStringLiteral("p%1.jpg").arg(i), FileId{1, quint64(i)}, 0);
+    return journal;
+}
+
 // Runs `run` to its end, the per-folder renaming included.
 inline void runToCompletion(RunEngine &run)
 {

@@ -182,14 +182,8 @@ private slots:
     {
         const QString folder = m_case + QStringLiteral("/work");
         makeFolder(folder, {});
-        FileResult started;
-        RunJournal journal = RunJournal::start(journals(), folder, FileId{1, 2}, 20, started);
-        QVERIFY(started.ok);
+        RunJournal journal = longJournal(folder);
         const QString long_ = journal.path();
-        for (int i = 0; i < 3000; ++i)
-            QVERIFY(journal.willDo(JournalAction::Rename, QString(), QStringLiteral("photo %1.jpg").arg(i),
-                                   QStringLiteral("p%1.jpg").arg(i), FileId{1, quint64(i)}, 0)
-                        .ok);
         QVERIFY(journal.finish(QStringLiteral("completed")).ok);
         QVERIFY(journal.syncResult().ok);
         QByteArray text = readFile(long_);

@@ -278,14 +278,8 @@ private slots:
     void summaryOfALongJournal()
     {
         const QString folder = freshFolder({});
-        FileResult started;
-        RunJournal journal = RunJournal::start(journalFolder(), folder, FileId{1, 2}, 20, started);
-        QVERIFY(started.ok);
+        RunJournal journal = longJournal(folder);
         const QString path = journal.path();
-        for (int i = 0; i < 3000; ++i)
-            QVERIFY(journal.willDo(JournalAction::Rename, QString(), QStringLiteral("photo %1.jpg").arg(i),
-                                   QStringLiteral("p%1.jpg").arg(i), FileId{1, quint64(i)}, 0)
-                        .ok);
         QVERIFY(journal.stepEnded(1).ok);
         QVERIFY(journal.stepEnded(2).ok);
         QVERIFY(journal.syncResult().ok);

@@ -19,15 +19,22 @@ constexpr int entriesTried = 256;
 // Whether the folder `dirFd` holds an entry named exactly `name`: read
 // through, since a file system that ignores case answers a lookup for
 // every spelling.
-bool isListed(int dirFd, const QByteArray &name)
+// The open folder `dirFd` opened again for reading its entries; nullptr
+// when it cannot be.
+DIR *readingOf(int dirFd)
 {
     const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = fd >= 0 ? fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            close(fd);
+    if (!dir && fd >= 0)
+        close(fd);
+    return dir;
+}
+
+bool isListed(int dirFd, const QByteArray &name)
+{
+    DIR *dir = readingOf(dirFd);
+    if (!dir)
         return false;
-    }
     bool listed = false;
     while (const dirent *entry = readdir(dir)) {
         if (name == entry->d_name) {
@@ -59,13 +66,9 @@ QString nameKey(const QString &name, bool ignoresCase)
 
 bool folderIgnoresCase(int dirFd)
 {
-    const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = fd >= 0 ? fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            close(fd);
+    DIR *dir = readingOf(dirFd);
+    if (!dir)
         return false;
-    }
     QByteArray probe;
     QByteArray swapped;
     for (int tried = 0; tried < entriesTried && probe.isEmpty();) {
