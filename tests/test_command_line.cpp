@@ -1,5 +1,6 @@
 // The command line: help and the version without a window, a folder given
-// to take in after the start-up window, and an argument that is no folder.
+// to take in after the start-up window, and an argument that is no folder;
+// and what the program leaves to the programs it starts.
 
 #include "TestSupport.h"
 
@@ -10,6 +11,9 @@
 #include <QLabel>
 #include <QProcess>
 
+#include <functional>
+#include <linux/input.h>
+
 using namespace testing;
 
 namespace {
@@ -19,18 +23,23 @@ namespace {
 class QuilletProcess
 {
 public:
-    QuilletProcess(const QStringList &arguments, const QString &workingFolder = QString(),
-                   const QString &tunables = QString())
+    // What a test changes before the program starts: its environment, the
+    // program or its arguments (to start it through a shell), its limits.
+    using Preparation = std::function<void(QProcess &, QProcessEnvironment &)>;
+
+    explicit QuilletProcess(const QStringList &arguments, const QString &workingFolder = QString(),
+                            const Preparation &prepare = {})
     {
         QProcessEnvironment env = environmentWithHome(m_home.path());
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillet.startup.info=true"));
-        env.remove(QStringLiteral("GLIBC_TUNABLES"));
-        if (!tunables.isEmpty())
-            env.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
-        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/quillet"));
+        m_process.setArguments(arguments);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home.path() : workingFolder);
         m_process.setReadChannel(QProcess::StandardError);
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillet"), arguments);
+        if (prepare)
+            prepare(m_process, env);
+        m_process.setProcessEnvironment(env);
+        m_process.start();
     }
     ~QuilletProcess()
     {
@@ -71,24 +80,77 @@ private:
 
 const QString handedOver = QStringLiteral("main window shown");
 
-// The glibc settings a running process has.
-QString tunablesOf(qint64 pid)
+// The value of `name` among the variables of an environment, "NAME=value"
+// each; whether it is there at all in `isSet`.
+QByteArray valueIn(const QList<QByteArray> &variables, const QByteArray &name, bool &isSet)
 {
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly))
-        return QStringLiteral("(unreadable)");
-    for (const QByteArray &line : environ.readAll().split('\0')) {
-        if (line.startsWith("GLIBC_TUNABLES="))
-            return QString::fromLocal8Bit(line.mid(15));
+    for (const QByteArray &variable : variables) {
+        if (variable.startsWith(name + '=')) {
+            isSet = true;
+            return variable.mid(name.size() + 1);
+        }
     }
+    isSet = false;
     return {};
 }
 
-// Whether the kernel gives huge pages to memory that asks for them only.
-bool hugePagesWhenAsked()
+// The environment a running process was started with.
+QList<QByteArray> environmentOf(qint64 pid)
 {
-    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    return setting.open(QIODevice::ReadOnly) && setting.readAll().contains("[madvise]");
+    return readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0');
+}
+
+// The name the system gives a running process: that of the file it was
+// last started from (a program started again through /proc/self/exe is
+// "exe").
+QByteArray nameOf(qint64 pid)
+{
+    return readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed();
+}
+
+// A desktop whose file manager is a script on PATH that writes the
+// environment it was started with to `environmentFile`, where Quillet
+// shows its window through Qt's VNC platform (whose desktop services start
+// programs, where the offscreen platform's start none) and reads keys as
+// events of an input device from its standard input (see pressKeys). After
+// a run the folder is opened, at once.
+QuilletProcess::Preparation desktopThatStartsPrograms(const QString &binFolder, const QString &environmentFile)
+{
+    return [=](QProcess &, QProcessEnvironment &env) {
+        writeFile(binFolder + QStringLiteral("/xdg-open"),
+                  "#!/bin/sh\nenv > '" + QFile::encodeName(environmentFile) + ".part' && mv '"
+                      + QFile::encodeName(environmentFile) + ".part' '" + QFile::encodeName(environmentFile) + "'\n");
+        QFile::setPermissions(binFolder + QStringLiteral("/xdg-open"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("PATH"), binFolder + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        // Its server, never used, on any free port.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=1920x1080:port=0"));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("evdevkeyboard:/dev/stdin"));
+        // No dialogs, the folder opened after a run, at "高速".
+        writeFile(env.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/.quillet_prefs"), "pref\n0,1,2\n");
+    };
+}
+
+// Presses the keys together, as an input device reports them, to a program
+// that reads its standard input as one (see desktopThatStartsPrograms).
+void pressKeys(QProcess &process, const QList<quint16> &keys)
+{
+    const auto report = [&](quint16 type, quint16 code, qint32 value) {
+        input_event event{};
+        event.type = type;
+        event.code = code;
+        event.value = value;
+        process.write(reinterpret_cast<const char *>(&event), sizeof event);
+    };
+    for (quint16 key : keys) {
+        report(EV_KEY, key, 1);
+        report(EV_SYN, SYN_REPORT, 0);
+    }
+    for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
+        report(EV_KEY, *key, 0);
+        report(EV_SYN, SYN_REPORT, 0);
+    }
+    process.waitForBytesWritten();
 }
 
 } // namespace
@@ -170,29 +232,49 @@ private slots:
         QCOMPARE(quillet.quit(), 0);
     }
 
-    // Large tables are cheaper in huge pages: the program starts itself
-    // again, in the same process, with glibc's setting for them added to
-    // whatever settings the user gave; one the user set stays as it is.
-    // (glibc cuts its variable at the first setting once it has read it:
-    // the user's own setting comes first and is what the process shows.)
-    void runsWithHugePagesForItsHeap_data()
+    // The heap is tuned inside the process: the program never starts
+    // itself again with settings for glibc, and what it starts (the file
+    // manager after a run, the browser for the user guide) gets the
+    // environment the program was given.
+    void whatItStartsGetsTheEnvironmentItWasGiven_data()
     {
-        QTest::addColumn<QString>("given");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QByteArray>("tunables");
 
-        QTest::newRow("none given") << QString()
-                                    << (hugePagesWhenAsked() ? QStringLiteral("glibc.malloc.hugetlb=1") : QString());
-        QTest::newRow("others kept") << "glibc.malloc.check=0" << "glibc.malloc.check=0";
-        QTest::newRow("the user's own choice") << "glibc.malloc.hugetlb=0" << "glibc.malloc.hugetlb=0";
+        QTest::newRow("no glibc settings") << false << QByteArray();
+        QTest::newRow("the user's own") << true << QByteArray("glibc.malloc.check=0");
     }
 
-    void runsWithHugePagesForItsHeap()
+    void whatItStartsGetsTheEnvironmentItWasGiven()
     {
-        QFETCH(QString, given);
-        QFETCH(QString, shown);
-        QuilletProcess quillet({}, QString(), given);
-        QVERIFY2(quillet.errorsOnceShown(handedOver).contains(handedOver), qPrintable(quillet.errors()));
-        QCOMPARE(tunablesOf(quillet.process().processId()), shown);
+        QFETCH(bool, given);
+        QFETCH(QByteArray, tunables);
+        QTemporaryDir bin;
+        const QString started = bin.path() + QStringLiteral("/environment of the file manager");
+        const QuilletProcess::Preparation desktop = desktopThatStartsPrograms(bin.path(), started);
+        const QString folder = m_files.path() + QStringLiteral("/写真 2024");
+        QuilletProcess quillet({folder}, QString(), [&](QProcess &process, QProcessEnvironment &env) {
+            desktop(process, env);
+            env.remove(QStringLiteral("GLIBC_TUNABLES"));
+            if (given)
+                env.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(tunables));
+        });
+        const QString taken = QStringLiteral("folder taken in: %1 entries: 3").arg(folder);
+        QVERIFY2(quillet.errorsOnceShown(taken).contains(taken), qPrintable(quillet.errors()));
+        const qint64 pid = quillet.process().processId();
+
+        // The run command; the folder is opened once the run is done.
+        pressKeys(quillet.process(), {KEY_LEFTCTRL, KEY_S});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 20000);
+        bool set = false;
+        const QByteArray childTunables = valueIn(readFile(started).split('\n'), "GLIBC_TUNABLES", set);
+        QCOMPARE(set, given);
+        QCOMPARE(childTunables, tunables);
+        const QByteArray ownTunables = valueIn(environmentOf(pid), "GLIBC_TUNABLES", set);
+        QCOMPARE(set, given);
+        QCOMPARE(ownTunables, tunables);
+        // Started once, from its own file.
+        QCOMPARE(nameOf(pid), QByteArray("quillet"));
         QCOMPARE(quillet.quit(), 0);
     }
 

@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    fs::setUpHeap(argv);
+    fs::setUpHeap();
     QApplication application(argc, argv);
     setUpApplication();
     const QString folder = folderFromCommandLine(application);
