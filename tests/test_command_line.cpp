@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <fcntl.h>
 #include <functional>
 #include <linux/input.h>
+#include <sys/stat.h>
 
 using namespace testing;
 
@@ -153,6 +156,67 @@ void pressKeys(QProcess &process, const QList<quint16> &keys)
     process.waitForBytesWritten();
 }
 
+// As in a terminal where no window system is to be found.
+QuilletProcess::Preparation withoutDisplay()
+{
+    return [](QProcess &, QProcessEnvironment &env) {
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+    };
+}
+
+// Starts the program through the shell, with its first argument given as
+// printf's %b reads it ("\0351" is the byte 0xE9): the arguments of a
+// QProcess are text, and the program must be given bytes that are not
+// UTF-8.
+QuilletProcess::Preparation givenInBytes(const QByteArray &escapedArgument)
+{
+    return [=](QProcess &process, QProcessEnvironment &) {
+        process.setArguments({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%b' \"$1\")\""),
+                              process.program(), QString::fromLatin1(escapedArgument)});
+        process.setProgram(QStringLiteral("/bin/sh"));
+    };
+}
+
+// A folder path longer than the system takes (PATH_MAX, 4,096 bytes):
+// every folder of it is made, and removed, relative to the one above.
+class DeepFolder
+{
+public:
+    explicit DeepFolder(const QString &base)
+    {
+        const QByteArray name(200, 'd');
+        int above = open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_path = base;
+        while (above >= 0 && QFile::encodeName(m_path).size() <= PATH_MAX) {
+            if (mkdirat(above, name.constData(), 0700) != 0)
+                break;
+            m_folders.push_back(above);
+            above = openat(above, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            m_path += QLatin1Char('/') + QString::fromLatin1(name);
+        }
+        if (above >= 0)
+            close(above);
+    }
+    ~DeepFolder()
+    {
+        const QByteArray name(200, 'd');
+        for (auto above = m_folders.rbegin(); above != m_folders.rend(); ++above) {
+            unlinkat(*above, name.constData(), AT_REMOVEDIR);
+            close(*above);
+        }
+    }
+    DeepFolder(const DeepFolder &) = delete;
+    DeepFolder &operator=(const DeepFolder &) = delete;
+
+    // Empty when it could not be made.
+    QString path() const { return QFile::encodeName(m_path).size() > PATH_MAX ? m_path : QString(); }
+
+private:
+    QString m_path;
+    std::vector<int> m_folders; // each folder's parent, open
+};
+
 } // namespace
 
 class CommandLineTest : public QObject
@@ -160,6 +224,7 @@ class CommandLineTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_files;
+    std::unique_ptr<DeepFolder> m_deep;
 
 private slots:
     void initTestCase()
@@ -167,30 +232,44 @@ private slots:
         makeFolder(m_files.path() + QStringLiteral("/写真 2024"), {{"a.jpg", "a"}, {"b.jpg", "b"}, {"sub/", ""}});
         writeFile(m_files.path() + QStringLiteral("/note.txt"), "n");
         QVERIFY(QFile::link(m_files.path() + QStringLiteral("/写真 2024"), m_files.path() + QStringLiteral("/link")));
+        QVERIFY(QFile::link(m_files.path() + QStringLiteral("/loop"), m_files.path() + QStringLiteral("/loop")));
+        m_deep = std::make_unique<DeepFolder>(m_files.path());
+        QVERIFY(!m_deep->path().isEmpty());
     }
 
+    void cleanupTestCase()
+    {
+        m_deep.reset();
+    }
+
+    // Answered before the window system is set up: also where there is no
+    // display at all, as in a plain terminal.
     void answersWithoutAWindow_data()
     {
-        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("answer"); // on standard output when the exit code is 0, else on standard error
         QTest::addColumn<bool>("wholeAnswer");
 
         const QString version = QStringLiteral("Quillet ") + QApplication::applicationVersion() + QLatin1Char('\n');
-        QTest::newRow("--help") << "--help" << 0 << "[フォルダ]" << false;
-        QTest::newRow("-h") << "-h" << 0 << "起動後に読み込むフォルダ" << false;
-        QTest::newRow("--version") << "--version" << 0 << version << true;
-        QTest::newRow("-v") << "-v" << 0 << version << true;
-        QTest::newRow("an unknown option") << "--no-such-option" << 1 << "'no-such-option'" << false;
+        QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "[フォルダ]" << false;
+        QTest::newRow("-h") << QStringList{"-h"} << false << 0 << "起動後に読み込むフォルダ" << false;
+        QTest::newRow("--version") << QStringList{"--version"} << false << 0 << version << true;
+        QTest::newRow("-v") << QStringList{"-v"} << false << 0 << version << true;
+        QTest::newRow("after Qt's own option") << QStringList{"-platform", "offscreen", "--version"} << true << 0
+                                               << version << true;
+        QTest::newRow("an unknown option") << QStringList{"--no-such-option"} << true << 1 << "'no-such-option'" << false;
     }
 
     void answersWithoutAWindow()
     {
-        QFETCH(QString, argument);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
         QFETCH(int, exitCode);
         QFETCH(QString, answer);
         QFETCH(bool, wholeAnswer);
-        QuilletProcess quillet({argument});
+        QuilletProcess quillet(arguments, QString(), display ? QuilletProcess::Preparation() : withoutDisplay());
         QVERIFY(quillet.process().waitForFinished(20000));
         QCOMPARE(quillet.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(quillet.process().exitCode(), exitCode);
@@ -202,6 +281,19 @@ private slots:
             QVERIFY2(printed.contains(answer), qPrintable(printed));
         // Quillet itself never started: it would have read its preferences.
         QVERIFY(!QFile::exists(quillet.home() + QStringLiteral("/.config/.quillet_prefs")));
+    }
+
+    // Without a display the help reads as with one, Qt's words in Japanese
+    // too ("使い方", "オプション").
+    void theHelpReadsTheSameWithoutADisplay()
+    {
+        QuilletProcess withDisplay({QStringLiteral("--help"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QuilletProcess without({QStringLiteral("--help")}, QString(), withoutDisplay());
+        QVERIFY(withDisplay.process().waitForFinished(20000));
+        QVERIFY(without.process().waitForFinished(20000));
+        const QString help = QString::fromLocal8Bit(withDisplay.process().readAllStandardOutput());
+        QVERIFY2(help.contains(QStringLiteral("オプション")), qPrintable(help));
+        QCOMPARE(QString::fromLocal8Bit(without.process().readAllStandardOutput()), help);
     }
 
     void takesTheFolderInAfterTheStartUpWindow_data()
@@ -286,25 +378,53 @@ private slots:
         QCOMPARE(quillet.quit(), 0);
     }
 
+    // Said with what is wrong, in the words of the program's other
+    // messages; the system's reason where the path cannot be looked at.
     void whatIsNoFolderChangesNothing_data()
     {
         QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("problem");
 
-        QTest::newRow("a file") << m_files.path() + QStringLiteral("/note.txt");
-        QTest::newRow("a missing path") << m_files.path() + QStringLiteral("/missing");
-        QTest::newRow("an empty argument") << QString();
+        QTest::newRow("a file") << m_files.path() + QStringLiteral("/note.txt") << "フォルダではありません";
+        QTest::newRow("inside a file") << m_files.path() + QStringLiteral("/note.txt/a") << "フォルダではありません";
+        QTest::newRow("a missing path") << m_files.path() + QStringLiteral("/missing") << "見つかりません";
+        QTest::newRow("an empty argument") << QString() << "見つかりません";
+        QTest::newRow("a link to itself") << m_files.path() + QStringLiteral("/loop") << "フォルダではありません";
+        QTest::newRow("through a link to itself") << m_files.path() + QStringLiteral("/loop/a") << "リンクが多すぎるか循環しています";
+        QTest::newRow("a path over the system's limit") << m_deep->path() << "パスが長すぎます";
     }
 
     void whatIsNoFolderChangesNothing()
     {
         QFETCH(QString, argument);
+        QFETCH(QString, problem);
         QuilletProcess quillet({argument});
         const QString errors = quillet.errorsOnceShown(handedOver);
-        QVERIFY2(errors.contains(QStringLiteral("quillet: フォルダではありません: ") + argument + QLatin1Char('\n')),
-                 qPrintable(errors));
+        const QString said = QStringLiteral("quillet: ") + problem + QStringLiteral(": ") + argument + QLatin1Char('\n');
+        QVERIFY2(errors.contains(said), qPrintable(errors));
         QVERIFY2(errors.contains(handedOver), qPrintable(errors));
         QCOMPARE(quillet.quit(), 0);
         QVERIFY(!quillet.errors().contains(QStringLiteral("folder taken in")));
+    }
+
+    // Arguments are taken byte for byte: a folder from an old camera card,
+    // its name in Latin-1, is found under its own name.
+    void aFolderNamedInOtherBytesIsTakenIn()
+    {
+        const QByteArray folder = QFile::encodeName(m_files.path()) + "/caf\xe9";
+        QCOMPARE(mkdir(folder.constData(), 0700), 0);
+        const auto removed = qScopeGuard([&] { removeTree(folder); });
+        for (const char *name : {"/a.jpg", "/b.jpg"}) {
+            const int fd = open((folder + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0);
+            close(fd);
+        }
+        QuilletProcess quillet({}, QString(), givenInBytes(QFile::encodeName(m_files.path()) + "/caf\\0351"));
+        const QString errors = quillet.errorsOnceShown(QStringLiteral(" entries: 2"));
+        QVERIFY2(errors.contains(QStringLiteral("folder taken in: ")) && errors.contains(QStringLiteral(" entries: 2")),
+                 qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("quillet: ")), qPrintable(errors));
+        QCOMPARE(quillet.quit(), 0);
     }
 
     void onlyTheFirstFolderIsTakenIn()

@@ -8,9 +8,10 @@
 int main(int argc, char *argv[])
 {
     fs::setUpHeap();
+    answerHelpAndVersion(argc, argv);
     QApplication application(argc, argv);
     setUpApplication();
-    const QString folder = folderFromCommandLine(application);
+    const QString folder = folderFromCommandLine(argc, argv);
     App app;
     quitOnSignals([] { QCoreApplication::exit(0); });
     app.takeInAfterHandOver(folder);
