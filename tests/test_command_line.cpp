@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <linux/input.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace testing;
@@ -111,6 +112,16 @@ QByteArray nameOf(qint64 pid)
     return readFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed();
 }
 
+// The limit of open files a running process has: soft, then hard.
+QList<QByteArray> openFileLimitsOf(qint64 pid)
+{
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/%1/limits").arg(pid)).split('\n')) {
+        if (line.startsWith("Max open files"))
+            return line.mid(14).simplified().split(' ').mid(0, 2);
+    }
+    return {};
+}
+
 // A desktop whose file manager is a script on PATH that writes the
 // environment it was started with to `environmentFile`, where Quillet
 // shows its window through Qt's VNC platform (whose desktop services start
@@ -162,6 +173,17 @@ QuilletProcess::Preparation withoutDisplay()
     return [](QProcess &, QProcessEnvironment &env) {
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
+    };
+}
+
+// Limits the program's open files as `ulimit -Sn soft -Hn hard` does.
+QuilletProcess::Preparation withOpenFileLimit(rlim_t soft, rlim_t hard)
+{
+    return [=](QProcess &process, QProcessEnvironment &) {
+        process.setChildProcessModifier([=] {
+            const rlimit limit{soft, hard};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
     };
 }
 
@@ -425,6 +447,49 @@ private slots:
                  qPrintable(errors));
         QVERIFY2(!errors.contains(QStringLiteral("quillet: ")), qPrintable(errors));
         QCOMPARE(quillet.quit(), 0);
+    }
+
+    // Raised to what the system allows, as long-running programs do; too
+    // few for a window is said before anything is shown, with the program's
+    // own words, where the toolkit would stop with a black window or end the
+    // program.
+    void opensAsManyFilesAsTheSystemAllows()
+    {
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        if (limit.rlim_max < 64)
+            QSKIP("this system's hard limit of open files is below what the window needs");
+        QuilletProcess quillet({}, QString(), withOpenFileLimit(12, limit.rlim_max));
+        QVERIFY2(quillet.errorsOnceShown(handedOver).contains(handedOver), qPrintable(quillet.errors()));
+        const QList<QByteArray> limits = openFileLimitsOf(quillet.process().processId());
+        QCOMPARE(limits.size(), 2);
+        QCOMPARE(limits[0], limits[1]);
+        QCOMPARE(quillet.quit(), 0);
+    }
+
+    void tooFewFilesForAWindowIsSaid_data()
+    {
+        QTest::addColumn<int>("files");
+
+        QTest::newRow("8") << 8;
+        QTest::newRow("12") << 12;
+        QTest::newRow("63") << 63;
+    }
+
+    void tooFewFilesForAWindowIsSaid()
+    {
+        QFETCH(int, files);
+        QuilletProcess quillet({m_files.path() + QStringLiteral("/写真 2024")}, QString(),
+                               withOpenFileLimit(static_cast<rlim_t>(files), static_cast<rlim_t>(files)));
+        QVERIFY(quillet.process().waitForFinished(20000));
+        QCOMPARE(quillet.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quillet.process().exitCode(), 1);
+        const QString errors = QString::fromLocal8Bit(quillet.process().readAllStandardError());
+        QCOMPARE(errors, QStringLiteral("quillet: 同時に開けるファイルの数が %1 までに制限されているため起動できません。"
+                                        "64 以上にしてください（ulimit -n）。\n")
+                             .arg(files));
+        // Nothing was started: the preferences were never read.
+        QVERIFY(!QFile::exists(quillet.home() + QStringLiteral("/.config/.quillet_prefs")));
     }
 
     void onlyTheFirstFolderIsTakenIn()
