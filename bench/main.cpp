@@ -214,7 +214,7 @@ const PassFigures &medianOf(const std::vector<PassFigures> &passes, const std::f
 int main(int argc, char **argv)
 {
     // The program's own start: the same memory as Quillet.
-    fs::setUpHeap(argv);
+    fs::setUpHeap();
     // Preferences and the Desktop go to a folder of our own, never the user's.
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());

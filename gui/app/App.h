@@ -88,6 +88,9 @@ private:
 // The one application object.
 App *app();
 
+// Name and version of the application, which --version tells.
+void nameApplication();
+
 // Name, version, font, Qt's own texts in Japanese and quit behaviour of the
 // application, set before the first window.
 void setUpApplication();

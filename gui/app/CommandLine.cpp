@@ -1,40 +1,106 @@
 #include "gui/app/CommandLine.h"
 
+#include "gui/app/App.h"
+#include "gui/app/QtJapanese.h"
+#include "gui/app/StandardError.h"
+#include "core/platform/AbsolutePath.h"
+#include "core/platform/FileName.h"
+#include "core/platform/FileSystem.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
-#include <cstdio>
+#include <cerrno>
 
 namespace {
 
-void printError(const QString &message)
+struct BuiltInOptions
 {
-    std::fputs(qPrintable(QStringLiteral("quillet: ") + message + QLatin1Char('\n')), stderr);
+    QCommandLineOption help;
+    QCommandLineOption version;
+};
+
+// Qt's texts of the parser (usage, the options' headings) are translated as
+// it is described: the translation comes first.
+BuiltInOptions describeCommandLine(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("フォルダの中の項目を一括で名前変更し、フォルダに仕分けます。"));
+    BuiltInOptions options{parser.addHelpOption(), parser.addVersionOption()};
+    parser.addPositionalArgument(QStringLiteral("フォルダ"), QStringLiteral("起動後に読み込むフォルダ"),
+                                 QStringLiteral("[フォルダ]"));
+    return options;
+}
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fs::nameText(argv[i]);
+    return arguments;
+}
+
+// What keeps `path` from being taken in, as the system says it, or an empty
+// text when it is a folder.
+QString problemWith(const QString &path)
+{
+    DirEntry entry;
+    const FileResult looked = fs::statPath(path, entry);
+    if (looked.ok)
+        return entry.isFolder ? QString() : QStringLiteral("フォルダではありません");
+    switch (looked.error) {
+    case ENOTDIR:
+        return QStringLiteral("フォルダではありません");
+    case ENOENT:
+        return QStringLiteral("見つかりません");
+    case ENAMETOOLONG:
+        return QStringLiteral("パスが長すぎます");
+    case EACCES:
+        return QStringLiteral("アクセス権がありません");
+    case ELOOP:
+        return QStringLiteral("リンクが多すぎるか循環しています");
+    default:
+        return QStringLiteral("フォルダを調べられません（%1）").arg(looked.reason);
+    }
 }
 
 } // namespace
 
-QString folderFromCommandLine(const QCoreApplication &application)
+void answerHelpAndVersion(int &argc, char **argv)
+{
+    {
+        QCommandLineParser parser;
+        const BuiltInOptions options = describeCommandLine(parser);
+        // Qt's own options are unknown here: such a command line is read
+        // once the application object has taken them out.
+        if (!parser.parse(argumentsOf(argc, argv)) || !(parser.isSet(options.help) || parser.isSet(options.version)))
+            return;
+    }
+    // An application object of the core: it needs no display.
+    QCoreApplication application(argc, argv);
+    nameApplication();
+    installQtJapanese();
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(application);
+}
+
+QString folderFromCommandLine(int argc, char **argv)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("フォルダの中の項目を一括で名前変更し、フォルダに仕分けます。"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("フォルダ"), QStringLiteral("起動後に読み込むフォルダ"),
-                                 QStringLiteral("[フォルダ]"));
-    parser.process(application);
+    describeCommandLine(parser);
+    parser.process(argumentsOf(argc, argv));
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
         return {};
     if (arguments.size() > 1)
         printError(QStringLiteral("読み込むフォルダは一つだけです。%1 から後は読み込みません。").arg(arguments.at(1)));
-    const QFileInfo folder(arguments.first());
-    if (!folder.isDir()) {
-        printError(QStringLiteral("フォルダではありません: %1").arg(arguments.first()));
+    // Looked at as given: an empty argument is no path, and the current
+    // folder is not what it names.
+    const QString problem = problemWith(arguments.first());
+    if (!problem.isEmpty()) {
+        printError(problem + QStringLiteral(": ") + arguments.first());
         return {};
     }
-    return QDir::cleanPath(folder.absoluteFilePath());
+    return fs::absolutePath(arguments.first());
 }
