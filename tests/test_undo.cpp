@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -237,6 +238,39 @@ private slots:
         QCOMPARE(listing(folder + QStringLiteral("/jpg")), (QStringList{"p1.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/jpg/p1.jpg")), QByteArray("new"));
         QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"mine.txt"}));
+    }
+
+    // The renamed entry deleted and a new file made on its freed inode
+    // number under its name: undo leaves the new file, told apart by its
+    // birth time.
+    void aNewFileOnTheFreedInodeIsNotTheOldOne()
+    {
+        const QString folder = freshFolder({{"a.jpg", "a"}});
+        QVERIFY(run(folder, renumbered()).empty());
+        const QString renamed = folder + QStringLiteral("/p1.jpg");
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(renamed).constData(), &st), 0);
+        const ino_t freed = st.st_ino;
+        QVERIFY(QFile::remove(renamed));
+        QString taker;
+        for (int i = 0; i < 64 && taker.isEmpty(); ++i) {
+            const QString made = folder + QStringLiteral("/new%1").arg(i);
+            writeFile(made, "new");
+            if (stat(QFile::encodeName(made).constData(), &st) == 0 && st.st_ino == freed)
+                taker = made;
+        }
+        for (const QString &name : listing(folder)) {
+            if (folder + QLatin1Char('/') + name != taker)
+                QVERIFY(QFile::remove(folder + QLatin1Char('/') + name));
+        }
+        if (taker.isEmpty())
+            QSKIP("this file system did not give the freed inode number to a new file");
+        QVERIFY(QFile::rename(taker, renamed));
+        const std::vector<Failure> failures = undoLatest();
+        QCOMPARE(failedNames(failures), QStringList{"p1.jpg"});
+        QCOMPARE(failures[0].reason, QStringLiteral("処理の後に別の項目に置き換えられています"));
+        QCOMPARE(listing(folder), QStringList{"p1.jpg"});
+        QCOMPARE(readFile(renamed), QByteArray("new"));
     }
 
     // Another folder put where the run worked: nothing is touched.
