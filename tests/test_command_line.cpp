@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -361,6 +362,11 @@ private slots:
 
     void whatItStartsGetsTheEnvironmentItWasGiven()
     {
+        const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        for (const char *plugin : {"/platforms/libqvnc.so", "/generic/libqevdevkeyboardplugin.so"}) {
+            if (!QFile::exists(plugins + QLatin1String(plugin)))
+                QSKIP(qPrintable(QStringLiteral("Qt's plugin %1 is not installed").arg(QLatin1String(plugin))));
+        }
         QFETCH(bool, given);
         QFETCH(QByteArray, tunables);
         QTemporaryDir bin;

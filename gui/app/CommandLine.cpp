@@ -20,8 +20,8 @@ struct BuiltInOptions
     QCommandLineOption version;
 };
 
-// Qt's texts of the parser (usage, the options' headings) are translated as
-// it is described: the translation comes first.
+// The built-in options' descriptions are translated as they are added: Qt's
+// Japanese texts are installed before.
 BuiltInOptions describeCommandLine(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral("フォルダの中の項目を一括で名前変更し、フォルダに仕分けます。"));
