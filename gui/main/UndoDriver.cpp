@@ -21,15 +21,18 @@ void UndoDriver::check(std::unique_ptr<UndoJournal> journal)
 {
     Q_ASSERT(!m_undoThread.isWorking());
     m_journal = std::move(journal);
-    m_paused = false;
-    m_reportedAt.invalidate();
-    m_timer->start();
+    begin();
 }
 
 void UndoDriver::start(std::unique_ptr<RunUndo> undo)
 {
     Q_ASSERT(!m_undoThread.isWorking());
     m_undo = std::move(undo);
+    begin();
+}
+
+void UndoDriver::begin()
+{
     m_paused = false;
     m_reportedAt.invalidate();
     m_timer->start();

@@ -45,6 +45,8 @@ signals:
     void finished();
 
 private:
+    // Starts the slices of the work just handed over.
+    void begin();
     void tick();
     void sliceDone(bool allDone);
     void report(int percent);
