@@ -115,7 +115,7 @@ private slots:
     }
 
     // Type-to-select reads only as much of each name as the typed text
-    // needs: the answer is the one the whole name's text gives, for names
+    // needs, and an ASCII text meets the bytes as they are: the answer is the one the whole name's text gives, for names
     // with characters outside the BMP, bytes that are not UTF-8, sequences
     // cut short, and letters that fold to ASCII (the Kelvin sign, long s).
     void namesBeginAsTheirTexts()
@@ -143,7 +143,7 @@ private slots:
             const QString text = fs::nameText(name);
             for (const QString &start : starts) {
                 const bool expected = text.left(start.size()).compare(start, Qt::CaseInsensitive) == 0;
-                if (fs::nameBeginsWith(name, start) != expected)
+                if (fs::nameBeginsWith(name, start) != expected || fs::NameStart(start).begins(name) != expected)
                     QFAIL(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromLatin1(name.toHex()), start)));
                 matched += expected;
             }

@@ -233,6 +233,19 @@ bool nameBeginsWith(QByteArrayView name, QStringView start)
     return head.size() == rest.size() && QStringView(head.data(), head.size()).compare(rest, Qt::CaseInsensitive) == 0;
 }
 
+NameStart::NameStart(QStringView start)
+    : m_start(start)
+{
+    m_lowered.reserve(start.size());
+    for (const QChar c : start) {
+        if (c.unicode() >= 0x80) {
+            m_ascii = false;
+            break;
+        }
+        m_lowered.push_back(static_cast<char>(asciiLower(c.unicode())));
+    }
+}
+
 bool nameBytesLess(QByteArrayView a, QByteArrayView b)
 {
     const auto *x = reinterpret_cast<const unsigned char *>(a.data());

@@ -36,6 +36,38 @@ bool nameBytesLess(QByteArrayView a, QByteArrayView b);
 // is made text as `start` needs.
 bool nameBeginsWith(QByteArrayView name, QStringView start);
 
+// nameBeginsWith for many names and one `start`: an ASCII start is held
+// lowered and met byte by byte, so that a million names take milliseconds;
+// a name that is not ASCII where it is compared goes the long way.
+class NameStart
+{
+public:
+    explicit NameStart(QStringView start);
+
+    bool begins(QByteArrayView name) const
+    {
+        if (!m_ascii)
+            return nameBeginsWith(name, m_start);
+        if (name.size() < m_lowered.size())
+            return false;
+        const auto *bytes = reinterpret_cast<const unsigned char *>(name.data());
+        for (qsizetype i = 0; i < m_lowered.size(); ++i) {
+            const unsigned char byte = bytes[i];
+            if (byte >= 0x80)
+                return nameBeginsWith(name, m_start);
+            const unsigned char lowered = byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+            if (lowered != static_cast<unsigned char>(m_lowered[i]))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QStringView m_start;
+    QByteArray m_lowered;
+    bool m_ascii = true;
+};
+
 // Puts `order`, indexes of names, in the order nameBytesLess gives;
 // `bytesOf(i)` are the bytes of name i.
 void sortByNameBytes(std::vector<std::uint32_t> &order, const std::function<QByteArrayView(std::uint32_t)> &bytesOf);

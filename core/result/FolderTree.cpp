@@ -214,12 +214,6 @@ QString FolderTree::nameOf(int index) const
     return fs::nameText(bytes.data(), bytes.size());
 }
 
-QByteArrayView FolderTree::nameBytesOf(int index) const
-{
-    const TreeNode &node = nodes[static_cast<size_t>(index)];
-    return {names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize)};
-}
-
 void FolderTree::setName(int index, QByteArrayView bytes)
 {
     TreeNode &node = nodes[static_cast<size_t>(index)];

@@ -61,7 +61,11 @@ struct FolderTree
     // The name of node `index` as shown.
     QString nameOf(int index) const;
     // The same as the file system's bytes.
-    QByteArrayView nameBytesOf(int index) const;
+    QByteArrayView nameBytesOf(int index) const
+    {
+        const TreeNode &node = nodes[static_cast<size_t>(index)];
+        return {names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize)};
+    }
     // The node at `row` of the folder node `folder`.
     int childAt(int folder, int row) const
     {

@@ -262,15 +262,16 @@ ShownRows DirTreeModel::shownRowsNow() const
             }};
 }
 
-int DirTreeModel::firstRowWhoseName(const std::function<bool(QByteArrayView name)> &matches) const
+int DirTreeModel::firstRowWhoseNameBegins(QStringView start) const
 {
+    const fs::NameStart matches(start);
     // Names are looked at in the order the tree keeps its nodes, close to
     // the order of the names in memory, and the rows then go through the
     // answers: row by row, nodes and names lie all over memory, and a
     // million rows took 50 ms that way.
     std::vector<bool> nodeMatches(m_tree.nodes.size());
     for (size_t node = 0; node < nodeMatches.size(); ++node)
-        nodeMatches[node] = matches(m_tree.nameBytesOf(static_cast<int>(node)));
+        nodeMatches[node] = matches.begins(m_tree.nameBytesOf(static_cast<int>(node)));
     const auto found = std::find_if(m_rows.begin(), m_rows.end(),
                                     [&](int node) { return nodeMatches[static_cast<size_t>(node)]; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());

@@ -6,7 +6,6 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 
-#include <functional>
 #include <vector>
 
 // The rows of the result list once a run is over: the tree of the folder as
@@ -54,9 +53,9 @@ public:
     // folder, to be read on any thread.
     ShownRows shownRowsNow() const;
 
-    // The first row whose name, as the file system's bytes, `matches`; -1
-    // if none does.
-    int firstRowWhoseName(const std::function<bool(QByteArrayView name)> &matches) const;
+    // The first row whose name begins with `start`, letter case ignored;
+    // -1 if none does.
+    int firstRowWhoseNameBegins(QStringView start) const;
 
     // The path of a row's entry; nothing for a plain file given as the root.
     QString pathOf(int row) const;

@@ -193,7 +193,7 @@ void DirViewList::keyPressEvent(QKeyEvent *event)
         return;
     }
     selectTypedRow(key, [&](const TypedPrefix &typed) {
-        return m_model->firstRowWhoseName([&](QByteArrayView name) { return typed.begins(name); });
+        return m_model->firstRowWhoseNameBegins(typed.text());
     });
     const QModelIndex selected = currentIndex();
     const bool removeKey = key == QLatin1String("\b") || key == QChar(127);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/platform/FileName.h"
-
 #include <QElapsedTimer>
 #include <QString>
 
@@ -26,8 +24,8 @@ public:
     {
         return name.left(m_text.size()).compare(m_text, Qt::CaseInsensitive) == 0;
     }
-    // The same for a name given as the file system's bytes.
-    bool begins(QByteArrayView name) const { return fs::nameBeginsWith(name, m_text); }
+    // What has been typed so far.
+    const QString &text() const { return m_text; }
 
 private:
     QString m_text;
