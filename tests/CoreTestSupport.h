@@ -205,20 +205,37 @@ inline OpenFolder openedFolder(const QString &path)
     return OpenFolder::open(path, result);
 }
 
+// A folder or an entry told by the inode `id`, for journals written by hand.
+inline FolderIdentity folderWithId(FileId id)
+{
+    FolderIdentity folder;
+    folder.id = id;
+    return folder;
+}
+inline EntryIdentity entryWithId(FileId id)
+{
+    EntryIdentity entry;
+    entry.id = id;
+    return entry;
+}
+
 // A journal, in the usual place, for a run on the folder `intake` read.
 inline RunJournal journalFor(const QString &folder, const FolderIntake &intake)
 {
     FileResult started;
-    RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, started);
+    RunJournal journal = RunJournal::start(journalFolder(), folder, openedFolder(folder).identity(), 20, started);
+    [&] { QCOMPARE(openedFolder(folder).id(), intake.folder); }();
     [&] { QVERIFY2(started.ok, qPrintable(started.reason)); }();
     return journal;
 }
 
-// Everything under a folder, by raw relative path: kind, inode and, for a
+// Everything under a folder, by raw relative path: kind, inode (or, where
+// inode numbers are made up at each mount, modification time) and, for a
 // file, its contents.
 using Tree = QMap<QByteArray, QByteArray>;
+enum class TreeMark { Inode, ModifiedTime };
 
-inline void addToTree(const QByteArray &root, const QByteArray &relative, Tree &tree)
+inline void addToTree(const QByteArray &root, const QByteArray &relative, Tree &tree, TreeMark mark = TreeMark::Inode)
 {
     DIR *dir = opendir((root + relative).constData());
     if (!dir)
@@ -231,10 +248,12 @@ inline void addToTree(const QByteArray &root, const QByteArray &relative, Tree &
         struct stat st;
         if (lstat((root + path).constData(), &st) != 0)
             continue;
-        QByteArray described = QByteArray::number(qulonglong(st.st_ino));
+        QByteArray described = mark == TreeMark::Inode
+            ? QByteArray::number(qulonglong(st.st_ino))
+            : QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
         if (S_ISDIR(st.st_mode)) {
-            tree.insert(path, "folder " + described);
-            addToTree(root, path, tree);
+            tree.insert(path, "folder " + (mark == TreeMark::Inode ? described : QByteArray()));
+            addToTree(root, path, tree, mark);
         } else {
             QByteArray contents(4096, 0);
             const int fd = ::open((root + path).constData(), O_RDONLY);
@@ -247,10 +266,10 @@ inline void addToTree(const QByteArray &root, const QByteArray &relative, Tree &
     closedir(dir);
 }
 
-inline Tree treeOf(const QString &folder)
+inline Tree treeOf(const QString &folder, TreeMark mark = TreeMark::Inode)
 {
     Tree tree;
-    addToTree(QFile::encodeName(folder), QByteArray(), tree);
+    addToTree(QFile::encodeName(folder), QByteArray(), tree, mark);
     return tree;
 }
 
@@ -287,11 +306,11 @@ inline std::unique_ptr<UndoJournal> checkedJournal(const QString &path)
 inline RunJournal longJournal(const QString &folder)
 {
     FileResult started;
-    RunJournal journal = RunJournal::start(journalFolder(), folder, FileId{1, 2}, 20, started);
+    RunJournal journal = RunJournal::start(journalFolder(), folder, folderWithId(FileId{1, 2}), 20, started);
     [&] { QVERIFY(started.ok); }();
     for (int i = 0; i < 3000; ++i)
         journal.willDo(JournalAction::Rename, QString(), QStringLiteral("photo %1.jpg").arg(i),
-                       QStringLiteral("p%1.jpg").arg(i), FileId{1, quint64(i)}, 0);
+                       QStringLiteral("p%1.jpg").arg(i), entryWithId(FileId{1, quint64(i)}));
     return journal;
 }
 

@@ -40,13 +40,10 @@ public:
         }
         image.close();
         QString out;
-        if (!run(QStringLiteral("mkfs.exfat"), {QStringLiteral("-L"), QStringLiteral("CARD"), m_image}, out)
-            || !run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), m_image}, out))
+        if (!format() || !run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), m_image}, out))
             return;
         m_device = out.trimmed();
-        if (!run(QStringLiteral("mount.exfat-fuse"), {m_device, m_mountPoint}, out))
-            return;
-        m_mounted = true;
+        mount();
     }
     ~CardImage()
     {
@@ -59,11 +56,43 @@ public:
     CardImage(const CardImage &) = delete;
     CardImage &operator=(const CardImage &) = delete;
 
+    // Takes the card out and puts it back: the file system gives every
+    // entry a new inode number, and the mount a new device number.
+    bool remount()
+    {
+        QString out;
+        m_mounted = !run(QStringLiteral("umount"), {m_mountPoint}, out);
+        return !m_mounted && mount();
+    }
+
+    // Takes the card out and puts another in its place, empty, with the
+    // same label.
+    bool replaceWithAnother()
+    {
+        QString out;
+        m_mounted = !run(QStringLiteral("umount"), {m_mountPoint}, out);
+        return !m_mounted && format() && mount();
+    }
+
     bool isMounted() const { return m_mounted; }
     const QString &whyNotMounted() const { return m_why; }
     const QString &path() const { return m_mountPoint; }
 
 private:
+    // A new file system, with a serial number of its own.
+    bool format()
+    {
+        QString out;
+        return run(QStringLiteral("mkfs.exfat"), {QStringLiteral("-L"), QStringLiteral("CARD"), m_image}, out);
+    }
+
+    bool mount()
+    {
+        QString out;
+        m_mounted = run(QStringLiteral("mount.exfat-fuse"), {m_device, m_mountPoint}, out);
+        return m_mounted;
+    }
+
     bool run(const QString &program, const QStringList &arguments, QString &out)
     {
         const QString found = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
@@ -135,6 +164,22 @@ std::vector<Failure> runOn(const QString &folder, const RunSettings &s)
     RunEngine engine(intake.rows, s, openedFolder(folder), journalFor(folder, intake));
     runToCompletion(engine);
     return engine.failures();
+}
+
+// New base name "card", numbers from 0, grouped by extension, entries
+// with the extension `trashed` deleted.
+RunSettings renameSortAndTrash(const QString &trashed)
+{
+    RunSettings s;
+    s.replaceBase = true;
+    s.newBase = QStringLiteral("card");
+    s.start = 0;
+    s.makeFolders = true;
+    s.grouping = Grouping::Extension;
+    s.deleteOn = true;
+    s.deleteField = DeleteField::Extension;
+    s.deleteText = trashed;
+    return s;
 }
 
 RunSettings newExtension(const QString &extension)
@@ -218,6 +263,76 @@ private slots:
             QCOMPARE(failedNames(runOn(folder, newExtension(QStringLiteral("jpg")))), foreseen);
             QCOMPARE(listing(folder), onCard ? (QStringList{"A.jpg", "a.png"}) : (QStringList{"A.jpg", "a.jpg"}));
         }
+    }
+
+    // Renamed, sorted into folders and trashed on a card, the card taken
+    // out and put back, undone: the folder is exactly as before, though
+    // every entry and folder has a new inode number since.
+    void aRunIsUndoneAfterTheCardIsPutBack()
+    {
+        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        if (!card.isMounted())
+            QSKIP(qPrintable(card.whyNotMounted()));
+        const QString dcim = card.path() + QStringLiteral("/DCIM");
+        makeFolder(dcim, {{"IMG_0001.JPG", "1"}, {"IMG_0002.JPG", "22"}, {"MOV_0003.MOV", "333"}, {"IMG_0004.TMP", "4"}});
+        QDir().mkpath(dcim + QStringLiteral("/100CANON"));
+        const Tree before = treeOf(dcim, TreeMark::ModifiedTime);
+        const FileId folderBefore = openedFolder(dcim).id();
+        const std::vector<Failure> failures = runOn(dcim, renameSortAndTrash(QStringLiteral("TMP")));
+        QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
+        QCOMPARE(listing(dcim), (QStringList{"JPG", "MOV", "card0"}));
+        QCOMPARE(listing(dcim + QStringLiteral("/JPG")), (QStringList{"card1.JPG", "card2.JPG"}));
+
+        // Numbers are handed out as entries are first looked at: other
+        // entries looked at first take the ones the folder had.
+        QVERIFY2(card.remount(), qPrintable(card.whyNotMounted()));
+        makeFolder(card.path() + QStringLiteral("/MISC"), {{"a", "a"}, {"b", "b"}});
+        QVERIFY2(openedFolder(dcim).id() != folderBefore, "the card keeps its numbers: nothing is tried");
+        FileResult opened;
+        const std::unique_ptr<RunUndo> undo =
+            RunUndo::open(checkedJournal(runToUndo(journalFolder())->run.journalPath), opened);
+        QVERIFY2(undo, qPrintable(opened.reason));
+        while (!undo->finished())
+            undo->undoFor(std::chrono::hours(1));
+        QVERIFY2(undo->failures().empty(), qPrintable(failedNames(undo->failures()).join(' ')));
+        QCOMPARE(treeOf(dcim, TreeMark::ModifiedTime), before);
+    }
+
+    // Undo on a card put back touches only what is as the run left it: an
+    // entry changed since stays as it is, and another card put in its
+    // place, with the same folder and names, is not the folder of the run.
+    void onACardPutBackOnlyWhatTheRunLeftIsUndone()
+    {
+        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        if (!card.isMounted())
+            QSKIP(qPrintable(card.whyNotMounted()));
+        const QString dcim = card.path() + QStringLiteral("/DCIM");
+        makeFolder(dcim, {{"IMG_0001.JPG", "1"}, {"IMG_0002.JPG", "22"}});
+        const std::vector<Failure> failures = runOn(dcim, renameSortAndTrash(QStringLiteral("TMP")));
+        QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
+        QVERIFY2(card.remount(), qPrintable(card.whyNotMounted()));
+        QFile edited(dcim + QStringLiteral("/JPG/card1.JPG"));
+        QVERIFY(edited.open(QIODevice::Append));
+        edited.write("edited");
+        edited.close();
+        const QString journal = runToUndo(journalFolder())->run.journalPath;
+        FileResult opened;
+        std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(journal), opened);
+        QVERIFY2(undo, qPrintable(opened.reason));
+        while (!undo->finished())
+            undo->undoFor(std::chrono::hours(1));
+        QCOMPARE(failedNames(undo->failures()), (QStringList{"JPG", "JPG/card1.JPG"}));
+        QCOMPARE(listing(dcim), (QStringList{"IMG_0001.JPG", "JPG"}));
+        QCOMPARE(listing(dcim + QStringLiteral("/JPG")), QStringList{"card1.JPG"});
+        undo.reset();
+
+        // The same names on another card: nothing is done there.
+        QVERIFY2(card.replaceWithAnother(), qPrintable(card.whyNotMounted()));
+        makeFolder(dcim + QStringLiteral("/JPG"), {{"card1.JPG", "22"}});
+        const Tree other = treeOf(dcim, TreeMark::ModifiedTime);
+        QVERIFY(!RunUndo::open(checkedJournal(journal), opened));
+        QCOMPARE(opened.reason, QStringLiteral("処理の後に別のフォルダに置き換えられています"));
+        QCOMPARE(treeOf(dcim, TreeMark::ModifiedTime), other);
     }
 
     // Renamed, sorted into folders and trashed on an overlay mount, whose

@@ -273,7 +273,7 @@ private slots:
         QStringList made;
         for (int i = 0; i < 5; ++i) {
             FileResult started;
-            const RunJournal journal = RunJournal::start(journals, folder, FileId(), 3, started);
+            const RunJournal journal = RunJournal::start(journals, folder, FolderIdentity(), 3, started);
             QVERIFY(started.ok);
             made << QFileInfo(journal.path()).fileName();
         }

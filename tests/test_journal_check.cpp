@@ -113,6 +113,11 @@ private slots:
         QTest::newRow("a birth time that is no number") << "(rename - a\\.jpg p1\\.jpg \\d+ \\d+ )\\d+" << "\\1now"
                                                         << line;
         QTest::newRow("a field missing") << "(rename - a\\.jpg p1\\.jpg \\d+ \\d+) \\d+" << "\\1" << line;
+        // Entries are told by their look (a card) in every change or none.
+        QTest::newRow("a look in a journal told by inodes") << "(rename - a\\.jpg p1\\.jpg \\d+ \\d+ \\d+)"
+                                                            << "\\1 file 1 2" << line;
+        QTest::newRow("changes without the look the head asks for") << "^(quillet-journal 1\\nfolder \\S+ \\d+ \\d+)"
+                                                                    << "\\1 look -" << line;
         QTest::newRow("a line cut in the middle") << "(rename - b\\.jpg p2)[^\\n]*" << "\\1" << line;
         QTest::newRow("an unknown word") << "step 1\\n" << "step 1\nchmod - a.jpg - 1 2 3\n" << line;
         QTest::newRow("an empty line") << "step 1\\n" << "step 1\n\n" << line;
@@ -285,7 +290,7 @@ private slots:
         QStringList made;
         for (int i = 0; i < 3; ++i) {
             FileResult started;
-            const RunJournal journal = RunJournal::start(journals(), folder, FileId{1, 2}, 2, started);
+            const RunJournal journal = RunJournal::start(journals(), folder, folderWithId(FileId{1, 2}), 2, started);
             QVERIFY(started.ok);
             made << QFileInfo(journal.path()).fileName();
         }
@@ -300,7 +305,7 @@ private slots:
         const QStringList theirs = listing(foreign);
         for (int i = 0; i < 3; ++i) {
             FileResult started;
-            const RunJournal journal = RunJournal::start(journals(), folder, FileId{1, 2}, 1, started);
+            const RunJournal journal = RunJournal::start(journals(), folder, folderWithId(FileId{1, 2}), 1, started);
             QVERIFY(started.ok);
         }
         QCOMPARE(listing(foreign).size(), theirs.size() + 3);

@@ -327,7 +327,7 @@ private slots:
         QVERIFY(found.isReadable());
         const RecordedRun &run = found.run;
         QCOMPARE(run.folderPath, folder);
-        QCOMPARE(run.folder, (FileId{1, 2}));
+        QCOMPARE(run.folder.id, (FileId{1, 2}));
         QVERIFY(run.hasChanges && run.ended && !run.undone);
         QCOMPARE(run.lastStepEnded, 2);
         QVERIFY(!runCutShort(journalFolder()));

@@ -283,7 +283,7 @@ private slots:
         {
             const FolderIntake intake = takeInFolder(folder);
             FileResult result;
-            RunJournal journal = RunJournal::start(journalFolder(), folder, intake.folder, 20, result);
+            RunJournal journal = RunJournal::start(journalFolder(), folder, folderWithId(intake.folder), 20, result);
             QVERIFY(result.ok);
             RunSettings s;
             s.replaceBase = true;

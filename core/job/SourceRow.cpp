@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-// A million rows are held at once.
-static_assert(sizeof(SourceRow) <= 88);
+// A million rows are held at once: 104 MB of rows, of which the entry's
+// look (for cards, whose inode numbers do not last) takes 16.
+static_assert(sizeof(SourceRow) <= 104);
 
 QString SourceRow::text(int column) const
 {

@@ -11,20 +11,6 @@
 // Which entry a row stands for, as intake saw it. The run checks it again
 // before it deletes, renames or moves the entry, so that it never acts on
 // something put in its place since.
-struct EntryIdentity
-{
-    FileId id;
-    EntryKind kind = EntryKind::File;
-    std::int64_t born = 0;
-
-    bool operator==(const EntryIdentity &) const = default;
-};
-
-inline EntryIdentity identityOf(const EntryData &entry)
-{
-    return {entry.id, entry.kind, entry.born};
-}
-
 // What the source list sorts by.
 enum class SortKey { Name, Extension, Size, Created };
 constexpr int sortKeyCount = 4;

@@ -17,6 +17,13 @@ const std::array<std::pair<JournalAction, QByteArray>, 5> words = {{
     {JournalAction::Move, "move"},
 }};
 
+const std::array<std::pair<EntryKind, QByteArray>, 4> kindWords = {{
+    {EntryKind::File, "file"},
+    {EntryKind::Folder, "folder"},
+    {EntryKind::Link, "link"},
+    {EntryKind::Other, "other"},
+}};
+
 const QByteArray none = QByteArrayLiteral("-");
 
 } // namespace
@@ -35,6 +42,24 @@ std::optional<JournalAction> actionOf(const QByteArray &word)
     for (const auto &[action, w] : words) {
         if (w == word)
             return action;
+    }
+    return std::nullopt;
+}
+
+QByteArray wordOf(EntryKind kind)
+{
+    for (const auto &[k, word] : kindWords) {
+        if (k == kind)
+            return word;
+    }
+    return {};
+}
+
+std::optional<EntryKind> kindOf(QByteArrayView word)
+{
+    for (const auto &[kind, w] : kindWords) {
+        if (w == word)
+            return kind;
     }
     return std::nullopt;
 }

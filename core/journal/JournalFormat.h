@@ -29,6 +29,8 @@ inline constexpr char setAsideWord[] = "set-aside";
 
 QByteArray wordOf(JournalAction action);
 std::optional<JournalAction> actionOf(const QByteArray &word);
+QByteArray wordOf(EntryKind kind);
+std::optional<EntryKind> kindOf(QByteArrayView word);
 
 // A field of a line: the name's bytes with anything but letters, digits
 // and "._~/" percent-encoded, so that spaces and line breaks cannot end

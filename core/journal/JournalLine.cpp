@@ -76,7 +76,7 @@ std::optional<QDateTime> timeOf(QByteArrayView field)
 
 std::optional<JournalLine> changeOf(JournalAction action, const Fields &f)
 {
-    if (f.size() != 7)
+    if (f.size() != 7 && f.size() != 10)
         return std::nullopt;
     const bool makesFolder = action == JournalAction::MakeFolder || action == JournalAction::FolderMade;
     // Folders are made, entries trashed and moved from, in the folder
@@ -93,7 +93,22 @@ std::optional<JournalLine> changeOf(JournalAction action, const Fields &f)
         || (!hasTarget && !target->isEmpty()))
         return std::nullopt;
     JournalLine line;
-    line.change = {action, *in, *name, *target, FileId{*device, *inode}, *born};
+    line.change.action = action;
+    line.change.in = *in;
+    line.change.name = *name;
+    line.change.target = *target;
+    line.change.entry = {*device, *inode};
+    line.change.born = *born;
+    if (f.size() == 10) {
+        const std::optional<EntryKind> kind = journal::kindOf(f[7]);
+        const std::optional<std::int64_t> size = signedNumberOf(f[8]);
+        const std::optional<std::int64_t> modified = signedNumberOf(f[9]);
+        if (!kind || !size || !modified)
+            return std::nullopt;
+        line.change.hasLook = true;
+        line.change.kind = *kind;
+        line.change.look = {*size, *modified};
+    }
     return line;
 }
 
@@ -106,7 +121,8 @@ std::optional<JournalLine> readJournalLine(QByteArrayView text)
     if (const std::optional<JournalAction> action = journal::actionOf(word.toByteArray()))
         return changeOf(*action, f);
     JournalLine line;
-    if (word == "folder" && f.size() == 4) {
+    const bool byLook = f.size() == 6 && f[4] == "look";
+    if (word == "folder" && (f.size() == 4 || byLook)) {
         const std::optional<std::uint64_t> device = numberOf(f[2]);
         const std::optional<std::uint64_t> inode = numberOf(f[3]);
         if (!isEncoded(f[1]) || f[1] == "-" || !device || !inode)
@@ -116,7 +132,13 @@ std::optional<JournalLine> readJournalLine(QByteArrayView text)
             return std::nullopt;
         line.kind = JournalLineKind::Folder;
         line.folderPath = journal::textOf(f[1].toByteArray());
-        line.folder = {*device, *inode};
+        line.folder.id = {*device, *inode};
+        if (byLook) {
+            if (!isEncoded(f[5]))
+                return std::nullopt;
+            line.folder.telling = EntryTelling::Look;
+            line.folder.volume = journal::textOf(f[5].toByteArray());
+        }
         return line;
     }
     if (word == "step" && f.size() == 2) {

@@ -24,6 +24,19 @@ struct RecordedChange
     QString target;
     FileId entry;
     std::int64_t born = 0;
+    // In a journal whose entries are told by their look (see RunJournal).
+    bool hasLook = false;
+    EntryKind kind = EntryKind::File;
+    EntryLook look;
+
+    // Whether `now`, read under the name the change gave, is its entry,
+    // as `telling` tells entries apart.
+    bool isEntry(const EntryIdentity &now, EntryTelling telling) const
+    {
+        if (telling == EntryTelling::Look)
+            return kind == now.kind && look == now.look;
+        return entry == now.id && born == now.born;
+    }
 };
 
 enum class JournalLineKind { Folder, Started, Change, StepEnded, Ended, Undone, PartlyUndone, SetAside };
@@ -33,7 +46,7 @@ struct JournalLine
     JournalLineKind kind = JournalLineKind::Change;
     RecordedChange change;       // Change
     QString folderPath;          // Folder: an absolute path
-    FileId folder;               // Folder
+    FolderIdentity folder;       // Folder
     QDateTime started;           // Started
     int step = 0;                // StepEnded
 };

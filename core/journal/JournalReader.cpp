@@ -98,7 +98,10 @@ bool JournalCheck::take(QByteArrayView text, QString &reason, bool *isChange)
     const bool partOfTheRun = line
                               && (line->kind == JournalLineKind::Change || line->kind == JournalLineKind::StepEnded
                                   || line->kind == JournalLineKind::Ended);
-    if (!inPlace || (partOfTheRun && m_over)
+    // Entries are told by their look in every change or in none.
+    const bool lookAsTheHeadSays = !line || line->kind != JournalLineKind::Change
+                                   || line->change.hasLook == (m_run.folder.telling == EntryTelling::Look);
+    if (!inPlace || (partOfTheRun && m_over) || !lookAsTheHeadSays
         || (line->kind == JournalLineKind::Change && !takeChange(line->change))) {
         reason = wrongLine(m_lines);
         return false;

@@ -16,7 +16,7 @@ struct RecordedRun
 {
     QString journalPath;
     QString folderPath;
-    FileId folder;
+    FolderIdentity folder;
     QDateTime started;
     // The journal records at least one change.
     bool hasChanges = false;

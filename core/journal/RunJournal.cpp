@@ -27,9 +27,13 @@ QByteArray idFields(FileId id)
     return QByteArray::number(qulonglong(id.device)) + ' ' + QByteArray::number(qulonglong(id.inode));
 }
 
-QByteArray idFields(FileId id, std::int64_t born)
+QByteArray idFields(const EntryIdentity &entry, bool byLook)
 {
-    return idFields(id) + ' ' + QByteArray::number(qlonglong(born));
+    QByteArray fields = idFields(entry.id) + ' ' + QByteArray::number(qlonglong(entry.born));
+    if (byLook)
+        fields += ' ' + journal::wordOf(entry.kind) + ' ' + QByteArray::number(qlonglong(entry.look.size)) + ' '
+                  + QByteArray::number(qlonglong(entry.look.modified));
+    return fields;
 }
 
 FileResult cannotRecord(const FileResult &why)
@@ -80,6 +84,7 @@ int createJournal(int dir, const QDateTime &now, const QByteArray &head, QString
 RunJournal::RunJournal(RunJournal &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_path(std::move(other.m_path)),
+      m_byLook(other.m_byLook),
       m_sync(std::move(other.m_sync)),
       m_broken(std::move(other.m_broken)),
       m_unflushed(other.m_unflushed),
@@ -91,6 +96,7 @@ RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
 {
     std::swap(m_fd, other.m_fd);
     std::swap(m_path, other.m_path);
+    std::swap(m_byLook, other.m_byLook);
     std::swap(m_sync, other.m_sync);
     std::swap(m_broken, other.m_broken);
     std::swap(m_unflushed, other.m_unflushed);
@@ -106,8 +112,8 @@ RunJournal::~RunJournal()
         close(m_fd);
 }
 
-RunJournal RunJournal::start(const QString &journalFolder, const QString &folderPath, FileId folder, int kept,
-                             FileResult &result)
+RunJournal RunJournal::start(const QString &journalFolder, const QString &folderPath, const FolderIdentity &folder,
+                             int kept, FileResult &result)
 {
     result = fs::makeFolders(journalFolder);
     if (!result.ok) {
@@ -116,8 +122,10 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
     }
     const QStringList doomed = journalsBeyond(journalFolder, kept);
     const QDateTime now = QDateTime::currentDateTime();
-    const QByteArray head = QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder)
-                            + "\nstarted " + now.toString(Qt::ISODate).toLatin1() + '\n';
+    const bool byLook = folder.telling == EntryTelling::Look;
+    const QByteArray look = byLook ? " look " + field(folder.volume) : QByteArray();
+    const QByteArray head = QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder.id)
+                            + look + "\nstarted " + now.toString(Qt::ISODate).toLatin1() + '\n';
     const int dir = open(fs::nameBytes(journalFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QString name;
     RunJournal journal;
@@ -130,6 +138,7 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
         return {};
     }
     journal.m_path = journalFolder + QLatin1Char('/') + name;
+    journal.m_byLook = byLook;
     result = FileResult::done();
     // Synced aside like a step, the oldest journals removed first: the run's
     // first change waits for it, the window does not (a disk's flush can
@@ -139,21 +148,22 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
 }
 
 FileResult RunJournal::willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
-                              FileId entry, std::int64_t born)
+                              const EntryIdentity &entry)
 {
     if (!isOpen())
         return FileResult::done();
     if (!m_broken.ok)
         return m_broken;
     return write(journal::wordOf(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
-                 + idFields(entry, born) + '\n');
+                 + idFields(entry, m_byLook) + '\n');
 }
 
-FileResult RunJournal::folderMade(const QString &name, FileId folder, std::int64_t born)
+FileResult RunJournal::folderMade(const QString &name, const EntryIdentity &folder)
 {
     if (!isOpen())
         return FileResult::done();
-    return write(journal::wordOf(JournalAction::FolderMade) + " - " + field(name) + " - " + idFields(folder, born) + '\n');
+    return write(journal::wordOf(JournalAction::FolderMade) + " - " + field(name) + " - " + idFields(folder, m_byLook)
+                 + '\n');
 }
 
 FileResult RunJournal::stepEnded(int step)

@@ -27,10 +27,10 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 // for byte, percent-encoded, so that any name fits on its line:
 //
 //   quillet-journal 1
-//   folder <path> <device> <inode>
+//   folder <path> <device> <inode> [look <volume>]
 //   started <local time>
-//   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode> <born>
-//   made - <name> - <device> <inode> <born>
+//   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode> <born> [<kind> <size> <modified>]
+//   made - <name> - <device> <inode> <born> [<kind> <size> <modified>]
 //   step <n>
 //   end <how>
 //   undone <local time>      (or: set-aside, partly-undone <local time>)
@@ -40,6 +40,10 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 // otherwise; device, inode and birth time (in nanoseconds, 0 where the file
 // system keeps none) are those of the entry as it was listed.
 // "made" follows an mkdir that made its folder (not one found in place).
+// Where the file system makes inode numbers up at each mount (camera
+// cards), the folder line ends with "look" and the volume ("-" when none
+// could be read), and every change with the entry's kind (file, folder,
+// link, other), size and modification time (ns): what tells it then.
 // "undone" is added once the run has been undone, "set-aside" when the user
 // gave up undoing it (its folder is gone, or its journal is damaged): undo
 // then goes to the run before. "partly-undone" follows an undo that left
@@ -66,8 +70,8 @@ public:
     // `journalFolder`, made when missing; of the journals there, the
     // newest `kept` stay (this one included). Its first lines are written
     // and their sync begun; syncResult tells how that went.
-    static RunJournal start(const QString &journalFolder, const QString &folderPath, FileId folder, int kept,
-                            FileResult &result);
+    static RunJournal start(const QString &journalFolder, const QString &folderPath, const FolderIdentity &folder,
+                            int kept, FileResult &result);
 
     bool isOpen() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
@@ -75,9 +79,9 @@ public:
     // Writes what is about to happen. When it cannot be written the change
     // must not be made: the result says why.
     FileResult willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
-                      FileId entry, std::int64_t born);
+                      const EntryIdentity &entry);
     // The folder `name` was made by the run (it was not there before).
-    FileResult folderMade(const QString &name, FileId folder, std::int64_t born);
+    FileResult folderMade(const QString &name, const EntryIdentity &folder);
     // Step `step` is over: written, and the sync begun. The result is the
     // write's; syncResult tells how the sync went.
     FileResult stepEnded(int step);
@@ -106,6 +110,8 @@ private:
 
     int m_fd = -1;
     QString m_path;
+    // Entries are recorded with their look too.
+    bool m_byLook = false;
     SyncFunction m_sync = fdatasync;
     // Once a sync failed, no line is sure to reach the disk: no change may
     // be made any more.

@@ -37,6 +37,8 @@ void takeItself(const struct statx &st, EntryData &entry)
     entry.kind = kindOf(st.stx_mode);
     entry.id = fileIdOf(st);
     entry.born = bornOf(st);
+    entry.look = {static_cast<std::int64_t>(st.stx_size),
+                  std::int64_t(st.stx_mtime.tv_sec) * 1000000000 + st.stx_mtime.tv_nsec};
 }
 
 // Size, date and folder-ness of what the entry leads to.
@@ -83,16 +85,34 @@ EntryKind kindOf(unsigned mode)
 bool identifyEntry(int dirFd, const char *name, EntryData &entry)
 {
     struct statx st;
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0)
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME, &st)
+        != 0)
         return false;
     takeItself(st, entry);
     return true;
 }
 
-bool birthTimeTells(int dirFd)
+EntryTelling entryTellingOf(int dirFd)
 {
     struct statfs st;
-    return fstatfs(dirFd, &st) != 0 || st.f_type != OVERLAYFS_SUPER_MAGIC;
+    if (fstatfs(dirFd, &st) != 0)
+        return EntryTelling::InodeAndBirth;
+    switch (st.f_type) {
+    case OVERLAYFS_SUPER_MAGIC:
+        return EntryTelling::Inode;
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+        return EntryTelling::Look;
+    default:
+        return EntryTelling::InodeAndBirth;
+    }
+}
+
+void keepWhatTells(EntryTelling telling, EntryData &entry)
+{
+    if (telling != EntryTelling::InodeAndBirth)
+        entry.born = 0;
 }
 
 FileId fileIdOf(const struct stat &st)

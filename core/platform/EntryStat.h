@@ -23,11 +23,10 @@ EntryKind kindOf(unsigned mode);
 // statx; false with errno set when there is no such entry.
 bool identifyEntry(int dirFd, const char *name, EntryData &entry);
 
-// Whether the birth times of the entries of the open folder `dirFd` tell
-// an entry from another that took its inode number. Not on an overlay mount
-// (containers, live systems): changing an entry copies it up, with a new
-// birth time. Where they do not, entries read there get none (0), as on a
-// file system that keeps none, and their inode tells them apart.
-bool birthTimeTells(int dirFd);
+// What tells the entries of the open folder `dirFd` apart.
+EntryTelling entryTellingOf(int dirFd);
+// Clears the birth time of an entry read in a folder where it does not tell
+// (`telling`), as on a file system that keeps none: a copy-up changes it.
+void keepWhatTells(EntryTelling telling, EntryData &entry);
 
 } // namespace fs

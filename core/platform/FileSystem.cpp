@@ -166,7 +166,7 @@ FolderReader::FolderReader(const QString &folder, QByteArray &names, NameOrder n
     // Looks need the folder open after the names are read: without it no
     // entry could be looked at, and the folder would seem empty.
     m_fd = fcntl(dirfd(dir), F_DUPFD_CLOEXEC, 0);
-    m_birthTimeTells = m_fd < 0 || birthTimeTells(m_fd);
+    m_telling = m_fd < 0 ? EntryTelling::InodeAndBirth : entryTellingOf(m_fd);
     if (m_fd < 0 && m_result.ok)
         m_result = FileResult::failed(errno);
     closedir(dir);
@@ -203,8 +203,7 @@ bool FolderReader::look(size_t index, EntryData &entry) const
     }
     if (!statEntry(m_fd, m_names.constData() + m_spans[index].at, false, entry))
         return false;
-    if (!m_birthTimeTells)
-        entry.born = 0;
+    keepWhatTells(m_telling, entry);
     return true;
 }
 

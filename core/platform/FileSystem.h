@@ -24,6 +24,33 @@ struct FileId
 // What an entry is in itself: a link is a link, wherever it leads.
 enum class EntryKind : char { File, Folder, Link, Other };
 
+// What tells an entry of a folder from another put in its place since it
+// was read, across a run, a later undo and the folder mounted again. Found
+// out from the folder itself (its file system's kind, as statfs tells it).
+enum class EntryTelling : char {
+    // Its device, inode number and birth time: inode numbers stay with
+    // their entries, and a birth time tells an entry that took over a
+    // freed inode number (ext4, xfs, btrfs, tmpfs and most others).
+    InodeAndBirth,
+    // Its device and inode number: on an overlay mount a change copies the
+    // entry up, with a new birth time but the same inode number.
+    Inode,
+    // Its name, kind, size and modification time: FAT and exFAT (camera
+    // cards) and FUSE file systems make inode numbers up as they go, anew
+    // at every mount, so a number tells nothing once the card was out. The
+    // folder is then told by its path on the same volume.
+    Look,
+};
+
+// An entry's own size and modification time (a link's, not its target's).
+struct EntryLook
+{
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since the epoch
+
+    bool operator==(const EntryLook &) const = default;
+};
+
 // What the file system reports of an entry, its name aside.
 struct EntryData
 {
@@ -44,6 +71,50 @@ struct EntryData
     // system does not say. Tells a new file from an old one whose inode
     // number it took over.
     std::int64_t born = 0;
+    EntryLook look;
+};
+
+// What tells an entry from another put in its place since it was read:
+// what EntryTelling asks for, kept from a reading of it.
+struct EntryIdentity
+{
+    FileId id;
+    EntryKind kind = EntryKind::File;
+    std::int64_t born = 0;
+    EntryLook look;
+
+    // Whether `now`, read under the same name, is this entry as `telling`
+    // tells entries apart.
+    bool isSameEntry(const EntryIdentity &now, EntryTelling telling) const
+    {
+        if (kind != now.kind)
+            return false;
+        return telling == EntryTelling::Look ? look == now.look : id == now.id && born == now.born;
+    }
+};
+
+inline EntryIdentity identityOf(const EntryData &entry)
+{
+    return {entry.id, entry.kind, entry.born, entry.look};
+}
+
+// What tells a folder from another put at its path since.
+struct FolderIdentity
+{
+    FileId id;
+    EntryTelling telling = EntryTelling::InodeAndBirth;
+    // Where entries are told by their look: the volume it lies on (see
+    // fs::volumeOf), empty where none can be read. The folder is then the
+    // one at its path on that volume, whatever its inode number.
+    QString volume;
+
+    // Whether `now`, the folder found at this one's path, is this folder.
+    bool isSameFolder(const FolderIdentity &now) const
+    {
+        if (telling == EntryTelling::Look)
+            return now.telling == EntryTelling::Look && volume == now.volume;
+        return id == now.id;
+    }
 };
 
 // One entry, as the file system reports it.
@@ -136,7 +207,7 @@ private:
     std::vector<NameSpan> m_spans;
     std::vector<std::uint32_t> m_order;
     int m_fd = -1;
-    bool m_birthTimeTells = true;
+    EntryTelling m_telling = EntryTelling::InodeAndBirth;
     // The sort aside, when there is one.
     std::unique_ptr<WorkAside> m_sorting;
 };

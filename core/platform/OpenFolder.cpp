@@ -6,6 +6,7 @@
 #include "core/platform/FileName.h"
 #include "core/platform/RenameNoReplace.h"
 #include "core/platform/Trash.h"
+#include "core/platform/Volume.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,11 +28,11 @@ OpenFolder::OpenFolder(int fd) : m_fd(fd)
     struct stat st;
     if (m_fd >= 0 && fstat(m_fd, &st) == 0)
         m_id = fs::fileIdOf(st);
-    m_birthTimeTells = m_fd < 0 || fs::birthTimeTells(m_fd);
+    m_telling = m_fd < 0 ? EntryTelling::InodeAndBirth : fs::entryTellingOf(m_fd);
 }
 
 OpenFolder::OpenFolder(OpenFolder &&other) noexcept
-    : m_fd(other.m_fd), m_id(other.m_id), m_letterCase(other.m_letterCase), m_birthTimeTells(other.m_birthTimeTells)
+    : m_fd(other.m_fd), m_id(other.m_id), m_letterCase(other.m_letterCase), m_telling(other.m_telling)
 {
     other.m_fd = -1;
     other.m_id = {};
@@ -45,7 +46,7 @@ OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
         m_fd = other.m_fd;
         m_id = other.m_id;
         m_letterCase = other.m_letterCase;
-        m_birthTimeTells = other.m_birthTimeTells;
+        m_telling = other.m_telling;
         other.m_fd = -1;
         other.m_id = {};
     }
@@ -81,16 +82,16 @@ FileResult OpenFolder::lookUp(const QString &name) const
 FileResult OpenFolder::entry(const QString &name, DirEntry &entry) const
 {
     const bool found = fs::statEntry(m_fd, fs::nameBytes(name).constData(), false, entry);
-    if (found && !m_birthTimeTells)
-        entry.born = 0;
+    if (found)
+        fs::keepWhatTells(m_telling, entry);
     return resultOf(found ? 0 : -1);
 }
 
 FileResult OpenFolder::identify(const QString &name, DirEntry &entry) const
 {
     const bool found = fs::identifyEntry(m_fd, fs::nameBytes(name).constData(), entry);
-    if (found && !m_birthTimeTells)
-        entry.born = 0;
+    if (found)
+        fs::keepWhatTells(m_telling, entry);
     return resultOf(found ? 0 : -1);
 }
 
@@ -112,10 +113,15 @@ FileResult OpenFolder::moveToTrash(const QString &name) const
     return fs::moveToTrash(m_fd, fs::nameBytes(name));
 }
 
-FileResult OpenFolder::bringBackFromTrash(const QString &name, FileId id, std::int64_t born,
+FileResult OpenFolder::bringBackFromTrash(const QString &name, const EntryIdentity &entry,
                                           fs::TrashedEntries &trash) const
 {
-    return trash.bringBack(m_fd, fs::nameBytes(name), id, born);
+    return trash.bringBack(m_fd, fs::nameBytes(name), entry, m_telling);
+}
+
+FolderIdentity OpenFolder::identity() const
+{
+    return {m_id, m_telling, m_telling == EntryTelling::Look ? fs::volumeOf(m_fd) : QString()};
 }
 
 bool OpenFolder::ignoresCase() const

@@ -32,6 +32,11 @@ public:
     FileResult checkWritable() const;
     // Which folder this is.
     const FileId &id() const { return m_id; }
+    // What tells it from another folder put at its path since: reads the
+    // volume where entries are told by their look.
+    FolderIdentity identity() const;
+    // What tells its entries apart.
+    EntryTelling telling() const { return m_telling; }
     // Whether names that differ only by letter case are one entry here
     // (a camera card); found out the first time it is asked.
     bool ignoresCase() const;
@@ -55,9 +60,9 @@ public:
     // a folder with everything in it. Nothing is ever removed for good.
     FileResult moveToTrash(const QString &name) const;
 
-    // Brings the entry `id` born at `born`, moved to the trash from this
-    // folder, back as `name`, without replacing anything.
-    FileResult bringBackFromTrash(const QString &name, FileId id, std::int64_t born, fs::TrashedEntries &trash) const;
+    // Brings the entry `entry`, moved to the trash from this folder as
+    // `name`, back under that name, without replacing anything.
+    FileResult bringBackFromTrash(const QString &name, const EntryIdentity &entry, fs::TrashedEntries &trash) const;
 
     // Renames an entry without ever replacing another: plain rename(2)
     // overwrites. Renaming an entry to its own name is done at once.
@@ -79,5 +84,5 @@ private:
     FileId m_id;
     enum class LetterCase : char { NotKnown, Told, Ignored };
     mutable LetterCase m_letterCase = LetterCase::NotKnown;
-    bool m_birthTimeTells = true;
+    EntryTelling m_telling = EntryTelling::InodeAndBirth;
 };

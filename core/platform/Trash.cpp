@@ -205,13 +205,20 @@ QByteArray trashName(const QByteArray &name, int attempt)
     return cutAt(name.left(stem), maxTrashName - number.size() - rest.size()) + number + rest;
 }
 
-// The .trashinfo of the entry at `originalPath`, moved to `trash`.
-QByteArray trashInfo(const QByteArray &originalPath, const TrashFolders &trash)
+// The Path line of the .trashinfo of the entry at `originalPath`, moved to
+// `trash`.
+QByteArray pathLine(const QByteArray &originalPath, const TrashFolders &trash)
 {
     const QByteArray top = trash.topFolder.endsWith('/') ? trash.topFolder : trash.topFolder + '/';
     const QByteArray path =
         !trash.topFolder.isEmpty() && originalPath.startsWith(top) ? originalPath.mid(top.size()) : originalPath;
-    return "[Trash Info]\nPath=" + path.toPercentEncoding("/")
+    return "Path=" + path.toPercentEncoding("/");
+}
+
+// The .trashinfo of the entry at `originalPath`, moved to `trash`.
+QByteArray trashInfo(const QByteArray &originalPath, const TrashFolders &trash)
+{
+    return "[Trash Info]\n" + pathLine(originalPath, trash)
         + "\nDeletionDate=" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
         + '\n';
 }
@@ -275,20 +282,61 @@ struct TrashedEntries::Trash
     FileResult opened;
     // The names in files/, by inode.
     std::unordered_map<ino_t, QByteArray> byInode;
+    // The names in files/, by the Path line of their .trashinfo; read the
+    // first time an entry is looked for by its path.
+    std::multimap<QByteArray, QByteArray> byPathLine;
+    bool pathLinesRead = false;
 };
+
+namespace {
+
+// Reads the Path line of every .trashinfo of `trash`.
+void readPathLines(TrashedEntries::Trash &trash)
+{
+    trash.pathLinesRead = true;
+    DIR *info = fdopendir(dup(trash.folders.info.fd()));
+    while (const dirent *entry = info ? readdir(info) : nullptr) {
+        const QByteArray infoName(entry->d_name);
+        if (!infoName.endsWith(".trashinfo"))
+            continue;
+        const int fd = openat(trash.folders.info.fd(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A .trashinfo is a few lines: its Path line comes within 8 KiB.
+        QByteArray text(8192, '\0');
+        const ssize_t n = read(fd, text.data(), text.size());
+        close(fd);
+        for (const QByteArray &line : text.left(std::max<ssize_t>(n, 0)).split('\n')) {
+            if (line.startsWith("Path=")) {
+                trash.byPathLine.emplace(line, infoName.chopped(int(sizeof(".trashinfo") - 1)));
+                break;
+            }
+        }
+    }
+    if (info)
+        closedir(info);
+}
+
+} // namespace
 
 TrashedEntries::TrashedEntries() = default;
 TrashedEntries::~TrashedEntries() = default;
 
-FileResult TrashedEntries::bringBack(int dirFd, const QByteArray &name, FileId id, std::int64_t born)
+FileResult TrashedEntries::bringBack(int dirFd, const QByteArray &name, const EntryIdentity &entry,
+                                     EntryTelling telling)
 {
-    std::unique_ptr<Trash> &trash = m_trashes[id.device];
+    // The folder's device now: where inode numbers are made up at each
+    // mount, a card put back may be another device.
+    struct stat folder;
+    if (fstat(dirFd, &folder) != 0)
+        return FileResult::failed(errno);
+    QByteArray folderPath;
+    if (!pathOfFolder(dirFd, folderPath))
+        return cannotTrash(QStringLiteral("フォルダの場所が分かりません"));
+    std::unique_ptr<Trash> &trash = m_trashes[folder.st_dev];
     if (!trash) {
         trash = std::make_unique<Trash>();
-        QByteArray folderPath;
-        trash->opened = pathOfFolder(dirFd, folderPath)
-            ? openTrashFor(folderPath, static_cast<dev_t>(id.device), trash->folders)
-            : cannotTrash(QStringLiteral("フォルダの場所が分かりません"));
+        trash->opened = openTrashFor(folderPath, folder.st_dev, trash->folders);
         DIR *files = trash->opened.ok ? fdopendir(dup(trash->folders.files.fd())) : nullptr;
         if (trash->opened.ok && !files)
             trash->opened = FileResult::failed(errno);
@@ -299,21 +347,44 @@ FileResult TrashedEntries::bringBack(int dirFd, const QByteArray &name, FileId i
     }
     if (!trash->opened.ok)
         return trash->opened;
-    const auto found = trash->byInode.find(static_cast<ino_t>(id.inode));
-    DirEntry inTrash;
-    const bool identified =
-        found != trash->byInode.end() && identifyEntry(trash->folders.files.fd(), found->second.constData(), inTrash);
-    if (identified && !birthTimeTells(trash->folders.files.fd()))
-        inTrash.born = 0;
-    if (!identified || inTrash.id != id || inTrash.born != born)
+    const auto isTheEntry = [&](const QByteArray &inTrash) {
+        DirEntry now;
+        if (!identifyEntry(trash->folders.files.fd(), inTrash.constData(), now))
+            return false;
+        keepWhatTells(telling, now);
+        // A journal told by inodes does not record the kind.
+        return telling == EntryTelling::Look ? entry.isSameEntry(identityOf(now), telling)
+                                             : now.id == entry.id && now.born == entry.born;
+    };
+    // Where the inode tells, the entry is found by it; elsewhere by the
+    // path it was moved from, and only when one entry there fits.
+    QByteArray found;
+    if (telling != EntryTelling::Look) {
+        const auto byInode = trash->byInode.find(static_cast<ino_t>(entry.id.inode));
+        if (byInode != trash->byInode.end() && isTheEntry(byInode->second))
+            found = byInode->second;
+    } else {
+        if (!trash->pathLinesRead)
+            readPathLines(*trash);
+        const auto [first, last] = trash->byPathLine.equal_range(pathLine(folderPath + '/' + name, trash->folders));
+        int fitting = 0;
+        for (auto candidate = first; candidate != last; ++candidate) {
+            if (isTheEntry(candidate->second)) {
+                found = candidate->second;
+                ++fitting;
+            }
+        }
+        if (fitting > 1)
+            return FileResult::failed(QStringLiteral("ゴミ箱に同じ名前・大きさ・日時の項目が複数あります"));
+    }
+    if (found.isEmpty())
         return FileResult::failed(QStringLiteral("ゴミ箱に見つかりません"));
-    const int error = renameNoReplace(trash->folders.files.fd(), found->second.constData(), dirFd, name.constData());
+    const int error = renameNoReplace(trash->folders.files.fd(), found.constData(), dirFd, name.constData());
     if (error != 0)
         return FileResult::failed(error);
     // The entry is back: a .trashinfo that stays would only show a broken
     // item in the trash.
-    unlinkat(trash->folders.info.fd(), (found->second + ".trashinfo").constData(), 0);
-    trash->byInode.erase(found);
+    unlinkat(trash->folders.info.fd(), (found + ".trashinfo").constData(), 0);
     return FileResult::done();
 }
 

@@ -33,13 +33,16 @@ public:
     TrashedEntries(const TrashedEntries &) = delete;
     TrashedEntries &operator=(const TrashedEntries &) = delete;
 
-    // Brings the entry `id` born at `born` (ns), moved to the trash from the
-    // open folder `dirFd`, back into that folder as `name`, without
-    // replacing anything there, and drops its .trashinfo.
-    FileResult bringBack(int dirFd, const QByteArray &name, FileId id, std::int64_t born);
+    // Brings the entry `entry`, moved to the trash from the open folder
+    // `dirFd` as `name`, back into that folder under that name, without
+    // replacing anything there, and drops its .trashinfo. `telling` says
+    // what tells the entry in the trash: its inode and birth time (its kind
+    // aside), or its kind and look.
+    FileResult bringBack(int dirFd, const QByteArray &name, const EntryIdentity &entry, EntryTelling telling);
+
+    struct Trash;
 
 private:
-    struct Trash;
     std::map<std::uint64_t, std::unique_ptr<Trash>> m_trashes; // by device
 };
 

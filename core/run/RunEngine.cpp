@@ -220,8 +220,7 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
     const EntryIdentity &identity = sourceOf(r).identity;
     FileResult moved = checkListedEntry(folder, row.name, identity);
     if (moved.ok)
-        moved = m_journal.willDo(JournalAction::Rename, folderNameOf(folder), row.name, temporary, identity.id,
-                                 identity.born);
+        moved = m_journal.willDo(JournalAction::Rename, folderNameOf(folder), row.name, temporary, identity);
     if (moved.ok)
         moved = folder.rename(row.name, temporary);
     if (moved.ok) {
@@ -242,14 +241,14 @@ void RunEngine::makeFolder()
     const int k = m_position;
     const QString &name = m_plan.names[k];
     if (!name.isEmpty()) {
-        FileResult made = m_journal.willDo(JournalAction::MakeFolder, QString(), name, QString(), FileId(), 0);
+        FileResult made = m_journal.willDo(JournalAction::MakeFolder, QString(), name, QString(), EntryIdentity());
         if (made.ok)
             made = m_folder.makeFolder(name);
         // Only tidying up after an undo needs this line: a folder made
         // but not recorded is left in place then, never lost.
         DirEntry folder;
         if (made.ok && m_folder.identify(name, folder).ok)
-            m_journal.folderMade(name, folder.id, folder.born);
+            m_journal.folderMade(name, identityOf(folder));
         // A folder of that name already there is used as it is; a file or
         // a link of that name is not a folder to move into.
         if (made.ok || m_folder.isRealFolder(name))
@@ -286,8 +285,7 @@ void RunEngine::moveIntoFolder()
             if (moved.ok)
                 moved = checkListedEntry(m_folder, name, source.identity);
             if (moved.ok)
-                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], source.identity.id,
-                                         source.identity.born);
+                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], source.identity);
             if (moved.ok)
                 moved = m_folder.moveInto(name, m_moveTarget);
             if (moved.ok)

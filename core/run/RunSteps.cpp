@@ -25,7 +25,7 @@ FileResult checkListedEntry(const OpenFolder &folder, const QString &name, const
     const FileResult found = folder.identify(name, now);
     if (!found.ok)
         return found;
-    return identityOf(now) == listed ? FileResult::done() : replacedSinceIntake();
+    return listed.isSameEntry(identityOf(now), folder.telling()) ? FileResult::done() : replacedSinceIntake();
 }
 
 RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder &folder, RunJournal &journal,
@@ -34,7 +34,7 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
     const QString &name = row.name;
     DirEntry now;
     FileResult found = folder.entry(name, now);
-    if (found.ok && identityOf(now) != row.identity)
+    if (found.ok && !row.identity.isSameEntry(identityOf(now), folder.telling()))
         found = replacedSinceIntake();
     if (!found.ok) {
         failures.push_back({name, found.reason});
@@ -48,7 +48,7 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
         return RowState::Changed;
     }
     FileResult trashed =
-        journal.willDo(JournalAction::Trash, QString(), name, QString(), row.identity.id, row.identity.born);
+        journal.willDo(JournalAction::Trash, QString(), name, QString(), row.identity);
     if (trashed.ok)
         trashed = folder.moveToTrash(name);
     if (trashed.ok)
@@ -77,7 +77,7 @@ FileResult renameCaseOnly(const OpenFolder &folder, const QString &in, const QSt
 {
     const QString temporary = RenameChains::temporaryName();
     const auto step = [&](const QString &a, const QString &b) {
-        const FileResult recorded = journal.willDo(JournalAction::Rename, in, a, b, entry.id, entry.born);
+        const FileResult recorded = journal.willDo(JournalAction::Rename, in, a, b, entry);
         return recorded.ok ? folder.rename(a, b) : recorded;
     };
     FileResult result = step(from, temporary);
@@ -113,8 +113,7 @@ RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t
     } else {
         // A name that stays is no change to record.
         if (newName != row.name)
-            renamed.result = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity.id,
-                                            source.identity.born);
+            renamed.result = journal.willDo(JournalAction::Rename, in, row.name, newName, source.identity);
         if (renamed.result.ok)
             renamed.result = folder.rename(row.name, newName);
     }

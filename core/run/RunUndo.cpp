@@ -31,7 +31,7 @@ std::unique_ptr<RunUndo> RunUndo::open(std::unique_ptr<UndoJournal> journal, Fil
     OpenFolder folder = OpenFolder::open(journal->run().folderPath, result);
     if (!result.ok)
         return nullptr;
-    if (folder.id() != journal->run().folder) {
+    if (!journal->run().folder.isSameFolder(folder.identity())) {
         result = FileResult::failed(QStringLiteral("処理の後に別のフォルダに置き換えられています"));
         return nullptr;
     }
@@ -120,10 +120,10 @@ const OpenFolder *RunUndo::folderNamed(const QString &in, FileResult &result)
     return &found->second;
 }
 
-bool RunUndo::holds(const OpenFolder &folder, const QString &name, const RecordedChange &change)
+bool RunUndo::holds(const OpenFolder &folder, const QString &name, const RecordedChange &change) const
 {
     DirEntry entry;
-    return folder.identify(name, entry).ok && entry.id == change.entry && entry.born == change.born;
+    return folder.identify(name, entry).ok && change.isEntry(identityOf(entry), telling());
 }
 
 QString RunUndo::missing(const OpenFolder &folder, const QString &name) const
@@ -186,7 +186,8 @@ void RunUndo::bringBack(const RecordedChange &change)
         return fail(change, place, opened.reason);
     if (holds(*folder, change.name, change))
         return;
-    const FileResult restored = folder->bringBackFromTrash(change.name, change.entry, change.born, m_trash);
+    const EntryIdentity trashed{change.entry, change.kind, change.born, change.look};
+    const FileResult restored = folder->bringBackFromTrash(change.name, trashed, m_trash);
     if (restored.ok)
         ++m_undone;
     else
@@ -199,7 +200,11 @@ void RunUndo::removeMadeFolder(const RecordedChange &change)
     // Gone already.
     if (!m_folder.identify(change.name, entry).ok)
         return;
-    if (entry.id != change.entry || entry.born != change.born)
+    // A folder's look changes as entries come and go: where it is what
+    // tells, the folder the run made is the empty folder of that name.
+    const bool itsFolder = telling() == EntryTelling::Look ? entry.kind == EntryKind::Folder
+                                                           : change.isEntry(identityOf(entry), telling());
+    if (!itsFolder)
         return fail(change, change.name, replacedSince);
     m_groupFolders.erase(change.name);
     const FileResult removed = m_folder.removeEmptyFolder(change.name);

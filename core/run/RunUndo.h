@@ -69,8 +69,11 @@ private:
     const OpenFolder *folderNamed(const QString &in, FileResult &result);
     // Whether `folder` holds the entry of `change` under `name`: the same
     // inode and birth time, so that a new entry that took over a freed
-    // inode number is not taken for it.
-    static bool holds(const OpenFolder &folder, const QString &name, const RecordedChange &change);
+    // inode number is not taken for it; the same kind, size and
+    // modification time where inode numbers are made up at each mount.
+    bool holds(const OpenFolder &folder, const QString &name, const RecordedChange &change) const;
+    // What tells the run's entries apart, as its journal says.
+    EntryTelling telling() const { return run().folder.telling; }
 
     void renameBack(const RecordedChange &change);
     void moveBack(const RecordedChange &change);

@@ -87,7 +87,7 @@ void MainWindow::startRun()
     while (folderPath.size() > 1 && folderPath.endsWith(QLatin1Char('/')))
         folderPath.chop(1);
     FileResult journaled;
-    RunJournal journal = RunJournal::start(journalFolder(), folderPath, m_takenInFolder, keptJournals, journaled);
+    RunJournal journal = RunJournal::start(journalFolder(), folderPath, folder.identity(), keptJournals, journaled);
     if (!journaled.ok) {
         desktop().beep();
         desktop().caution(this, QStringLiteral("処理の記録を作れません。"),
