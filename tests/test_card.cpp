@@ -219,6 +219,26 @@ private slots:
         QVERIFY(openedFolder(card.path()).ignoresCase());
     }
 
+    // exfat-fuse, as many FUSE file systems, takes no RENAME_NOREPLACE:
+    // renames there go the long way (the new name claimed first), and
+    // still never replace an entry, whatever the case of its name.
+    void renamesWithoutTheNoReplaceFlagReplaceNothing()
+    {
+        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        if (!card.isMounted())
+            QSKIP(qPrintable(card.whyNotMounted()));
+        makeFolder(card.path(), {{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
+        const QByteArray folder = QFile::encodeName(card.path());
+        QCOMPARE(renameat2(AT_FDCWD, folder + "/a.jpg", AT_FDCWD, folder + "/d.jpg", RENAME_NOREPLACE), -1);
+        QCOMPARE(errno, EINVAL);
+        const OpenFolder opened = openedFolder(card.path());
+        QCOMPARE(opened.rename(QStringLiteral("a.jpg"), QStringLiteral("b.jpg")).error, EEXIST);
+        QCOMPARE(opened.rename(QStringLiteral("a.jpg"), QStringLiteral("B.JPG")).error, EEXIST);
+        QVERIFY(opened.rename(QStringLiteral("c.jpg"), QStringLiteral("d.jpg")).ok);
+        QCOMPARE(listing(card.path()), (QStringList{"a.jpg", "b.jpg", "d.jpg"}));
+        QCOMPARE(readFile(card.path() + QStringLiteral("/b.jpg")), QByteArray("b"));
+    }
+
     // New extension "jpg" on IMG_0001.JPG ...: the preview foresees no
     // problem, the run renames every one, contents kept, and undo gives
     // the very names back.
