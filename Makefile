@@ -53,7 +53,7 @@ test-random: deps
 bench: deps
 	@tools/install-deps.sh rename mmv
 	@$(MAKE) --no-print-directory build
-	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/screens/1920x1080.json $(BUILD)/quillet_bench $(SIZES)
+	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/screens/1920x1080.json $(BUILD)/quillet_bench --card=10000 $(SIZES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,6 +1,7 @@
 #include "bench/BareWork.h"
 
 #include "bench/Fixture.h"
+#include "core/platform/RenameNoReplace.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -151,7 +152,7 @@ bool bareRenames(const std::string &folder, int count, Checks checks)
         const std::string from = photoName(i);
         const std::string to = renamedName(i);
         ok = journal.line("rename - " + from + ' ' + to) && (checks == Checks::None || isListedEntry(fd, from)) &&
-             renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0;
+             fs::renameNoReplace(fd, from.c_str(), fd, to.c_str()) == 0;
     }
     close(fd);
     return ok && journal.close();
@@ -196,7 +197,7 @@ bool bareRun(const std::string &folder, int count, bool grouping, Checks checks)
             // As a run does: the folder is still the one made, the entry the
             // one listed.
             ok = ok && (checks == Checks::None || (isListedEntry(fd, "jpg") && isListedEntry(fd, name))) &&
-                 renameat2(fd, name.c_str(), fd, ("jpg/" + name).c_str(), RENAME_NOREPLACE) == 0;
+                 fs::renameNoReplace(fd, name.c_str(), fd, ("jpg/" + name).c_str()) == 0;
         }
         close(fd);
         if (!ok || !journal.close())

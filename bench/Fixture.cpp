@@ -1,5 +1,7 @@
 #include "bench/Fixture.h"
 
+#include "core/platform/RenameNoReplace.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -84,14 +86,14 @@ bool restorePhotos(const QString &folder)
     const int group = openat(fd, "jpg", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (group >= 0) {
         for (const std::string &name : entriesOf(group))
-            ok = ok && renameat2(group, name.c_str(), fd, name.c_str(), RENAME_NOREPLACE) == 0;
+            ok = ok && fs::renameNoReplace(group, name.c_str(), fd, name.c_str()) == 0;
         close(group);
         ok = ok && unlinkat(fd, "jpg", AT_REMOVEDIR) == 0;
     }
     for (const std::string &name : entriesOf(fd)) {
         const std::string photo = photoName(numberIn(name) - 1);
         if (name != photo)
-            ok = ok && renameat2(fd, name.c_str(), fd, photo.c_str(), RENAME_NOREPLACE) == 0;
+            ok = ok && fs::renameNoReplace(fd, name.c_str(), fd, photo.c_str()) == 0;
     }
     close(fd);
     return ok;

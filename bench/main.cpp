@@ -14,6 +14,7 @@
 #include "bench/Diagnostics.h"
 #include "bench/Fixture.h"
 #include "bench/Peers.h"
+#include "tests/CardImage.h"
 #include "bench/Report.h"
 #include "bench/RunProbe.h"
 #include "core/run/RunPlan.h"
@@ -157,9 +158,11 @@ struct Options
 {
     std::vector<int> sizes{1000, 10000, 100000};
     int passes = 3;
+    // Entries of the run on a camera card; none without --card.
+    int cardSize = 0;
 };
 
-// quillet_bench [--passes=N] [size ...]
+// quillet_bench [--passes=N] [--card=N] [size ...]
 Options optionsFrom(const QStringList &arguments)
 {
     Options options;
@@ -167,6 +170,10 @@ Options optionsFrom(const QStringList &arguments)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i].startsWith(QStringLiteral("--passes="))) {
             options.passes = std::max(1, arguments[i].mid(9).toInt());
+            continue;
+        }
+        if (arguments[i].startsWith(QStringLiteral("--card="))) {
+            options.cardSize = std::max(0, arguments[i].mid(7).toInt());
             continue;
         }
         const int size = arguments[i].toInt();
@@ -566,8 +573,83 @@ int main(int argc, char **argv)
                    QStringLiteral("≤ 150 MB"), column, QString::number(peaks.quilletMb(), 'f', 0) + QStringLiteral(" MB"));
     }
 
+    // On a camera card: the renames of run (a) on an exFAT image mounted
+    // through FUSE, where every lookup reads the card's folder, beside the
+    // bare loop and the peers doing the same renames.
+    QString cardTable;
+    if (options.cardSize > 0) {
+        const int n = options.cardSize;
+        say(countText(n) + QStringLiteral(" entries on a card"));
+        CardImage card(work.path(), qint64(n) * 4096 + (64 << 20));
+        if (!card.isMounted()) {
+            cardTable = QStringLiteral("The run on a card was left out: ") + card.whyNotMounted() + QLatin1Char('\n');
+        } else {
+            const QString photos = freshFolder(card.path(), QStringLiteral("photos"), n);
+            struct CardFigures
+            {
+                double quilletStep = 0, quilletWhole = 0, bare = 0, perl = 0, mmv = 0;
+            };
+            std::vector<CardFigures> passes;
+            for (int pass = 1; pass <= options.passes; ++pass) {
+                CardFigures f;
+                w->resetJob();
+                desktop.folder = photos;
+                bench::watchLoop([&] { app->menuBar().openAction->trigger(); }, [&] { return !w->intakeInProgress(); });
+                setUpPanel(w, Sorting::None);
+                const bench::RunFigures run = probe.run();
+                check(QFile::exists(photos + QLatin1Char('/') + QString::fromStdString(bench::renamedName(n - 1))),
+                      QStringLiteral("the run on the card did not rename every entry"));
+                f.quilletStep = run.renameStepMs;
+                f.quilletWhole = run.wholeMs;
+                w->resetJob();
+                restore(photos);
+                const bench::Apart bare =
+                    bench::apart([&] { return bench::bareRenames(photos.toStdString(), n, bench::Checks::None); });
+                check(bare.ok, QStringLiteral("bare renames on the card"));
+                f.bare = bare.ms;
+                restore(photos);
+                if (perl) {
+                    f.perl = timed([&] { check(bench::perlRename(photos, n), "perl rename on the card"); });
+                    restore(photos);
+                }
+                if (mmv) {
+                    f.mmv = timed([&] { check(bench::mmvRename(photos), "mmv on the card"); });
+                    restore(photos);
+                }
+                passes.push_back(f);
+            }
+            const auto median = [&](double CardFigures::*figure) {
+                std::vector<double> values;
+                for (const CardFigures &f : passes)
+                    values.push_back(f.*figure);
+                std::sort(values.begin(), values.end());
+                return values[values.size() / 2];
+            };
+            const auto row = [](const QString &what, double ms) {
+                return QStringLiteral("| %1 | %2 |\n").arg(what, bench::msText(ms));
+            };
+            cardTable = QStringLiteral("On a camera card: %1 renames of run (a), exFAT through FUSE (exfat-fuse), "
+                                       "medians of %2 passes. Goal: Quillet's rename step at or ahead of both peers.\n\n"
+                                       "| Renames on the card | Time |\n|---|---|\n")
+                            .arg(countText(n))
+                            .arg(options.passes)
+                        + row(QStringLiteral("Quillet, the rename step (first rename to the step's end)"),
+                              median(&CardFigures::quilletStep))
+                        + row(QStringLiteral("Quillet, the whole run (run command to the tree painted)"),
+                              median(&CardFigures::quilletWhole))
+                        + row(QStringLiteral("Bare renameat2 loop (its no-replace fallback on FUSE)"),
+                              median(&CardFigures::bare))
+                        + (perl ? row(QStringLiteral("Peer: perl `rename`, process start included"), median(&CardFigures::perl))
+                                : QString())
+                        + (mmv ? row(QStringLiteral("Peer: `mmv`, process start included"), median(&CardFigures::mmv))
+                               : QString());
+        }
+    }
+
     QTextStream out(stdout);
     out << "Machine: " << bench::machineText(work.path()) << "\n\n" << report.table();
+    if (!cardTable.isEmpty())
+        out << '\n' << cardTable;
     out.flush();
     app->saveOnQuit();
     return failures == 0 ? 0 : 1;
