@@ -77,7 +77,7 @@ void MainWindow::startRun()
     if (m_sourceRows->rowCount() > 0 && a->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
-                               QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
+                               QStringLiteral("実行した後でも「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"),
                                QStringLiteral("実行する")))
             return;
     }
