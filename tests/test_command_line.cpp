@@ -419,7 +419,7 @@ private slots:
         QTest::newRow("an empty argument") << QString() << "見つかりません";
         QTest::newRow("a link to itself") << m_files.path() + QStringLiteral("/loop") << "フォルダではありません";
         QTest::newRow("through a link to itself") << m_files.path() + QStringLiteral("/loop/a") << "リンクが多すぎるか循環しています";
-        QTest::newRow("a path over the system's limit") << m_deep->path() << "パスが長すぎます";
+        QTest::newRow("a path over the system's limit") << m_deep->path() << "名前かパスが長すぎます";
     }
 
     void whatIsNoFolderChangesNothing()

@@ -6,6 +6,7 @@
 #include "core/platform/AbsolutePath.h"
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/SystemReason.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -46,21 +47,8 @@ QString problemWith(const QString &path)
     DirEntry entry;
     const FileResult looked = fs::statPath(path, entry);
     if (looked.ok)
-        return entry.isFolder ? QString() : QStringLiteral("フォルダではありません");
-    switch (looked.error) {
-    case ENOTDIR:
-        return QStringLiteral("フォルダではありません");
-    case ENOENT:
-        return QStringLiteral("見つかりません");
-    case ENAMETOOLONG:
-        return QStringLiteral("パスが長すぎます");
-    case EACCES:
-        return QStringLiteral("アクセス権がありません");
-    case ELOOP:
-        return QStringLiteral("リンクが多すぎるか循環しています");
-    default:
-        return QStringLiteral("フォルダを調べられません（%1）").arg(looked.reason);
-    }
+        return entry.isFolder ? QString() : systemReason(ENOTDIR);
+    return looked.reason;
 }
 
 } // namespace

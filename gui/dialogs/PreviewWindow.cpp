@@ -8,6 +8,7 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/FlatList.h"
 #include "gui/widgets/RowColourDelegate.h"
+#include "core/platform/NumberFormat.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -26,11 +27,8 @@ QString countsOf(const RunPlan &plan)
     if (!plan.read.ok)
         return QStringLiteral("フォルダを読めません：") + plan.read.reason;
     return QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
-        .arg(plan.renamed)
-        .arg(plan.moved)
-        .arg(plan.deleted)
-        .arg(plan.folders)
-        .arg(plan.failures.size());
+        .arg(numberText(plan.renamed), numberText(plan.moved), numberText(plan.deleted), numberText(plan.folders),
+             numberText(static_cast<std::int64_t>(plan.failures.size())));
 }
 
 } // namespace

@@ -264,7 +264,7 @@ void MainWindow::showFailures(const std::vector<Failure> &failures)
         for (const Failure &failure : failures)
             lines << failure.name + QStringLiteral("：") + failure.reason;
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
-                          QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
+                          QStringLiteral("失敗した項目：%1 件").arg(numberText(static_cast<std::int64_t>(failures.size()))), lines.join(QLatin1Char('\n')));
     }
 }
 

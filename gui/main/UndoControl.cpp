@@ -11,6 +11,7 @@
 #include "gui/app/MenuBar.h"
 #include "gui/platform/Desktop.h"
 #include "gui/widgets/Look.h"
+#include "core/platform/NumberFormat.h"
 
 #include <QAction>
 
@@ -165,7 +166,7 @@ void MainWindow::journalChecked()
         desktop().beep();
         const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
                                      .arg(startedText(run), whereItStopped(run))
-                                     .arg(journal->changeCount());
+                                     .arg(numberText(journal->changeCount()));
         if (!desktop().ask(this, QStringLiteral("前回の変更仕分処理は完了していません。"),
                            run.folderPath + QLatin1Char('\n') + progress
                                + QStringLiteral("\n元に戻すと、記録された変更を後のものから順に取り消します。"),
