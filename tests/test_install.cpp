@@ -1,5 +1,5 @@
 // What `cmake --install` puts where: the program, its pictures, and what a
-// desktop needs to list it, show its icon and open folders with it.
+// desktop needs to list it and show its icon, without taking over folders.
 
 #include "TestSupport.h"
 
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(svg.contains("viewBox=\"0 0 256 256\""));
     }
 
-    void desktopEntryOpensFolders_data()
+    void desktopEntryListsTheProgram_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
@@ -97,12 +97,14 @@ private slots:
         QTest::newRow("generic name in Japanese") << "GenericName[ja]" << "一括名前変更・仕分け";
         QTest::newRow("comment in Japanese") << "Comment[ja]" << "フォルダの中の項目を一括で名前変更し、フォルダに仕分けます";
         QTest::newRow("command") << "Exec" << "quillet %f";
-        QTest::newRow("opens folders") << "MimeType" << "inode/directory;";
+        // Claiming inode/directory would make Quillet the program that opens
+        // every folder; "Open with" still offers it, with a folder for %f.
+        QTest::newRow("claims no types of file") << "MimeType" << "";
         QTest::newRow("categories") << "Categories" << "Utility;FileTools;";
         QTest::newRow("icon") << "Icon" << appId;
     }
 
-    void desktopEntryOpensFolders()
+    void desktopEntryListsTheProgram()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);

@@ -518,7 +518,8 @@ private slots:
         m_desktop.answers = {true};
         m_desktop.cautions.clear();
         QVERIFY(run());
-        QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(folder + QLatin1Char('/'))});
+        QCOMPARE(m_desktop.shownFolders, QStringList{folder + QLatin1Char('/')});
+        QVERIFY(m_desktop.opened.isEmpty());
         QVERIFY(m_desktop.cautions.isEmpty());
 
         // The reset asks too, and "キャンセル" keeps everything.

@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -226,7 +225,7 @@ void MainWindow::complete()
     const std::vector<Failure> &failures = run.failures();
     if (!m_takenFolder.isEmpty() && rows > 0) {
         if (a->openFolderAfterRun)
-            desktop().openUrl(QUrl::fromLocalFile(m_folderPath));
+            desktop().showFolder(m_folderPath);
         else if (a->showDialogs && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
