@@ -11,12 +11,16 @@
 #include "core/platform/NumberFormat.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyleOptionViewItem>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -67,6 +71,10 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     layout->addWidget(m_counts);
     layout->addWidget(m_rows);
 
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    // Once a run starts, the plan is being carried out: it is no longer to come.
+    connect(owner, &MainWindow::runStarted, this, &QWidget::close);
     connect(&owner->settingsPanel(), &SettingsPanel::settingsChanged, this, &PreviewWindow::scheduleUpdate);
     // A new listing, a reset or a sort changes the entries or their order.
     connect(&owner->sourceRows(), &QAbstractItemModel::modelReset, this, &PreviewWindow::scheduleUpdate);
@@ -83,10 +91,25 @@ PreviewWindow::~PreviewWindow()
 
 void PreviewWindow::showPlan()
 {
+    if (!isVisible())
+        placeOverOwner();
     show();
     raise();
     activateWindow();
     updatePlan();
+}
+
+void PreviewWindow::placeOverOwner()
+{
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(m_owner->frameGeometry().center());
+    // Title bar and all on the owner's screen, however small.
+    if (const QScreen *screen = m_owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
+        placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+    }
+    move(placed.topLeft());
 }
 
 void PreviewWindow::scheduleUpdate()

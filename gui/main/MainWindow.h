@@ -85,6 +85,8 @@ signals:
     // An intake has ended: the folder is on show, or the user was told
     // why not.
     void intakeEnded();
+    // A run has started: from now on the folder changes.
+    void runStarted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

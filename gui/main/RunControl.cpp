@@ -112,6 +112,7 @@ void MainWindow::startRun()
     std::shared_ptr<const SourceListModel::Rows> rows = m_sourceRows->sharedRows();
     auto run = std::make_unique<RunEngine>(*rows, m_settings->settings(), std::move(folder), std::move(journal));
     m_runDriver->start(std::move(run), std::move(rows), a->runSpeed);
+    emit runStarted();
 }
 
 void MainWindow::wireRun()
