@@ -70,7 +70,9 @@ void ExportWindow::writeList()
 
 void ExportWindow::reportWritten(const QString &file, const FileResult &written)
 {
-    if (!written.ok) {
+    if (written.ok) {
+        m_owner->showListWritten(file);
+    } else {
         desktop().beep();
         desktop().caution(m_owner, QStringLiteral("ファイル名を書き出せませんでした。"),
                           file + QLatin1Char('\n') + written.reason, QString());

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -117,6 +118,12 @@ void MainWindow::wireControls()
             [this](bool sorting) { m_displayBar->setEnabled(!sorting && !m_locked); });
     connect(m_splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
     connect(m_splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
+}
+
+void MainWindow::showListWritten(const QString &file)
+{
+    // The name fits the line; the whole path shows on pointing at it.
+    m_runStatus->setStatus(QStringLiteral("ステータス：%1 に書き出しました").arg(QFileInfo(file).fileName()), file);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -256,7 +256,7 @@ void MainWindow::finishRun()
     m_resultList->scanDir(m_takenFolder);
 }
 
-void MainWindow::showFailures(const std::vector<Failure> &failures)
+void MainWindow::showFailures(const std::vector<Failure> &failures, const QString &counts)
 {
     // A failure is never passed over in silence, whatever the preferences say.
     if (!failures.empty()) {
@@ -264,7 +264,10 @@ void MainWindow::showFailures(const std::vector<Failure> &failures)
         for (const Failure &failure : failures)
             lines << failure.name + QStringLiteral("：") + failure.reason;
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
-                          QStringLiteral("失敗した項目：%1 件").arg(numberText(static_cast<std::int64_t>(failures.size()))), lines.join(QLatin1Char('\n')));
+                          counts.isEmpty()
+                              ? QStringLiteral("失敗した項目：%1 件").arg(numberText(static_cast<std::int64_t>(failures.size())))
+                              : counts,
+                          lines.join(QLatin1Char('\n')));
     }
 }
 
