@@ -17,6 +17,7 @@ ExportWindow::ExportWindow(MainWindow *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("ファイル名書き出し"));
+    setPalette(look::lightPalette());
     setModal(true);
     setFixedSize(374, 123);
 

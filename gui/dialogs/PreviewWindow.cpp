@@ -42,6 +42,7 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
 {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("プレビュー"));
+    setPalette(look::lightPalette());
     resize(820, 520);
 
     m_counts = new QLabel(this);
@@ -141,7 +142,7 @@ void PreviewWindow::updatePlan()
     connect(m_worker, &QThread::finished, this, [this, plan] {
         delete std::exchange(m_worker, nullptr);
         m_counts->setText(countsOf(*plan));
-        look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::red);
+        look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::darkRed);
         m_model->setPlan(std::move(*plan));
         if (std::exchange(m_outdated, false))
             updatePlan();
