@@ -78,7 +78,12 @@ MainWindow::MainWindow(MenuBar *menuBar)
     tabOrder.constFirst()->setFocus();
 
     refreshUndoAction();
-    fitOnScreen(this);
+    // Where the window is too large for the screen, it opens on the column
+    // that starts a job: the drop zone, the run button and the settings.
+    QRect jobColumn;
+    for (QWidget *control : m_runStatus->tabStops() + m_settings->tabStops())
+        jobColumn |= QRect(control->mapTo(root, QPoint(0, 0)), control->size());
+    fitOnScreen(this, jobColumn);
 }
 
 void MainWindow::applyDisplayMode()
