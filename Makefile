@@ -1,16 +1,19 @@
 # Quillet: `make` builds the program and its tests with what is installed. `make run` builds and
-# starts the program, `make test` builds and runs every test; both install what is missing on
-# a Debian 12 machine first. `make bench` measures Quillet
+# starts the program (the program alone), `make test` builds and runs every test; both install
+# what is missing on a Debian 12 machine first. `make install` builds the program alone in a
+# folder of its own and installs it under PREFIX. `make bench` measures Quillet
 # beside a bare program and its peers (perl rename and mmv, installed for it). `make
 # test-sanitize` builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # them.
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+INSTALL_BUILD ?= build-install
+PREFIX ?= /usr/local
 JOBS  ?= 2
 SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test test-sanitize test-random bench build deps clean
+.PHONY: run test test-sanitize test-random bench build install deps clean
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
@@ -21,10 +24,19 @@ $(BUILD)/CMakeCache.txt:
 deps:
 	@tools/install-deps.sh
 
-# The set-up runs before the build, also under make -j.
+# The set-up runs before the build, also under make -j. Only the program is built: the tests
+# wait for `make test`.
 run: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS) --target quillet
 	$(BUILD)/quillet
+
+# Its own build folder, without the tests: reusing $(BUILD) with the tests switched off would
+# leave the old test programs registered there for `make test`.
+install:
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(INSTALL_BUILD) -j$(JOBS)
+	cmake --install $(INSTALL_BUILD)
 
 test: deps
 	@$(MAKE) --no-print-directory build
@@ -56,4 +68,4 @@ bench: deps
 	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/screens/1920x1080.json $(BUILD)/quillet_bench --card=10000 $(SIZES)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(INSTALL_BUILD)

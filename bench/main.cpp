@@ -67,6 +67,7 @@ public:
     QString chooseFolder(QWidget *) override { return folder; }
     void beep() override {}
     bool openUrl(const QUrl &) override { return true; }
+    void showFolder(const QString &) override {}
 };
 
 double timed(const std::function<void()> &work)

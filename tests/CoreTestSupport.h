@@ -36,14 +36,16 @@
 namespace testing {
 
 // The variables that place a home and its config, data, cache, state
-// folders (and with HOME the Desktop) inside `home`.
+// folders (and with HOME the Desktop) inside `home`, with a session bus
+// that is not there, so that no test reaches the user's file manager.
 inline QList<std::pair<const char *, QString>> homeVariables(const QString &home)
 {
     return {{"HOME", home},
             {"XDG_CONFIG_HOME", home + QStringLiteral("/.config")},
             {"XDG_DATA_HOME", home + QStringLiteral("/.local/share")},
             {"XDG_CACHE_HOME", home + QStringLiteral("/.cache")},
-            {"XDG_STATE_HOME", home + QStringLiteral("/.local/state")}};
+            {"XDG_STATE_HOME", home + QStringLiteral("/.local/state")},
+            {"DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + home + QStringLiteral("/no-session-bus")}};
 }
 
 // Points HOME, the config folder and with them the Desktop at a temporary

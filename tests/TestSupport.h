@@ -91,6 +91,7 @@ public:
     QList<Asked> confirmations;
     QList<Asked> cautions;
     QList<QUrl> opened;
+    QStringList shownFolders; // in the file manager
     int beeps = 0;
     int choosers = 0;
     // Called while a confirmation is open, as a user takes time to answer.
@@ -123,6 +124,7 @@ public:
         opened.append(url);
         return true;
     }
+    void showFolder(const QString &folder) override { shownFolders.append(folder); }
 };
 
 // Answers the dialogs with `desktop` and starts Quillet set up for runs: at

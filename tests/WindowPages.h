@@ -246,7 +246,7 @@ public:
     }
     bool isRed(int row) const
     {
-        return rows()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == look::red;
+        return rows()->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == look::darkRed;
     }
 };
 

@@ -306,8 +306,31 @@ private slots:
         QVERIFY(!QFile::exists(quillet.home() + QStringLiteral("/.config/.quillet_prefs")));
     }
 
-    // Without a display the help reads as with one, Qt's words in Japanese
-    // too ("使い方", "オプション").
+    // The help, line by line: all in Japanese, and its second column starts
+    // at one place in a terminal, where a full-width character takes two
+    // columns.
+    void theHelpReadsInJapaneseInColumns()
+    {
+        QuilletProcess quillet({QStringLiteral("--help")}, QString(), withoutDisplay());
+        QVERIFY(quillet.process().waitForFinished(20000));
+        const QStringList expected{
+            "使い方：quillet [オプション] [フォルダ]",
+            "フォルダの中の項目を一括で名前変更し、フォルダに仕分けます。",
+            "",
+            "オプション：",
+            "  -h, --help     この説明を表示して終了します",
+            "  -v, --version  バージョンを表示して終了します",
+            "",
+            "引数：",
+            "  フォルダ       起動後に読み込むフォルダ",
+            "",
+            "Qt のオプション（-platform、-style など）も使えます。",
+            "",
+        };
+        QCOMPARE(QString::fromUtf8(quillet.process().readAllStandardOutput()).split(QLatin1Char('\n')), expected);
+    }
+
+    // Without a display the help reads as with one.
     void theHelpReadsTheSameWithoutADisplay()
     {
         QuilletProcess withDisplay({QStringLiteral("--help"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
@@ -419,7 +442,7 @@ private slots:
         QTest::newRow("an empty argument") << QString() << "見つかりません";
         QTest::newRow("a link to itself") << m_files.path() + QStringLiteral("/loop") << "フォルダではありません";
         QTest::newRow("through a link to itself") << m_files.path() + QStringLiteral("/loop/a") << "リンクが多すぎるか循環しています";
-        QTest::newRow("a path over the system's limit") << m_deep->path() << "パスが長すぎます";
+        QTest::newRow("a path over the system's limit") << m_deep->path() << "名前かパスが長すぎます";
     }
 
     void whatIsNoFolderChangesNothing()

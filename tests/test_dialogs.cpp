@@ -24,7 +24,7 @@ class DialogsTest : public QObject
             answer(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
         });
         return desktop().confirm(nullptr, QStringLiteral("変更仕分処理を実行してもよいですか？"),
-                                 QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
+                                 QStringLiteral("実行した後でも「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"),
                                  QStringLiteral("実行する"));
     }
 
@@ -37,7 +37,7 @@ private slots:
             shown = true;
             QCOMPARE(box->icon(), QMessageBox::Warning);
             QCOMPARE(box->text(), QStringLiteral("変更仕分処理を実行してもよいですか？"));
-            QCOMPARE(box->informativeText(), QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"));
+            QCOMPARE(box->informativeText(), QStringLiteral("実行した後でも「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"));
             QCOMPARE(box->defaultButton()->text(), QStringLiteral("キャンセル"));
             for (QAbstractButton *b : box->buttons())
                 buttons << b->text();

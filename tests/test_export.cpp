@@ -93,6 +93,9 @@ private slots:
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         write(false);
         QCOMPARE(readFile(oldList()), QByteArray("b.jpg\ra.txt\r"));
+        // The status names the file written, its whole path on pointing.
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：ファイルリスト(旧).text に書き出しました"));
+        QCOMPARE(runStatus(w).statusLabel()->toolTip(), oldList());
         // "キャンセル" writes nothing.
         QFile::remove(oldList());
         QTest::mouseClick(openExport()->buttons[0], Qt::LeftButton);
@@ -178,9 +181,11 @@ private slots:
         QDir(desktopFolder()).removeRecursively();
         writeFile(desktopFolder(), "a file where the Desktop should be");
         m_desktop.cautions.clear();
+        runStatus(w).statusLabel()->clear();
         write(false);
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("ファイル名を書き出せませんでした。"));
+        QVERIFY(runStatus(w).statusLabel()->text().isEmpty());
         QCOMPARE(readFile(desktopFolder()), QByteArray("a file where the Desktop should be"));
         QFile::remove(desktopFolder());
     }

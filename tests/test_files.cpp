@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -43,6 +45,48 @@ private slots:
     {
         QFile::remove(prefPath());
         QDir(prefPath()).removeRecursively();
+    }
+
+    // The reasons a user meets read in Japanese, whichever operation met
+    // them; a rare one keeps the system's own text rather than none.
+    void reasonsReadInJapanese_data()
+    {
+        QTest::addColumn<int>("error");
+        for (const auto &[name, error] : std::initializer_list<std::pair<const char *, int>>{
+                 {"EACCES", EACCES}, {"EPERM", EPERM}, {"EEXIST", EEXIST}, {"ENOENT", ENOENT},
+                 {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
+                 {"EROFS", EROFS}, {"ENAMETOOLONG", ENAMETOOLONG}, {"EXDEV", EXDEV}, {"EBUSY", EBUSY},
+                 {"EIO", EIO}, {"ELOOP", ELOOP}, {"ENOTEMPTY", ENOTEMPTY}, {"EINVAL", EINVAL},
+                 {"EMFILE", EMFILE}, {"ENFILE", ENFILE}, {"ENOMEM", ENOMEM}, {"ETXTBSY", ETXTBSY},
+                 {"EFBIG", EFBIG}, {"EMLINK", EMLINK}, {"EAGAIN", EAGAIN}, {"EINTR", EINTR},
+                 {"ENODEV", ENODEV}, {"ENXIO", ENXIO}, {"ESTALE", ESTALE}, {"ENOTSUP", ENOTSUP}})
+            QTest::newRow(name) << error;
+    }
+    void reasonsReadInJapanese()
+    {
+        QFETCH(int, error);
+        const FileResult failed = FileResult::failed(error);
+        QVERIFY(!failed.ok);
+        QCOMPARE(failed.error, error);
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QVERIFY2(!failed.reason.isEmpty() && !failed.reason.contains(latin), qPrintable(failed.reason));
+    }
+
+    // What real operations answer, word for word, and a reason with no
+    // words of the program's own.
+    void reasonsOfRealOperations()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("note.txt")), "x");
+        DirEntry entry;
+        QCOMPARE(fs::statPath(dir.filePath(QStringLiteral("missing")), entry).reason, QStringLiteral("見つかりません"));
+        QCOMPARE(fs::statPath(dir.filePath(QStringLiteral("note.txt/a")), entry).reason,
+                 QStringLiteral("フォルダではありません"));
+        QCOMPARE(fs::statPath(dir.filePath(QString(300, QLatin1Char('x'))), entry).reason,
+                 QStringLiteral("名前かパスが長すぎます"));
+        QCOMPARE(fs::makeFolders(dir.filePath(QStringLiteral("note.txt/sub"))).reason,
+                 QStringLiteral("フォルダではありません"));
+        QCOMPARE(FileResult::failed(EDOM).reason, QString::fromLocal8Bit(std::strerror(EDOM)));
     }
 
     void intakeListsDirectEntriesInNameOrder()

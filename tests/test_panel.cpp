@@ -300,6 +300,32 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("a long condition text"));
     }
 
+    // The pop-ups' choices, in the order whose index the preferences and the
+    // run read: the relation "other than" reads 以外, never its homophone.
+    void popupChoices_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QStringList>("choices");
+        QTest::newRow("position") << "positionPopup" << QStringList{"ファイル名の前", "ファイル名の後"};
+        QTest::newRow("grouping") << "groupingPopup" << QStringList{"ファイル名", "拡張子", "作成日", "指定数"};
+        QTest::newRow("order") << "orderPopup"
+                               << QStringList{"ファイル名変更後にフォルダへ移動", "フォルダ毎にファイル名を変更"};
+        QTest::newRow("delete field") << "deleteFieldPopup" << QStringList{"ファイル名", "拡張子", "作成日"};
+        QTest::newRow("delete relation") << "deleteRelationPopup"
+                                         << QStringList{"のファイル", "以外", "を含む", "を含まない"};
+    }
+
+    void popupChoices()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QStringList, choices);
+        QComboBox *box = named<QComboBox>(popup);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+        QCOMPARE(shown, choices);
+    }
+
     void preview_data()
     {
         QTest::addColumn<bool>("replace");

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QMenu>
+#include <QScreen>
 
 using namespace testing;
 
@@ -110,6 +111,56 @@ private slots:
         QTest::mouseClick(panel(w).preview(), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(preview().window()));
         QTRY_COMPARE(preview().rowCount(), 1);
+    }
+
+    // It opens centred on the main window, within the screen, and closes
+    // with Escape or Ctrl+W wherever its focus is.
+    void opensOverTheMainWindowAndClosesWithKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+
+    void opensOverTheMainWindowAndClosesWithKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        takeIn(m_app, m_desktop, folderWith({{"a.jpg", ""}}));
+        previewItem()->trigger();
+        const PreviewPage page;
+        QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+        const QPoint offCentre = page.window()->frameGeometry().center() - w->frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+        QVERIFY(w->screen()->availableGeometry().contains(page.window()->frameGeometry()));
+        page.rows()->setFocus();
+        QTest::keyClick(page.rows(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!page.window()->isVisible());
+    }
+
+    // A run carries the plan out: the window closes as it starts, and never
+    // shows the plan as still to come. Opened again once the folder is
+    // taken in again, it shows the folder as it is now.
+    void aRunClosesIt()
+    {
+        const QString folder = folderWith({{"a.jpg", ""}, {"b.jpg", ""}});
+        takeIn(m_app, m_desktop, folder);
+        panel(w).newExtensionCheck()->click();
+        panel(w).extensionField()->setText(QStringLiteral("png"));
+        previewItem()->trigger();
+        const PreviewPage page;
+        QTRY_COMPARE(page.counts()->text(), QStringLiteral("名前の変更：2　移動：0　削除：0　フォルダ：0　問題：0"));
+        QVERIFY(runToEnd(w));
+        QVERIFY(!page.window()->isVisible());
+        QCOMPARE(listing(folder), (QStringList{"a.png", "b.png"}));
+
+        takeIn(m_app, m_desktop, folder);
+        panel(w).newExtensionCheck()->setChecked(false);
+        previewItem()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(page.window()));
+        QTRY_COMPARE(page.counts()->text(), QStringLiteral("名前の変更：0　移動：0　削除：0　フォルダ：0　問題：0"));
+        QCOMPARE(page.row(0), QStringLiteral("a.png|a.png||変更なし|"));
     }
 
     void cleanupTestCase()

@@ -212,8 +212,11 @@ class RandomRunsTest : public QObject
             if (!QTest::qWaitFor([this] { return !w->runInProgress(); }, 20000) || !waitForIntake(w))
                 return problems << QStringLiteral("the undo never ended");
         }
-        for (const FakeDesktop::Asked &caution : std::as_const(m_desktop.cautions))
-            problems << QStringLiteral("undo: %1 %2").arg(caution.message, caution.details);
+        // Only the message that it is done may come, when dialogs are shown.
+        for (const FakeDesktop::Asked &caution : std::as_const(m_desktop.cautions)) {
+            if (caution.message != QStringLiteral("変更仕分処理を元に戻しました。") || !m_app->showDialogs)
+                problems << QStringLiteral("undo: %1 %2").arg(caution.message, caution.details);
+        }
         for (const QString &difference : invariants::differences(before, invariants::diskState(source)))
             problems << QStringLiteral("after undo, %1").arg(difference);
         if (invariants::outsideOf(parent.path()) != outside)

@@ -151,24 +151,30 @@ private slots:
         QVERIFY(matched > 0);
     }
 
+    // The counters show no digits for zero; a sentence ("失敗した項目：0 件")
+    // shows 0. Both group the digits.
     void countFormat_data()
     {
         QTest::addColumn<qint64>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero prints no digits") << qint64(0) << "";
-        QTest::newRow("one") << qint64(1) << "1";
-        QTest::newRow("three digits") << qint64(999) << "999";
-        QTest::newRow("four digits") << qint64(2048) << "2,048";
-        QTest::newRow("seven digits") << qint64(1234567) << "1,234,567";
-        QTest::newRow("exact groups") << qint64(100000) << "100,000";
-        QTest::newRow("ten million") << qint64(10000000) << "10,000,000";
-        QTest::newRow("terabyte") << qint64(1000000000000) << "1,000,000,000,000";
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("zero") << qint64(0) << "" << "0";
+        QTest::newRow("one") << qint64(1) << "1" << "1";
+        QTest::newRow("three digits") << qint64(999) << "999" << "999";
+        QTest::newRow("four digits") << qint64(2048) << "2,048" << "2,048";
+        QTest::newRow("seven digits") << qint64(1234567) << "1,234,567" << "1,234,567";
+        QTest::newRow("exact groups") << qint64(100000) << "100,000" << "100,000";
+        QTest::newRow("ten million") << qint64(10000000) << "10,000,000" << "10,000,000";
+        QTest::newRow("terabyte") << qint64(1000000000000) << "1,000,000,000,000" << "1,000,000,000,000";
+        QTest::newRow("negative") << qint64(-1234) << "-1,234" << "-1,234";
     }
     void countFormat()
     {
         QFETCH(qint64, value);
-        QFETCH(QString, text);
-        QCOMPARE(countText(value), text);
+        QFETCH(QString, counter);
+        QFETCH(QString, sentence);
+        QCOMPARE(countText(value), counter);
+        QCOMPARE(numberText(value), sentence);
     }
 
     void zeroPadding_data()

@@ -499,6 +499,8 @@ private slots:
         w->startRun();
         QCOMPARE(m_desktop.confirmations.size(), 1);
         QCOMPARE(m_desktop.confirmations[0].message, QStringLiteral("変更仕分処理を実行してもよいですか？"));
+        QCOMPARE(m_desktop.confirmations[0].explanation,
+                 QStringLiteral("実行した後でも「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"));
         QCOMPARE(m_desktop.confirmations[0].action, QStringLiteral("実行する"));
         QVERIFY(runStatus(w).dropZone()->isEnabled());
         QCOMPARE(listing(folder), QStringList{"a.txt"});
@@ -516,7 +518,8 @@ private slots:
         m_desktop.answers = {true};
         m_desktop.cautions.clear();
         QVERIFY(run());
-        QCOMPARE(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(folder + QLatin1Char('/'))});
+        QCOMPARE(m_desktop.shownFolders, QStringList{folder + QLatin1Char('/')});
+        QVERIFY(m_desktop.opened.isEmpty());
         QVERIFY(m_desktop.cautions.isEmpty());
 
         // The reset asks too, and "キャンセル" keeps everything.

@@ -96,6 +96,31 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), panel(w).deleteRelationPopup());
     }
+
+    // 1366 x 768 at scale 1.5: the window scrolls, and opens on the column
+    // that starts a job, not on the lists: the drop zone, the run button,
+    // and the settings' first controls are in view, the column as wide as
+    // it is.
+    void opensOnTheJobColumn()
+    {
+        auto *scroll = qobject_cast<QScrollArea *>(w->centralWidget());
+        QVERIFY(scroll);
+        QVERIFY(available().contains(w->frameGeometry()));
+        const auto shown = [scroll](QWidget *c) { return QRect(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size()); };
+        const QRect view = scroll->viewport()->rect();
+        QWidget *const first[] = {runStatus(w).dropZone(), runStatus(w).runButton(), runStatus(w).resetButton(),
+                                  panel(w).newBaseCheck(), panel(w).newBaseField()};
+        for (QWidget *c : first)
+            QVERIFY2(view.contains(shown(c)), qPrintable(QStringLiteral("%1 at %2,%3 in %4x%5")
+                                                             .arg(c->objectName())
+                                                             .arg(shown(c).x())
+                                                             .arg(shown(c).y())
+                                                             .arg(view.width())
+                                                             .arg(view.height())));
+        for (QWidget *c : w->findChild<SettingsPanel *>()->tabStops())
+            QVERIFY2(shown(c).left() >= view.left() && shown(c).right() <= view.right(), qPrintable(c->objectName()));
+        QCOMPARE(QApplication::focusWidget(), runStatus(w).dropZone());
+    }
 };
 
 QUILLET_TEST_MAIN(ScreenFitTest)

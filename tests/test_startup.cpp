@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(look::textColour(link), QColor(0, 0, 255));
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(link, &enter);
-        QCOMPARE(look::textColour(link), QColor(0, 255, 255));
+        QCOMPARE(look::textColour(link), look::darkCyan);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(link, &leave);
         QCOMPARE(look::textColour(link), QColor(0, 0, 255));

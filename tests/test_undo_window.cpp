@@ -134,7 +134,36 @@ private slots:
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
         QCOMPARE(w->takenFolder(), folder);
         QCOMPARE(sourceNames(w), (QStringList{"a.jpg", "b.jpg"}));
-        QVERIFY(m_desktop.cautions.isEmpty());
+        // It ends as a run does, saying what it did.
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：元に戻しました（2 件）"));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("変更仕分処理を元に戻しました。"));
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("元に戻した項目：2 件\nそのままの項目：0 件"));
+    }
+
+    // The counts are of entries, not of changes: an entry renamed and moved
+    // into a group folder came back once; one whose older change cannot be
+    // undone is left, not restored, though its newer change was undone. The
+    // status says so without dialogs too.
+    void theCountsAreOfEntries()
+    {
+        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.png", "c"}});
+        takeIn(m_app, m_desktop, folder);
+        panel(w).newBaseCheck()->click();
+        panel(w).newBaseField()->setText(QStringLiteral("p"));
+        panel(w).startField()->setText(QStringLiteral("1"));
+        panel(w).makeFoldersCheck()->click();
+        panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
+        QVERIFY(runToEnd(w));
+        QCOMPARE(listing(folder), (QStringList{"jpg", "png"}));
+        // The name a.jpg had is taken meanwhile: its entry comes back out of
+        // its folder but keeps its new name.
+        writeFile(folder + QStringLiteral("/a.jpg"), "mine");
+        QVERIFY(undoToEnd());
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：一部を元に戻しました（2 件、残り 1 件）"));
+        QCOMPARE(m_desktop.cautions.size(), 1);
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("元に戻した項目：2 件\nそのままの項目：1 件"));
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "c.png", "p1.jpg"}));
     }
 
     // What cannot be undone is listed in the failure dialog; the rest is
@@ -147,6 +176,7 @@ private slots:
         QVERIFY(undoToEnd());
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].message, QStringLiteral("処理できなかった項目があります。"));
+        QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("元に戻した項目：1 件\nそのままの項目：1 件"));
         QCOMPARE(m_desktop.cautions[0].details, QStringLiteral("p1.jpg：元の名前「a.jpg」は別の項目が使っています"));
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "p1.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray("mine"));

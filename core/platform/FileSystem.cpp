@@ -3,6 +3,7 @@
 #include "core/platform/EntryStat.h"
 #include "core/platform/FileName.h"
 #include "core/platform/InPlaceOrder.h"
+#include "core/platform/SystemReason.h"
 #include "core/platform/WorkAside.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@
 
 FileResult FileResult::failed(int error)
 {
-    return {false, QString::fromLocal8Bit(std::strerror(error)), error};
+    return {false, systemReason(error), error};
 }
 
 namespace {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-QString countText(std::int64_t value)
+QString numberText(std::int64_t value)
 {
-    if (value == 0)
-        return {};
     const bool negative = value < 0;
     QString digits = QString::number(value);
     if (negative)
@@ -14,6 +12,11 @@ QString countText(std::int64_t value)
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
     return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString countText(std::int64_t value)
+{
+    return value == 0 ? QString() : numberText(value);
 }
 
 QString zeroPadded(std::int64_t value, int digits)

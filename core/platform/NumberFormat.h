@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
-// "###,###": groups of three digits joined by commas, no leading zeros, and
-// no digits at all for zero.
+// A count as a sentence writes it: groups of three digits joined by commas
+// ("700,000"), and 0 for zero.
+QString numberText(std::int64_t value);
+
+// "###,###", as the counters show a count: numberText, but no digits at all
+// for zero.
 QString countText(std::int64_t value);
 
 // The value with at least `digits` digits, zero-padded on the left; a wider

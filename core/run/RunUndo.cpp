@@ -1,5 +1,6 @@
 #include "core/run/RunUndo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -137,6 +138,20 @@ void RunUndo::fail(const RecordedChange &change, const QString &place, const QSt
     m_leftAlone.emplace(change.entry.device, change.entry.inode);
 }
 
+void RunUndo::undone(const RecordedChange &change)
+{
+    ++m_undone;
+    m_changedBack.emplace(change.entry.device, change.entry.inode);
+}
+
+int RunUndo::restoredCount() const
+{
+    // An entry an earlier change of which could not be undone is left, not
+    // restored, however many of its later changes were.
+    return static_cast<int>(std::count_if(m_changedBack.begin(), m_changedBack.end(),
+                                          [this](const auto &entry) { return m_leftAlone.count(entry) == 0; }));
+}
+
 void RunUndo::renameBack(const RecordedChange &change)
 {
     FileResult opened;
@@ -151,7 +166,7 @@ void RunUndo::renameBack(const RecordedChange &change)
         return fail(change, now, missing(*folder, change.target));
     const FileResult renamed = folder->rename(change.target, change.name);
     if (renamed.ok)
-        ++m_undone;
+        undone(change);
     else
         fail(change, now, renamed.error == EEXIST ? nameTaken.arg(change.name) : renamed.reason);
 }
@@ -172,7 +187,7 @@ void RunUndo::moveBack(const RecordedChange &change)
         return fail(change, now, missing(*group, change.name));
     const FileResult moved = group->moveInto(change.name, *from);
     if (moved.ok)
-        ++m_undone;
+        undone(change);
     else
         fail(change, now, moved.error == EEXIST ? nameTaken.arg(change.name) : moved.reason);
 }
@@ -189,7 +204,7 @@ void RunUndo::bringBack(const RecordedChange &change)
     const EntryIdentity trashed{change.entry, change.kind, change.born, change.look};
     const FileResult restored = folder->bringBackFromTrash(change.name, trashed, m_trash);
     if (restored.ok)
-        ++m_undone;
+        undone(change);
     else
         fail(change, place, restored.error == EEXIST ? nameTaken.arg(change.name) : restored.reason);
 }

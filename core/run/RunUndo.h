@@ -48,6 +48,11 @@ public:
     bool finished() const { return m_done == total(); }
     // Changes undone (not passed over, not left).
     int undoneCount() const { return m_undone; }
+    // Entries that came back to where and what they were before the run, and
+    // entries (or folders the run made) left as they are now, each with a
+    // failure saying why.
+    int restoredCount() const;
+    int leftCount() const { return static_cast<int>(m_leftAlone.size()); }
     Outcome outcome() const;
 
     // Undoes the next change.
@@ -84,6 +89,8 @@ private:
     // The entry of `change` stays where it is now, at `place`, for
     // `reason`: its earlier changes are left too.
     void fail(const RecordedChange &change, const QString &place, const QString &reason);
+    // A change of an entry was undone.
+    void undone(const RecordedChange &change);
 
     std::unique_ptr<UndoJournal> m_journal;
     OpenFolder m_folder;
@@ -92,6 +99,8 @@ private:
     int m_done = 0;
     int m_undone = 0;
     std::vector<Failure> m_failures;
-    // Entries left where they are, by device and inode.
+    // Entries left where they are, and entries with a change undone, by
+    // device and inode.
     std::set<std::pair<std::uint64_t, std::uint64_t>> m_leftAlone;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_changedBack;
 };

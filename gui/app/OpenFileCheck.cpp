@@ -2,6 +2,7 @@
 
 #include "gui/app/StandardError.h"
 #include "core/platform/OpenFileLimit.h"
+#include "core/platform/NumberFormat.h"
 
 #include <cstdint>
 
@@ -21,8 +22,7 @@ bool enoughOpenFilesForTheWindow()
     if (limit.files >= filesTheWindowNeeds)
         return true;
     QString message = QStringLiteral("同時に開けるファイルの数が %1 までに制限されているため起動できません。%2 以上にしてください（ulimit -n）。")
-                          .arg(limit.files)
-                          .arg(filesTheWindowNeeds);
+                          .arg(numberText(limit.files), numberText(filesTheWindowNeeds));
     if (!limit.raised.ok)
         message += QStringLiteral("（上限を上げられませんでした：%1）").arg(limit.raised.reason);
     printError(message);

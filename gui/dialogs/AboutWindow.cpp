@@ -26,15 +26,15 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, picture(QStringLiteral("about_icon"))); }
 };
 
-// The maker's address: blue, cyan under the mouse; a press opens the home
-// page shipped with the program.
+// The maker's address: blue, dark cyan under the mouse; a press opens the
+// home page shipped with the program.
 class LinkText : public QLabel
 {
 public:
     LinkText(const QString &text, QWidget *parent) : QLabel(text, parent) { look::setTextColour(this, QColor(0, 0, 255)); }
 
 protected:
-    void enterEvent(QEnterEvent *) override { look::setTextColour(this, QColor(0, 255, 255)); }
+    void enterEvent(QEnterEvent *) override { look::setTextColour(this, look::darkCyan); }
     void leaveEvent(QEvent *) override { look::setTextColour(this, QColor(0, 0, 255)); }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -48,6 +48,7 @@ protected:
 AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("About Quillet"));
+    setPalette(look::lightPalette());
     setFixedSize(500, 338);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -17,6 +17,7 @@ ExportWindow::ExportWindow(MainWindow *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("ファイル名書き出し"));
+    setPalette(look::lightPalette());
     setModal(true);
     setFixedSize(374, 123);
 
@@ -70,7 +71,9 @@ void ExportWindow::writeList()
 
 void ExportWindow::reportWritten(const QString &file, const FileResult &written)
 {
-    if (!written.ok) {
+    if (written.ok) {
+        m_owner->showListWritten(file);
+    } else {
         desktop().beep();
         desktop().caution(m_owner, QStringLiteral("ファイル名を書き出せませんでした。"),
                           file + QLatin1Char('\n') + written.reason, QString());

@@ -15,6 +15,7 @@
 PrefWindow::PrefWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("初期設定"));
+    setPalette(look::lightPalette());
     setModal(true);
     setFixedSize(300, 160);
     if (QScreen *screen = QGuiApplication::primaryScreen())

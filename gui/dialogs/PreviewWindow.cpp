@@ -8,14 +8,19 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/FlatList.h"
 #include "gui/widgets/RowColourDelegate.h"
+#include "core/platform/NumberFormat.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyleOptionViewItem>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -26,11 +31,8 @@ QString countsOf(const RunPlan &plan)
     if (!plan.read.ok)
         return QStringLiteral("フォルダを読めません：") + plan.read.reason;
     return QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
-        .arg(plan.renamed)
-        .arg(plan.moved)
-        .arg(plan.deleted)
-        .arg(plan.folders)
-        .arg(plan.failures.size());
+        .arg(numberText(plan.renamed), numberText(plan.moved), numberText(plan.deleted), numberText(plan.folders),
+             numberText(static_cast<std::int64_t>(plan.failures.size())));
 }
 
 } // namespace
@@ -40,6 +42,7 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
 {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("プレビュー"));
+    setPalette(look::lightPalette());
     resize(820, 520);
 
     m_counts = new QLabel(this);
@@ -69,6 +72,10 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     layout->addWidget(m_counts);
     layout->addWidget(m_rows);
 
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    // Once a run starts, the plan is being carried out: it is no longer to come.
+    connect(owner, &MainWindow::runStarted, this, &QWidget::close);
     connect(&owner->settingsPanel(), &SettingsPanel::settingsChanged, this, &PreviewWindow::scheduleUpdate);
     // A new listing, a reset or a sort changes the entries or their order.
     connect(&owner->sourceRows(), &QAbstractItemModel::modelReset, this, &PreviewWindow::scheduleUpdate);
@@ -85,10 +92,25 @@ PreviewWindow::~PreviewWindow()
 
 void PreviewWindow::showPlan()
 {
+    if (!isVisible())
+        placeOverOwner();
     show();
     raise();
     activateWindow();
     updatePlan();
+}
+
+void PreviewWindow::placeOverOwner()
+{
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(m_owner->frameGeometry().center());
+    // Title bar and all on the owner's screen, however small.
+    if (const QScreen *screen = m_owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
+        placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+    }
+    move(placed.topLeft());
 }
 
 void PreviewWindow::scheduleUpdate()
@@ -120,7 +142,7 @@ void PreviewWindow::updatePlan()
     connect(m_worker, &QThread::finished, this, [this, plan] {
         delete std::exchange(m_worker, nullptr);
         m_counts->setText(countsOf(*plan));
-        look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::red);
+        look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::darkRed);
         m_model->setPlan(std::move(*plan));
         if (std::exchange(m_outdated, false))
             updatePlan();

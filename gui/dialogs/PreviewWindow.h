@@ -11,8 +11,9 @@ class RunPlanModel;
 // The preview: every listed entry as the run would leave it, worked out by
 // the run's own rules from the panel's settings, with the counts on top
 // and the entries that would fail in red. While it is shown it follows the
-// settings and the list. The plan is worked out on a thread of its own, so
-// that 100,000 entries never hold up the window.
+// settings and the list; it closes when a run starts, with Escape and with
+// Ctrl+W. The plan is worked out on a thread of its own, so that 100,000
+// entries never hold up the window.
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     void showPlan();
 
 private:
+    // Centres the window on the main window, inside the screen's free area.
+    void placeOverOwner();
     // Works the plan out again once the events of this turn are handled,
     // so that one change touching several controls costs one plan.
     void scheduleUpdate();

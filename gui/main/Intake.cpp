@@ -67,7 +67,7 @@ void MainWindow::takeDrop(const QMimeData *item)
         desktop().beep();
         desktop().caution(this, notAFolder,
                           count == 1 ? notAFolderNamed.arg(shownName(dropped.paths.constFirst()))
-                                     : noFolderAmong.arg(QString::number(count)),
+                                     : noFolderAmong.arg(numberText(count)),
                           QString());
         return;
     }
@@ -97,7 +97,7 @@ void MainWindow::showReading(qsizetype entriesRead)
         m_beforeReading = BeforeReading{m_menu->runAction->isEnabled(), m_menu->resetAction->isEnabled()};
         lockControls(true);
     }
-    m_runStatus->showReading(readingStatus.arg(countText(entriesRead)));
+    m_runStatus->showReading(readingStatus.arg(numberText(entriesRead)));
 }
 
 void MainWindow::endReading()
@@ -158,7 +158,7 @@ void MainWindow::showIntake(const QString &folder, FolderIntake &intake)
     // Said only once the folder is in: a folder that could not be read has
     // said so already.
     if (m_itemsGiven > 1)
-        desktop().caution(this, oneFolderOnly, firstFolderTaken.arg(QString::number(m_itemsGiven), shownName(folder)),
+        desktop().caution(this, oneFolderOnly, firstFolderTaken.arg(numberText(m_itemsGiven), shownName(folder)),
                           QString());
     refreshUndoAction();
     emit intakeEnded();

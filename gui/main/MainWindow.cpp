@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -77,7 +78,12 @@ MainWindow::MainWindow(MenuBar *menuBar)
     tabOrder.constFirst()->setFocus();
 
     refreshUndoAction();
-    fitOnScreen(this);
+    // Where the window is too large for the screen, it opens on the column
+    // that starts a job: the drop zone, the run button and the settings.
+    QRect jobColumn;
+    for (QWidget *control : m_runStatus->tabStops() + m_settings->tabStops())
+        jobColumn |= QRect(control->mapTo(root, QPoint(0, 0)), control->size());
+    fitOnScreen(this, jobColumn);
 }
 
 void MainWindow::applyDisplayMode()
@@ -117,6 +123,12 @@ void MainWindow::wireControls()
             [this](bool sorting) { m_displayBar->setEnabled(!sorting && !m_locked); });
     connect(m_splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
     connect(m_splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
+}
+
+void MainWindow::showListWritten(const QString &file)
+{
+    // The name fits the line; the whole path shows on pointing at it.
+    m_runStatus->setStatus(QStringLiteral("ステータス：%1 に書き出しました").arg(QFileInfo(file).fileName()), file);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

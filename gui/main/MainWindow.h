@@ -56,6 +56,9 @@ public:
     // so and offers to undo it.
     void offerUndoOfInterruptedRun();
 
+    // Says in the status line which file a list was written to.
+    void showListWritten(const QString &file);
+
     // Sorts the source list by the column and direction the pop-ups select.
     void sortSourceList();
     // Locks the window while a run works, or unlocks it.
@@ -85,6 +88,8 @@ signals:
     // An intake has ended: the folder is on show, or the user was told
     // why not.
     void intakeEnded();
+    // A run has started: from now on the folder changes.
+    void runStarted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -121,8 +126,9 @@ private:
     void showPerFolderRenamed();
     // Unlocks the window, reports the failures and reads the folder's tree.
     void finishRun();
-    // The failure dialog, when there are failures.
-    void showFailures(const std::vector<Failure> &failures);
+    // The failure dialog, when there are failures; `counts` says what was
+    // done in all, or, when empty, the dialog counts the failures.
+    void showFailures(const std::vector<Failure> &failures, const QString &counts = QString());
 
     // Why a run's journal is being checked.
     enum class UndoRequest { FromMenu, CutShortAtStart };

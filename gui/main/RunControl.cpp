@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -77,7 +76,7 @@ void MainWindow::startRun()
     if (m_sourceRows->rowCount() > 0 && a->showDialogs) {
         desktop().beep();
         if (!desktop().confirm(this, QStringLiteral("変更仕分処理を実行してもよいですか？"),
-                               QStringLiteral("一度変更したファイル名やディレクトリを元に戻す事はできません。"),
+                               QStringLiteral("実行した後でも「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"),
                                QStringLiteral("実行する")))
             return;
     }
@@ -113,6 +112,7 @@ void MainWindow::startRun()
     std::shared_ptr<const SourceListModel::Rows> rows = m_sourceRows->sharedRows();
     auto run = std::make_unique<RunEngine>(*rows, m_settings->settings(), std::move(folder), std::move(journal));
     m_runDriver->start(std::move(run), std::move(rows), a->runSpeed);
+    emit runStarted();
 }
 
 void MainWindow::wireRun()
@@ -226,7 +226,7 @@ void MainWindow::complete()
     const std::vector<Failure> &failures = run.failures();
     if (!m_takenFolder.isEmpty() && rows > 0) {
         if (a->openFolderAfterRun)
-            desktop().openUrl(QUrl::fromLocalFile(m_folderPath));
+            desktop().showFolder(m_folderPath);
         else if (a->showDialogs && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
                               QStringLiteral("フォルダを開き確認してください。"), QString());
@@ -256,7 +256,7 @@ void MainWindow::finishRun()
     m_resultList->scanDir(m_takenFolder);
 }
 
-void MainWindow::showFailures(const std::vector<Failure> &failures)
+void MainWindow::showFailures(const std::vector<Failure> &failures, const QString &counts)
 {
     // A failure is never passed over in silence, whatever the preferences say.
     if (!failures.empty()) {
@@ -264,7 +264,10 @@ void MainWindow::showFailures(const std::vector<Failure> &failures)
         for (const Failure &failure : failures)
             lines << failure.name + QStringLiteral("：") + failure.reason;
         desktop().caution(this, QStringLiteral("処理できなかった項目があります。"),
-                          QStringLiteral("失敗した項目：%1 件").arg(failures.size()), lines.join(QLatin1Char('\n')));
+                          counts.isEmpty()
+                              ? QStringLiteral("失敗した項目：%1 件").arg(numberText(static_cast<std::int64_t>(failures.size())))
+                              : counts,
+                          lines.join(QLatin1Char('\n')));
     }
 }
 

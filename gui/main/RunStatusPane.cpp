@@ -92,11 +92,13 @@ void RunStatusPane::setStep(int step)
     m_lamps->setStep(step);
 }
 
-void RunStatusPane::setStatus(const QString &text)
+void RunStatusPane::setStatus(const QString &text, const QString &whole)
 {
     // Written only when it changes: a run shows its status often.
     if (m_status->text() != text)
         m_status->setText(text);
+    if (m_status->toolTip() != whole)
+        m_status->setToolTip(whole);
 }
 
 void RunStatusPane::setStatusColour(const QColor &colour)

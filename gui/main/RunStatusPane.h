@@ -29,7 +29,9 @@ public:
     void setCount(Counter counter, const QString &number);
     // Lights lamps 1 to `step` (none for 0).
     void setStep(int step);
-    void setStatus(const QString &text);
+    // `whole`, when given, is the status in full (a file's whole path),
+    // shown on pointing at the line.
+    void setStatus(const QString &text, const QString &whole = QString());
     void setStatusColour(const QColor &colour);
 
     // The bar and the wheel while a run works: busy with no percentage yet,

@@ -35,8 +35,38 @@ bool scrolls(const QMainWindow *window)
     return window->centralWidget() && window->centralWidget()->objectName() == scrollName;
 }
 
+// Scrolls `scroll` to `showFirst` once it is shown, when the size of its
+// view is known; then lets go.
+class FirstView : public QObject
+{
+public:
+    FirstView(QScrollArea *scroll, const QRect &showFirst) : QObject(scroll), m_scroll(scroll), m_showFirst(showFirst)
+    {
+        scroll->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            m_scroll->removeEventFilter(this);
+            deleteLater();
+            // Its right edge, then its left edge, which wins when the view
+            // is narrower; the same with its bottom and top.
+            m_scroll->ensureVisible(m_showFirst.right(), m_showFirst.bottom(), margin, margin);
+            m_scroll->ensureVisible(m_showFirst.left(), m_showFirst.top(), margin, margin);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int margin = 10;
+    QScrollArea *m_scroll;
+    QRect m_showFirst;
+};
+
 // Puts the content in a scroll area and makes the window at most `room`.
-void scrollContent(QMainWindow *window, const QSize &room)
+void scrollContent(QMainWindow *window, const QSize &room, const QRect &showFirst)
 {
     // Moving the content to the scroll area takes the focus from it.
     QWidget *focus = window->focusWidget();
@@ -48,6 +78,7 @@ void scrollContent(QMainWindow *window, const QSize &room)
     scroll->setWidget(content);
     scroll->viewport()->setBackgroundRole(QPalette::Window);
     window->setCentralWidget(scroll);
+    new FirstView(scroll, showFirst);
     if (focus && content->isAncestorOf(focus))
         focus->setFocus();
     // The control with the focus, from Tab or given by the program, is in
@@ -78,7 +109,7 @@ bool fits(const QMainWindow *window, const QRect &area)
     return outer.width() <= area.width() && outer.height() <= area.height();
 }
 
-void fitNow(QMainWindow *window)
+void fitNow(QMainWindow *window, const QRect &showFirst)
 {
     const QRect area = availableArea(window);
     if (area.isEmpty())
@@ -91,7 +122,7 @@ void fitNow(QMainWindow *window)
         return;
     }
     if (!scrolls(window))
-        scrollContent(window, area.size().shrunkBy(frameOf(window)));
+        scrollContent(window, area.size().shrunkBy(frameOf(window)), showFirst);
     else
         window->setFixedSize(window->size().boundedTo(area.size().shrunkBy(frameOf(window))));
     window->move(area.topLeft());
@@ -101,7 +132,10 @@ void fitNow(QMainWindow *window)
 class FrameWatch : public QObject
 {
 public:
-    explicit FrameWatch(QMainWindow *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    FrameWatch(QMainWindow *window, const QRect &showFirst) : QObject(window), m_window(window), m_showFirst(showFirst)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -111,20 +145,21 @@ protected:
             && !m_window->windowHandle()->frameMargins().isNull()) {
             m_window->removeEventFilter(this);
             deleteLater();
-            fitNow(m_window);
+            fitNow(m_window, m_showFirst);
         }
         return false;
     }
 
 private:
     QMainWindow *m_window;
+    QRect m_showFirst;
 };
 
 } // namespace
 
-void fitOnScreen(QMainWindow *window)
+void fitOnScreen(QMainWindow *window, const QRect &showFirst)
 {
     window->adjustSize();
-    fitNow(window);
-    new FrameWatch(window);
+    fitNow(window, showFirst);
+    new FrameWatch(window, showFirst);
 }

@@ -131,7 +131,7 @@ void SettingsPanel::buildFolders(QWidget *root, QGroupBox *g)
     m_contentLabel = named(caption(QRect(750, 620, 90, 16), QStringLiteral("内容："), Qt::AlignRight, true), "contentLabel");
     m_deleteTextField = named(field(g, root, QRect(840, 617, 140, 22), QString(), false), "deleteTextField");
     m_deleteRelationPopup = named(popup(g, root, QRect(985, 616, 140, 20),
-                                        {QStringLiteral("のファイル"), QStringLiteral("意外"), QStringLiteral("を含む"),
+                                        {QStringLiteral("のファイル"), QStringLiteral("以外"), QStringLiteral("を含む"),
                                          QStringLiteral("を含まない")},
                                         false),
                                   "deleteRelationPopup");

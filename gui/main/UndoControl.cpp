@@ -11,6 +11,7 @@
 #include "gui/app/MenuBar.h"
 #include "gui/platform/Desktop.h"
 #include "gui/widgets/Look.h"
+#include "core/platform/NumberFormat.h"
 
 #include <QAction>
 
@@ -165,7 +166,7 @@ void MainWindow::journalChecked()
         desktop().beep();
         const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
                                      .arg(startedText(run), whereItStopped(run))
-                                     .arg(journal->changeCount());
+                                     .arg(numberText(journal->changeCount()));
         if (!desktop().ask(this, QStringLiteral("前回の変更仕分処理は完了していません。"),
                            run.folderPath + QLatin1Char('\n') + progress
                                + QStringLiteral("\n元に戻すと、記録された変更を後のものから順に取り消します。"),
@@ -206,24 +207,33 @@ void MainWindow::finishUndo()
         failures.push_back({undo->run().journalPath,
                             QStringLiteral("元に戻したことを記録できません（%1）").arg(recorded.reason)});
     const RecordedRun run = undo->run();
+    const int restored = undo->restoredCount();
+    const int left = undo->leftCount();
     // The journal is let go before anything more is asked of it.
     undo.reset();
     m_runStatus->hideProgress();
     m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
     switch (outcome) {
     case RunUndo::Outcome::Whole:
-        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻しました"));
+        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻しました（%1 件）").arg(numberText(restored)));
         break;
     case RunUndo::Outcome::Part:
-        m_runStatus->setStatus(QStringLiteral("ステータス：一部を元に戻しました"));
+        m_runStatus->setStatus(QStringLiteral("ステータス：一部を元に戻しました（%1 件、残り %2 件）")
+                                   .arg(numberText(restored), numberText(left)));
         break;
     case RunUndo::Outcome::Nothing:
-        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻せませんでした"));
+        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻せませんでした（残り %1 件）").arg(numberText(left)));
         break;
     }
     m_runStatus->setStatusColour(look::black);
     setLocked(false);
-    showFailures(failures);
+    const QString counts = QStringLiteral("元に戻した項目：%1 件\nそのままの項目：%2 件").arg(numberText(restored), numberText(left));
+    // As a run ends: a failure is never passed over, and without one the
+    // preferences say whether to tell.
+    if (!failures.empty())
+        showFailures(failures, counts);
+    else if (app()->showDialogs)
+        desktop().caution(this, QStringLiteral("変更仕分処理を元に戻しました。"), counts, QString());
     // A run none of whose changes could be undone stays the one to undo,
     // unless the user sets it aside.
     if (outcome == RunUndo::Outcome::Nothing)

@@ -75,7 +75,7 @@ QVariant RunPlanModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::ForegroundRole:
-        return entry.problem.isEmpty() ? look::black : look::red;
+        return entry.problem.isEmpty() ? look::black : look::darkRed;
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "core/job/ListOrder.h"
 #include "core/platform/FreeInBackground.h"
+#include "gui/widgets/Look.h"
 
 #include <QColor>
 #include <QSize>
@@ -196,7 +197,7 @@ QVariant SourceListModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
-        return isMarkedDeleted(index.row()) ? QColor(255, 0, 0) : QColor(0, 0, 0);
+        return isMarkedDeleted(index.row()) ? look::red : look::black;
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? QColor(255, 255, 255) : QColor(240, 240, 240);
     case Qt::SizeHintRole:

@@ -1,5 +1,7 @@
 #include "gui/platform/Desktop.h"
 
+#include "gui/platform/FileManager.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -44,6 +46,8 @@ public:
     void beep() override { QApplication::beep(); }
 
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+
+    void showFolder(const QString &folder) override { fileManager::showFolder(folder); }
 };
 
 Desktop *g_replacement = nullptr;

@@ -27,6 +27,8 @@ public:
     virtual QString chooseFolder(QWidget *parent) = 0;
     virtual void beep() = 0;
     virtual bool openUrl(const QUrl &url) = 0;
+    // Shows a folder in the file manager.
+    virtual void showFolder(const QString &folder) = 0;
 };
 
 // The desktop in use: the real one unless a test installed another.

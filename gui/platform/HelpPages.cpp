@@ -1,18 +1,11 @@
 #include "gui/platform/HelpPages.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
-#ifndef QUILLET_DOC_DIR
-#define QUILLET_DOC_DIR ""
-#endif
+#include "gui/platform/InstalledFolder.h"
 
 QString helpFolder()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1String("/doc");
-    if (QDir(beside).exists())
-        return beside;
-    return QStringLiteral(QUILLET_DOC_DIR);
+    return installedFolder(QStringLiteral("doc"), QStringLiteral(QUILLET_DOC_FROM_PROGRAM),
+                           QStringLiteral(QUILLET_DOC_DIR));
 }
 
 QUrl homePageUrl()

@@ -1,15 +1,11 @@
 #include "gui/platform/Pictures.h"
 
+#include "gui/platform/InstalledFolder.h"
+
 #include <QBitmap>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-
-#ifndef QUILLET_DATA_DIR
-#define QUILLET_DATA_DIR ""
-#endif
 
 namespace {
 
@@ -33,10 +29,8 @@ QPixmap load(const QString &name)
 
 QString resourcesFolder()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1String("/resources");
-    if (QDir(beside).exists())
-        return beside;
-    return QStringLiteral(QUILLET_DATA_DIR "/resources");
+    return installedFolder(QStringLiteral("resources"), QStringLiteral(QUILLET_DATA_FROM_PROGRAM "/resources"),
+                           QStringLiteral(QUILLET_DATA_DIR "/resources"));
 }
 
 const QPixmap &picture(const QString &name)
