@@ -585,7 +585,15 @@ int main(int argc, char **argv)
         if (!card.isMounted()) {
             cardTable = QStringLiteral("The run on a card was left out: ") + card.whyNotMounted() + QLatin1Char('\n');
         } else {
-            const QString photos = freshFolder(card.path(), QStringLiteral("photos"), n);
+            const QString photos = card.path() + QStringLiteral("/photos");
+            // Every figure on a card of its own, freshly filled: renames
+            // leave a FAT folder's slots in another order, which makes the
+            // next renames there faster or slower.
+            const auto freshCard = [&] {
+                w->resetJob();
+                check(card.replaceWithAnother(), QStringLiteral("card: ") + card.whyNotMounted());
+                freshFolder(card.path(), QStringLiteral("photos"), n);
+            };
             struct CardFigures
             {
                 double quilletStep = 0, quilletWhole = 0, bare = 0, perl = 0, mmv = 0;
@@ -593,7 +601,7 @@ int main(int argc, char **argv)
             std::vector<CardFigures> passes;
             for (int pass = 1; pass <= options.passes; ++pass) {
                 CardFigures f;
-                w->resetJob();
+                freshCard();
                 desktop.folder = photos;
                 bench::watchLoop([&] { app->menuBar().openAction->trigger(); }, [&] { return !w->intakeInProgress(); });
                 setUpPanel(w, Sorting::None);
@@ -602,20 +610,18 @@ int main(int argc, char **argv)
                       QStringLiteral("the run on the card did not rename every entry"));
                 f.quilletStep = run.renameStepMs;
                 f.quilletWhole = run.wholeMs;
-                w->resetJob();
-                restore(photos);
+                freshCard();
                 const bench::Apart bare =
                     bench::apart([&] { return bench::bareRenames(photos.toStdString(), n, bench::Checks::None); });
                 check(bare.ok, QStringLiteral("bare renames on the card"));
                 f.bare = bare.ms;
-                restore(photos);
                 if (perl) {
+                    freshCard();
                     f.perl = timed([&] { check(bench::perlRename(photos, n), "perl rename on the card"); });
-                    restore(photos);
                 }
                 if (mmv) {
+                    freshCard();
                     f.mmv = timed([&] { check(bench::mmvRename(photos), "mmv on the card"); });
-                    restore(photos);
                 }
                 passes.push_back(f);
             }
