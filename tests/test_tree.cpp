@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QProcess>
+#include <QSignalSpy>
 
 #include <fcntl.h>
 #include <memory>
@@ -102,19 +103,24 @@ private slots:
         QCOMPARE(rows(list), QStringList{"a.jpg |  | "});
     }
 
+    // A read let go of (the list cleared, another read asked for) is never
+    // shown, even once it has ended and its tree could have come.
     void aTreeStillBeingReadIsNeverShownAfterTheListWasCleared()
     {
         DirViewList list;
+        QSignalSpy shown(&list, &DirViewList::treeShown);
         list.scanDir(m_top);
         QVERIFY(list.isReading());
         list.clearRows();
         QVERIFY(!list.isReading());
-        QTest::qWait(300);
+        list.waitForReads();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 0);
         QCOMPARE(list.model()->rowCount(), 0);
         // The later of two reads wins.
         list.scanDir(m_top + QStringLiteral("/a.jpg"));
         QVERIFY(scanAndWait(list, m_top));
-        QTest::qWait(100);
+        QCOMPARE(shown.count(), 1);
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
     }
 
