@@ -4,6 +4,8 @@
 
 #include "CoreTestSupport.h"
 
+#include "core/platform/FileName.h"
+#include "core/platform/FileSystem.h"
 #include "core/result/FolderTree.h"
 
 #include <QDir>
@@ -17,29 +19,20 @@ using namespace testing;
 
 namespace {
 
-// How deep node `node` lies: 0 for the root.
-int depthOf(const FolderTree &tree, int node)
-{
-    int depth = 0;
-    for (int n = tree.nodes[static_cast<size_t>(node)].parent; n >= 0; n = tree.nodes[static_cast<size_t>(n)].parent)
-        ++depth;
-    return depth;
-}
-
 // Every row with every folder open, top to bottom, as "indent name | count".
 QStringList rowsOf(const FolderTree &tree)
 {
     QStringList out;
     for (const int node : rowsOfOpenTree(tree))
-        out << QString(depthOf(tree, node) * 2, QLatin1Char(' ')) + tree.nameOf(node) + QStringLiteral(" | ")
-                   + countColumnText(tree.nodes[static_cast<size_t>(node)]);
+        out << QString(tree.depthOf(node) * 2, QLatin1Char(' ')) + tree.nameOf(node) + QStringLiteral(" | ")
+                   + countColumnText(tree, node);
     return out;
 }
 
 // The first node named `name`, or -1.
 int nodeNamed(const FolderTree &tree, const QString &name)
 {
-    for (int node = 0; node < static_cast<int>(tree.nodes.size()); ++node) {
+    for (int node = 0; node < tree.nodeLimit(); ++node) {
         if (tree.nameOf(node) == name)
             return node;
     }
@@ -74,7 +67,7 @@ private slots:
         for (const QString &name : entries)
             contents.insert(name, "x");
         const FolderTree tree = readTree(m_folders.fresh(contents), {});
-        QCOMPARE(countColumnText(tree.nodes[0]), count);
+        QCOMPARE(countColumnText(tree, 0), count);
     }
 
     // Links to outside the folder are rows, never entered; no folder is
@@ -113,8 +106,8 @@ private slots:
         QVERIFY2(shown.size() < 4 * levels, qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.last(), QStringLiteral("  zreal | 1 ファイル"));
         for (const char *name : {"out", "root"}) // cannot be opened
-            QVERIFY(!tree.nodes[static_cast<size_t>(nodeNamed(tree, QLatin1String(name)))].entered);
-        QVERIFY(tree.nodes[static_cast<size_t>(nodeNamed(tree, QStringLiteral("real")))].entered);
+            QVERIFY(!tree.isEntered(nodeNamed(tree, QLatin1String(name))));
+        QVERIFY(tree.isEntered(nodeNamed(tree, QStringLiteral("real"))));
     }
 
     // A folder too deep or with too long a path to show is marked, never
@@ -148,12 +141,77 @@ private slots:
         const std::vector<int> rows = rowsOfOpenTree(tree);
         const int deepest = static_cast<int>(rows.size()) - 1;
         for (int row = 0; row < deepest; ++row)
-            QCOMPARE(tree.nodes[static_cast<size_t>(rows[static_cast<size_t>(row)])].rowCount(), 1);
-        QCOMPARE(depthOf(tree, rows.back()), deepest);
+            QCOMPARE(tree.entryCount(rows[static_cast<size_t>(row)]), 1);
+        QCOMPARE(tree.depthOf(rows.back()), deepest);
         QVERIFY(deepest > 0 && deepest < levels);
-        QCOMPARE(countColumnText(tree.nodes[static_cast<size_t>(rows.back())]), QStringLiteral("表示省略"));
+        QCOMPARE(countColumnText(tree, rows.back()), QStringLiteral("表示省略"));
         // Qt removes by path and cannot go that deep.
         QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top}), 0);
+    }
+
+    // A folder read again over and over takes no more room: its old
+    // entries' slots are reused, and what the names and the child table
+    // leave unused is packed away.
+    void aFolderReadAgainReusesItsRoom()
+    {
+        const QString top = m_folders.fresh({{"a.txt", "a"}});
+        for (int i = 0; i < 100; ++i)
+            writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
+        FolderTree tree = readTree(top, {});
+        const FolderTree::Footprint read = tree.footprint();
+        const int sub = nodeNamed(tree, QStringLiteral("sub"));
+        writeFile(top + QStringLiteral("/sub/new.txt"), "n");
+        for (int again = 0; again < 5; ++again)
+            tree.replaceEntriesOf(sub, readSubtree(tree, sub, {}));
+        QCOMPARE(tree.entryCount(sub), 101);
+        QCOMPARE(tree.nameOf(tree.entryAt(sub, 100)), QStringLiteral("new.txt"));
+        QCOMPARE(tree.footprint().nodeSlots, read.nodeSlots + 1);
+        QVERIFY(tree.footprint().nameBytes <= 2 * read.nameBytes);
+        QVERIFY(tree.footprint().childSlots <= 2 * read.childSlots);
+        QCOMPARE(tree.parentOf(tree.entryAt(sub, 0)), sub);
+        QCOMPARE(tree.pathOf(tree.entryAt(sub, 100)), top + QStringLiteral("/sub/new.txt"));
+    }
+
+    // An entry removed goes with what it holds; the entries after it move
+    // up a place and keep their paths, and its slots serve the next read.
+    void anEntryRemovedLeavesTheOthersInPlace()
+    {
+        const QString top = m_folders.fresh({{"a.txt", "a"}, {"b.txt", "b"}, {"c/in.txt", "i"}, {"d/e/f.txt", "f"}, {"g.txt", "g"}});
+        FolderTree tree = readTree(top, {});
+        const int nodesRead = tree.nodeLimit();
+        tree.remove(nodeNamed(tree, QStringLiteral("b.txt")));
+        tree.remove(nodeNamed(tree, QStringLiteral("d")));
+        tree.remove(0); // the root stays
+        QCOMPARE(rowsOf(tree).mid(1), (QStringList{"  a.txt | ", "  c | 1 ファイル", "    in.txt | ", "  g.txt | "}));
+        const int g = tree.entryAt(0, 2);
+        QCOMPARE(tree.placeOf(g), 2);
+        QCOMPARE(tree.pathOf(g), top + QStringLiteral("/g.txt"));
+        QCOMPARE(tree.pathOf(tree.entryAt(tree.entryAt(0, 1), 0)), top + QStringLiteral("/c/in.txt"));
+
+        tree.replaceEntriesOf(0, readSubtree(tree, 0, {}));
+        QCOMPARE(rowsOf(tree).mid(1), (QStringList{"  a.txt | ", "  b.txt | ", "  c | 1 ファイル", "    in.txt | ",
+                                                   "  d | 1 ファイル", "    e | 1 ファイル", "      f.txt | ", "  g.txt | "}));
+        QCOMPARE(tree.nodeLimit(), nodesRead);
+    }
+
+    // Names that are no UTF-8 keep their bytes, and lead back to their
+    // entries, also once their folder was read again.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        const QByteArray top = QFile::encodeName(m_folders.fresh());
+        QCOMPARE(mkdir((top + "/d\xff").constData(), 0700), 0);
+        for (const QByteArray &file : {QByteArray("/caf\xe9.txt"), QByteArray("/d\xff/\x80x.txt")}) {
+            const int fd = open((top + file).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            close(fd);
+        }
+        FolderTree tree = readTree(QFile::decodeName(top), {});
+        const int folder = nodeNamed(tree, fs::nameText("d\xff"));
+        tree.replaceEntriesOf(folder, readSubtree(tree, folder, {}));
+        const int inside = tree.entryAt(folder, 0);
+        QCOMPARE(tree.nameBytesOf(inside), QByteArrayView("\x80x.txt"));
+        for (const int node : {nodeNamed(tree, fs::nameText("caf\xe9.txt")), folder, inside})
+            QVERIFY2(fs::lookUp(tree.pathOf(node)).ok, qPrintable(tree.pathOf(node)));
     }
 
     // A read stops when asked: the job was reset or replaced, the program
@@ -165,8 +223,8 @@ private slots:
             writeFile(top + QStringLiteral("/d%1/f.txt").arg(i % 50) + QString::number(i), "");
         int asked = 0;
         const FolderTree cut = readTree(top, [&] { return ++asked <= 10; });
-        QVERIFY(cut.nodes.size() <= 12);
-        QVERIFY(readTree(top, {}).nodes.size() > 2000);
+        QVERIFY(cut.nodeLimit() <= 12);
+        QVERIFY(readTree(top, {}).nodeLimit() > 2000);
     }
 
     void aLargeFolderIsReadInNameOrderWithEachFolderUnderItsOwnRow()
@@ -191,24 +249,22 @@ private slots:
         }
         shown.sort();
         const FolderTree tree = readTree(top, {});
-        const TreeNode &root = tree.nodes[0];
-        QCOMPARE(root.rowCount(), shown.size());
-        for (int row = 0; row < root.rowCount(); ++row) {
-            const int at = tree.childAt(0, row);
-            const TreeNode &node = tree.nodes[static_cast<size_t>(at)];
+        QCOMPARE(tree.entryCount(0), shown.size());
+        for (int place = 0; place < tree.entryCount(0); ++place) {
+            const int at = tree.entryAt(0, place);
             const QString name = tree.nameOf(at);
-            QCOMPARE(name, shown[row]);
-            QCOMPARE(node.row, row);
-            QCOMPARE(node.parent, 0);
+            QCOMPARE(name, shown[place]);
+            QCOMPARE(tree.placeOf(at), place);
+            QCOMPARE(tree.parentOf(at), 0);
             const int n = name.mid(name.startsWith(QStringLiteral("写真")) ? 2 : 1).toInt();
-            QCOMPARE(node.folder, n % 1000 == 0);
-            if (node.folder) {
-                QVERIFY(node.entered);
-                QCOMPARE(node.rowCount(), 1);
-                QCOMPARE(tree.nameOf(tree.childAt(at, 0)), name + QStringLiteral(".txt"));
-                QCOMPARE(pathOf(tree, tree.childAt(at, 0)), top + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".txt"));
+            QCOMPARE(tree.isFolder(at), n % 1000 == 0);
+            if (tree.isFolder(at)) {
+                QVERIFY(tree.isEntered(at));
+                QCOMPARE(tree.entryCount(at), 1);
+                QCOMPARE(tree.nameOf(tree.entryAt(at, 0)), name + QStringLiteral(".txt"));
+                QCOMPARE(tree.pathOf(tree.entryAt(at, 0)), top + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".txt"));
             } else {
-                QCOMPARE(node.size, std::int64_t(n % 7));
+                QCOMPARE(tree.sizeOf(at), std::int64_t(n % 7));
             }
         }
     }

@@ -47,7 +47,7 @@ class RunTest : public QObject
     {
         QStringList names;
         const FolderTree &tree = lists(w).resultList()->rows()->tree();
-        for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i)
+        for (int i = 0; i < tree.nodeLimit(); ++i)
             names << tree.nameOf(i);
         return names;
     }

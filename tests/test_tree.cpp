@@ -11,6 +11,7 @@
 #include "gui/widgets/DirViewList.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -49,6 +50,14 @@ class TreeTest : public QObject
                 return row;
         }
         return -1;
+    }
+
+    // Shows `list` on a screen, holding the tree of `path`.
+    static bool showOnScreen(DirViewList &list, const QString &path)
+    {
+        list.resize(400, 600);
+        list.show();
+        return QTest::qWaitForWindowExposed(&list) && scanAndWait(list, path);
     }
 
     static QString nameAt(DirViewList &list, int row) { return list.model()->index(row, 0).data().toString(); }
@@ -176,10 +185,7 @@ private slots:
             writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
         DirViewList list;
         QVERIFY(scanAndWait(list, top));
-        const FolderTree &tree = list.rows()->tree();
-        const size_t kept = tree.nodes.size();
-        const qsizetype namesKept = tree.names.size();
-        const size_t childrenKept = tree.children.size();
+        const FolderTree::Footprint kept = list.rows()->tree().footprint();
         const int sub = 1;
         for (int cycle = 0; cycle < 5; ++cycle) {
             list.collapse(sub);
@@ -187,10 +193,11 @@ private slots:
         }
         QCOMPARE(list.rows()->entriesShown(sub), 100);
         QCOMPARE(list.model()->rowCount(), 102);
-        QCOMPARE(list.rows()->tree().nodes.size(), kept);
+        const FolderTree::Footprint now = list.rows()->tree().footprint();
+        QCOMPARE(now.nodeSlots, kept.nodeSlots);
         // What the rereads left behind of the names and rows is packed away.
-        QVERIFY(tree.names.size() <= 2 * namesKept);
-        QVERIFY(tree.children.size() <= 2 * childrenKept);
+        QVERIFY(now.nameBytes <= 2 * kept.nameBytes);
+        QVERIFY(now.childSlots <= 2 * kept.childSlots);
     }
 
     // Names that are no UTF-8 show as the listing shows them and lead back
@@ -234,7 +241,7 @@ private slots:
         QVERIFY(scanAndWait(list, top));
         DirTreeModel &model = *list.rows();
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const size_t kept = model.tree().nodes.size();
+        const int kept = model.tree().nodeLimit();
         QVERIFY(model.removeEntry(rowNamed(list, QStringLiteral("b.txt"))));
         QVERIFY(model.removeEntry(rowNamed(list, QStringLiteral("d")))); // and what it holds
         QVERIFY(!model.removeEntry(0)); // the root stays
@@ -253,7 +260,7 @@ private slots:
         list.expand(rowNamed(list, QStringLiteral("d")));
         list.expand(rowNamed(list, QStringLiteral("e")));
         QCOMPARE(model.pathOf(rowNamed(list, QStringLiteral("f.txt"))), top + QStringLiteral("/d/e/f.txt"));
-        QCOMPARE(model.tree().nodes.size(), kept);
+        QCOMPARE(model.tree().nodeLimit(), kept);
     }
 
     // The export lists a folder read again with its new rows.
@@ -310,10 +317,7 @@ private slots:
     void arrowsAndKeysOpenAndCloseFolders()
     {
         DirViewList list;
-        list.resize(400, 600);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QVERIFY(scanAndWait(list, m_top));
+        QVERIFY(showOnScreen(list, m_top));
         const int sub = rowNamed(list, QStringLiteral("sub"));
         const int shown = list.model()->rowCount();
         const int indentation = list.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &list);
@@ -350,13 +354,32 @@ private slots:
         QCOMPARE(nameAt(list, list.currentIndex().row()), QStringLiteral("c.png"));
     }
 
+    // A flat list drawn as a tree: assistive technology hears each row's
+    // depth and, for a folder that opens, whether it is open.
+    void rowsTellTheirDepthAndWhetherTheyAreOpen()
+    {
+        DirViewList list;
+        QVERIFY(showOnScreen(list, m_top));
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(view && view->tableInterface());
+        const auto heard = [&](const QString &name) {
+            QAccessibleInterface *cell = view->tableInterface()->cellAt(rowNamed(list, name), 0);
+            return cell ? cell->text(QAccessible::Name) + QStringLiteral(": ") + cell->text(QAccessible::Description)
+                        : QString();
+        };
+        QCOMPARE(heard(QStringLiteral("top")), QStringLiteral("top: レベル 1、展開"));
+        QCOMPARE(heard(QStringLiteral("sub")), QStringLiteral("sub: レベル 2、展開"));
+        QCOMPARE(heard(QStringLiteral("c.png")), QStringLiteral("c.png: レベル 3"));
+        // A link back to the top is shown, never opened.
+        QCOMPARE(heard(QStringLiteral("loop")), QStringLiteral("loop: レベル 3"));
+        list.collapse(rowNamed(list, QStringLiteral("sub")));
+        QCOMPARE(heard(QStringLiteral("sub")), QStringLiteral("sub: レベル 2、折りたたみ"));
+    }
+
     void typeToSelect()
     {
         DirViewList list;
-        list.resize(400, 600);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QVERIFY(scanAndWait(list, m_top));
+        QVERIFY(showOnScreen(list, m_top));
         QTest::keyClicks(&list, QStringLiteral("SU"));
         QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("sub"));
         QTest::qWait(600);
