@@ -14,7 +14,9 @@ class TreeRowDelegate;
 // The result list's tree of the folder once a run is over, every folder
 // open, with icons, striped rows and type-to-select. A flat list of the rows
 // on show, drawn as a tree: a tree view lays out every row of a tree it is
-// given, a million of them at the end of a large run.
+// given, a million of them at the end of a large run, and keeps a record
+// of its own for each (40 bytes, where a FlatList keeps 8): hence no
+// QTreeView here.
 class DirViewList : public FlatList
 {
     Q_OBJECT
