@@ -9,6 +9,7 @@
 #include "core/platform/FileName.h"
 #include "core/run/RunEngine.h"
 #include "core/run/RunSteps.h"
+#include "tests/RunSettingsBuilder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -72,6 +74,25 @@ inline QProcessEnvironment environmentWithHome(const QString &home)
     return env;
 }
 
+// The config folder, inside the test's home.
+inline QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// The preferences file the program reads at start and writes at quit.
+inline QString prefPath()
+{
+    return configFolder() + QStringLiteral("/.quillet_prefs");
+}
+
+// Takes the preferences file away, or whatever stands in its place.
+inline void removePreferences()
+{
+    QFile::remove(prefPath());
+    QDir(prefPath()).removeRecursively();
+}
+
 // Writes a file with the given contents, creating its folder. The path
 // becomes bytes as the program's own names do (fs::nameBytes), so that a
 // name read from bytes that are not UTF-8 makes those bytes again: Qt's
@@ -113,6 +134,42 @@ inline QByteArray readFile(const QString &path)
     if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return QByteArray();
     return file.readAll();
+}
+
+// The temporary folders of a suite: one root that goes with the suite and,
+// inside it, a new folder for each case that asks, so that no case meets
+// what another left behind.
+class CaseFolders
+{
+public:
+    // A new folder holding `entries` (see makeFolder), beside the earlier
+    // cases' folders.
+    QString fresh(const QMap<QString, QByteArray> &entries = {})
+    {
+        ++m_made;
+        const QString folder = current();
+        makeFolder(folder, entries);
+        return folder;
+    }
+    // The folder fresh() made last.
+    QString current() const { return folderNumbered(m_made); }
+    // The folder fresh() makes next.
+    QString upcoming() const { return folderNumbered(m_made + 1); }
+    // A path in the root, beside the cases' folders.
+    QString filePath(const QString &name) const { return m_root.filePath(name); }
+
+private:
+    QString folderNumbered(int number) const { return m_root.filePath(QStringLiteral("case%1").arg(number)); }
+
+    QTemporaryDir m_root;
+    int m_made = 0;
+};
+
+// Keeps the journals in `stateFolder` (the state folder the program finds
+// them in), so that a case sees only the journals of its own runs.
+inline void keepJournalsIn(const QString &stateFolder)
+{
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder));
 }
 
 // Whether a folder refuses every change, for root too: the immutable

@@ -85,10 +85,7 @@ RunSettings renameSortAndTrash(const QString &trashed)
 
 RunSettings newExtension(const QString &extension)
 {
-    RunSettings s;
-    s.newExtensionOn = true;
-    s.newExtension = extension;
-    return s;
+    return runSettings().extension(extension);
 }
 
 } // namespace
@@ -97,23 +94,24 @@ class CardTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
+    CaseFolders m_folders;
+    QString m_case; // the folder of the case under way
 
 private slots:
     void init()
     {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("state%1").arg(++m_cases))));
+        m_case = m_folders.fresh();
+        keepJournalsIn(m_case + QStringLiteral("/state"));
     }
 
     // Whether a folder ignores case is told by the folder: an ordinary
     // folder here tells names apart, the card does not.
     void theFolderTellsWhetherItIgnoresCase()
     {
-        const QString plain = m_root.filePath(QStringLiteral("plain"));
+        const QString plain = m_case + QStringLiteral("/plain");
         makeFolder(plain, {{"IMG_0001.JPG", "1"}});
         QVERIFY(!openedFolder(plain).ignoresCase());
-        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        CardImage card(m_case);
         if (!card.isMounted())
             QSKIP(qPrintable(card.whyNotMounted()));
         makeFolder(card.path(), {{"IMG_0001.JPG", "1"}});
@@ -125,7 +123,7 @@ private slots:
     // still never replace an entry, whatever the case of its name.
     void renamesWithoutTheNoReplaceFlagReplaceNothing()
     {
-        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        CardImage card(m_case);
         if (!card.isMounted())
             QSKIP(qPrintable(card.whyNotMounted()));
         makeFolder(card.path(), {{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
@@ -145,7 +143,7 @@ private slots:
     // the very names back.
     void caseOnlyRenamesGoThroughAndAreUndone()
     {
-        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        CardImage card(m_case);
         if (!card.isMounted())
             QSKIP(qPrintable(card.whyNotMounted()));
         const QString dcim = card.path() + QStringLiteral("/DCIM");
@@ -173,10 +171,10 @@ private slots:
     // by the run alike; on an ordinary folder both are renamed.
     void aClashByCaseIsAClash()
     {
-        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        CardImage card(m_case);
         if (!card.isMounted())
             QSKIP(qPrintable(card.whyNotMounted()));
-        for (const QString &folder : {m_root.filePath(QStringLiteral("ordinary%1").arg(m_cases)), card.path()}) {
+        for (const QString &folder : {m_case + QStringLiteral("/ordinary"), card.path()}) {
             makeFolder(folder, {{"A.JPG", "A"}, {"a.png", "a"}});
             const bool onCard = folder == card.path();
             const QStringList foreseen = planFailures(folder, newExtension(QStringLiteral("jpg")));
@@ -191,7 +189,7 @@ private slots:
     // every entry and folder has a new inode number since.
     void aRunIsUndoneAfterTheCardIsPutBack()
     {
-        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        CardImage card(m_case);
         if (!card.isMounted())
             QSKIP(qPrintable(card.whyNotMounted()));
         const QString dcim = card.path() + QStringLiteral("/DCIM");
@@ -224,7 +222,7 @@ private slots:
     // place, with the same folder and names, is not the folder of the run.
     void onACardPutBackOnlyWhatTheRunLeftIsUndone()
     {
-        CardImage card(m_root.filePath(QStringLiteral("case%1").arg(m_cases)));
+        CardImage card(m_case);
         if (!card.isMounted())
             QSKIP(qPrintable(card.whyNotMounted()));
         const QString dcim = card.path() + QStringLiteral("/DCIM");
@@ -262,22 +260,18 @@ private slots:
     // it is not refused for that), and undo gives the folder back exactly.
     void runsAndUndoOnAnOverlay()
     {
-        const QString root = m_root.filePath(QStringLiteral("overlay%1").arg(m_cases));
+        const QString root = m_case + QStringLiteral("/overlay");
         makeFolder(root + QStringLiteral("/lower/photos"), {{"a.jpg", "a"}, {"b.png", "b"}, {"c.tmp", "c"}});
         OverlayMount overlay(root);
         if (!overlay.isMounted())
             QSKIP("mounting an overlay needs root");
         const QString photos = overlay.path() + QStringLiteral("/photos");
         const Tree before = treeOf(photos);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.start = 1;
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
-        s.deleteOn = true;
-        s.deleteField = DeleteField::Extension;
-        s.deleteText = QStringLiteral("tmp");
+        RunSettings s = runSettings()
+            .renameTo(QStringLiteral("p"))
+            .from(1)
+            .groupBy(Grouping::Extension)
+            .deleteWhen(DeleteField::Extension, QStringLiteral("tmp"));
         const std::vector<Failure> failures = runOn(photos, s);
         QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
         QCOMPARE(listing(photos), (QStringList{"jpg", "png"}));

@@ -27,7 +27,7 @@ class ExportTest : public QObject
     FakeDesktop m_desktop;
     App *m_app = nullptr;
     MainWindow *w = nullptr;
-    QTemporaryDir m_root;
+    CaseFolders m_folders;
 
     QString desktopFolder() const { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
     QString oldList() const { return desktopFolder() + QStringLiteral("/ファイルリスト(旧).text"); }
@@ -72,7 +72,7 @@ private slots:
     {
         QVERIFY(!QFileInfo::exists(desktopFolder())); // made when missing
         QVERIFY(!m_app->menuBar().exportAction->isEnabled());
-        const QString dots = m_root.filePath(QStringLiteral("dots"));
+        const QString dots = m_folders.filePath(QStringLiteral("dots"));
         makeFolder(dots, {{".DS_Store", "x"}});
         takeIn(dots);
         ExportWindow *e = openExport();
@@ -87,7 +87,7 @@ private slots:
 
     void oldListInTheOrderShown()
     {
-        const QString folder = m_root.filePath(QStringLiteral("old"));
+        const QString folder = m_folders.filePath(QStringLiteral("old"));
         makeFolder(folder, {{"a.txt", ""}, {"b.jpg", ""}});
         takeIn(folder);
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
@@ -105,7 +105,7 @@ private slots:
 
     void newListOfTheTreeInShiftJis()
     {
-        const QString folder = m_root.filePath(QStringLiteral("Photos"));
+        const QString folder = m_folders.filePath(QStringLiteral("Photos"));
         makeFolder(folder, {{"x.jpg", ""}, {"2010/y.jpg", ""}});
         takeIn(folder);
         QVERIFY(runToEnd(w));
@@ -123,7 +123,7 @@ private slots:
     {
         QCOMPARE(toShiftJis(QStringLiteral("〜（）")), QByteArray::fromHex("81608169816a"));
         QCOMPARE(toShiftJis(QStringLiteral("a한b😀.txt")), QByteArray("a?b?.txt"));
-        const QString folder = m_root.filePath(QStringLiteral("mixed"));
+        const QString folder = m_folders.filePath(QStringLiteral("mixed"));
         makeFolder(folder, {{"한.txt", ""}});
         takeIn(folder);
         QVERIFY(runToEnd(w));
@@ -154,14 +154,10 @@ private slots:
     // next run takes the run's. The rows taken are the export's own.
     void theRunsTableTakenOutlivesTheTable()
     {
-        const QString folder = m_root.filePath(QStringLiteral("taken"));
+        const QString folder = m_folders.filePath(QStringLiteral("taken"));
         makeFolder(folder, {{"a.jpg", ""}, {"b.png", ""}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("写真");
-        s.start = 1;
-        s.digits = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("写真")).from(1);
         auto run = std::make_unique<RunEngine>(intake.rows, s, openedFolder(folder));
         runToCompletion(*run);
         ResultTableModel table;

@@ -94,8 +94,7 @@ class FaultsTest : public QObject
     FakeDesktop m_desktop;
     App *m_app = nullptr;
     MainWindow *w = nullptr;
-    QTemporaryDir m_parent;
-    int m_cases = 0;
+    CaseFolders m_folders;
     QString m_source;
     invariants::DiskState m_before;
     invariants::Plan m_plan;
@@ -105,8 +104,8 @@ class FaultsTest : public QObject
     // in with a new base name "photo" numbered from 1.
     void prepare(const QString &base = QStringLiteral("photo"))
     {
-        m_source = m_parent.filePath(QStringLiteral("case%1/source").arg(++m_cases));
-        makeFolder(m_parent.filePath(QStringLiteral("case%1/sentinel").arg(m_cases)), {{"keep.txt", "sentinel"}});
+        const QString folder = m_folders.fresh({{"sentinel/keep.txt", "sentinel"}});
+        m_source = folder + QStringLiteral("/source");
         for (int i = 1; i <= 6; ++i)
             writeFile(path(QStringLiteral("f%1.jpg").arg(i)), QStringLiteral("MARK:f%1;").arg(i).toUtf8());
         w->resetJob();

@@ -1,9 +1,9 @@
-// What Quillet reads and writes on disk: the folder listing and the
-// preferences file.
+// What Quillet reads and writes on disk: the folder listing, the
+// preferences file, renames that never replace and writes that never leave
+// half a file.
 
-#include "TestSupport.h"
+#include "CoreTestSupport.h"
 
-#include "gui/app/App.h"
 #include "core/prefs/PreferencesFile.h"
 #include "core/job/FolderIntake.h"
 #include "core/job/IntakeReading.h"
@@ -11,11 +11,8 @@
 #include "core/platform/FileSystem.h"
 #include "core/platform/OpenFolder.h"
 #include "core/platform/RenameNoReplace.h"
-#include "gui/dialogs/PrefWindow.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QPushButton>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -34,18 +31,8 @@ class FilesTest : public QObject
 {
     Q_OBJECT
 
-    QString configFolder() const
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    }
-    QString prefPath() const { return configFolder() + QStringLiteral("/.quillet_prefs"); }
-
 private slots:
-    void init()
-    {
-        QFile::remove(prefPath());
-        QDir(prefPath()).removeRecursively();
-    }
+    void init() { removePreferences(); }
 
     // The reasons a user meets read in Japanese, whichever operation met
     // them; a rare one keeps the system's own text rather than none.
@@ -311,49 +298,6 @@ private slots:
         QCOMPARE(readFile(prefPath()), others + "pref\n1,0,2\n");
     }
 
-    // Quillet starts and quits with such a file and a missing config
-    // folder alike.
-    void startAndQuitWhateverTheFile()
-    {
-        for (const QByteArray &contents : {QByteArrayLiteral("\0\xff\x01junk\r\rpref\r\x80"), QByteArray()}) {
-            if (contents.isEmpty())
-                QDir(configFolder()).removeRecursively();
-            else
-                writeFile(prefPath(), contents);
-            App app;
-            app.start();
-            app.saveOnQuit();
-            QVERIFY(QFileInfo(prefPath()).isFile());
-            if (!contents.isEmpty())
-                QCOMPARE(readFile(prefPath()), QByteArrayLiteral("\0\xff\x01junk\n\npref\n\x80\n"));
-        }
-    }
-
-    // A speed the program does not know shows as "標準" and is written back
-    // as one it can read.
-    void anUnknownSpeedBecomesStandard_data()
-    {
-        QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<QByteArray>("written");
-        QTest::newRow("above fast") << QByteArray("pref\n0,0,7\n") << QByteArray("pref\n0,0,1\n");
-        QTest::newRow("negative") << QByteArray("pref\n1,0,-1\n") << QByteArray("pref\n1,0,1\n");
-    }
-    void anUnknownSpeedBecomesStandard()
-    {
-        QFETCH(QByteArray, stored);
-        QFETCH(QByteArray, written);
-        writeFile(prefPath(), stored);
-        App app;
-        app.start();
-        QCOMPARE(app.runSpeed, 1);
-        PrefWindow *pref = app.prefWindow();
-        pref->show();
-        QCOMPARE(pref->speedPopup->currentText(), QStringLiteral("標準"));
-        QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
-        app.saveOnQuit();
-        QCOMPARE(readFile(prefPath()), written);
-    }
-
     void aFolderInPlaceOfTheFileIsLeftAlone()
     {
         QVERIFY(QDir().mkpath(prefPath() + QStringLiteral("/keep")));
@@ -614,5 +558,5 @@ private slots:
     }
 };
 
-QUILLET_TEST_MAIN(FilesTest)
+QUILLET_CORE_TEST_MAIN(FilesTest)
 #include "test_files.moc"

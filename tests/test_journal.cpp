@@ -39,15 +39,7 @@ class JournalTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
-
-    QString freshFolder(const QMap<QString, QByteArray> &entries)
-    {
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        makeFolder(folder, entries);
-        return folder;
-    }
+    CaseFolders m_folders;
 
 private slots:
     void journalsLiveInTheStateFolder()
@@ -60,18 +52,13 @@ private slots:
     // the next item.
     void recordsEveryChangeInOrder()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.png", "b"}, {"old.txt", "t"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.png", "b"}, {"old.txt", "t"}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.start = 1;
-        s.digits = 1;
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
-        s.deleteOn = true;
-        s.deleteField = DeleteField::Extension;
-        s.deleteText = QStringLiteral("txt");
+        RunSettings s = runSettings()
+            .renameTo(QStringLiteral("p"))
+            .from(1)
+            .groupBy(Grouping::Extension)
+            .deleteWhen(DeleteField::Extension, QStringLiteral("txt"));
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
         RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
@@ -122,16 +109,13 @@ private slots:
     // happen in, and the journal ends after them.
     void perFolderRenamesNameTheirFolder()
     {
-        const QString folder = freshFolder({{"a.jpg", ""}, {"b.png", ""}, {"c.jpg", ""}});
+        const QString folder = m_folders.fresh({{"a.jpg", ""}, {"b.png", ""}, {"c.jpg", ""}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.numbering = true;
-        s.position = NumberPosition::AfterName;
-        s.start = 1;
-        s.digits = 1;
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
-        s.order = FolderOrder::NumberPerFolder;
+        RunSettings s = runSettings()
+            .numbered(NumberPosition::AfterName)
+            .from(1)
+            .groupBy(Grouping::Extension)
+            .numberPerFolder();
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
         RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
@@ -144,15 +128,13 @@ private slots:
     // A name that is not UTF-8 is recorded with its very bytes.
     void namesByteForByte()
     {
-        const QString folder = freshFolder({});
+        const QString folder = m_folders.fresh({});
         const QByteArray raw = QFile::encodeName(folder) + "/caf\xe9 \n.txt";
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         QVERIFY(fd >= 0);
         close(fd);
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("x");
+        RunSettings s = runSettings().renameTo(QStringLiteral("x"));
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
         RunEngine run(intake.rows, s, openedFolder(folder), std::move(journal));
@@ -168,12 +150,9 @@ private slots:
     // failure says why.
     void aChangeTheJournalCannotTakeIsNotMade()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.start = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("p")).from(1);
         RunJournal journal = journalFor(folder, intake);
         struct stat st;
         QCOMPARE(stat(QFile::encodeName(journal.path()).constData(), &st), 0);
@@ -201,13 +180,9 @@ private slots:
     // step's first change, and at the end of the run.
     void eachStepEndsOnTheDisk()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.png", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.png", "b"}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
+        RunSettings s = runSettings().renameTo(QStringLiteral("p")).groupBy(Grouping::Extension);
         RunJournal journal = journalFor(folder, intake);
         // (The start's sync was begun before the test stood in for it.)
         std::atomic<int> syncs = 0;
@@ -237,12 +212,9 @@ private slots:
     // disk.
     void aFailedSyncStopsTheChanges()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.start = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("p")).from(1);
         RunJournal journal = journalFor(folder, intake);
         const QString path = journal.path();
         // The start's sync was begun already; the one at the end of step 1
@@ -268,8 +240,8 @@ private slots:
     // Of the journals in the folder, the newest stay.
     void keepsTheNewest()
     {
-        const QString folder = freshFolder({});
-        const QString journals = m_root.filePath(QStringLiteral("journals"));
+        const QString folder = m_folders.fresh({});
+        const QString journals = m_folders.filePath(QStringLiteral("journals"));
         QStringList made;
         for (int i = 0; i < 5; ++i) {
             FileResult started;

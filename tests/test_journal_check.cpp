@@ -22,13 +22,7 @@ namespace {
 
 RunSettings groupedByExtension()
 {
-    RunSettings s;
-    s.replaceBase = true;
-    s.newBase = QStringLiteral("p");
-    s.start = 1;
-    s.makeFolders = true;
-    s.grouping = Grouping::Extension;
-    return s;
+    return runSettings().renameTo(QStringLiteral("p")).from(1).groupBy(Grouping::Extension);
 }
 
 QString run(const QString &folder, const RunSettings &s)
@@ -77,18 +71,16 @@ class JournalCheckTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
-    QString m_case;
+    CaseFolders m_folders;
+    QString m_case; // the folder of the case under way
 
     QString journals() const { return journalFolder(); }
 
 private slots:
     void init()
     {
-        m_case = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        QDir().mkpath(m_case);
-        qputenv("XDG_STATE_HOME", QFile::encodeName(m_case + QStringLiteral("/state")));
+        m_case = m_folders.fresh();
+        keepJournalsIn(m_case + QStringLiteral("/state"));
     }
 
     // The newest run's journal edited as by hand or damaged: undo and the
@@ -126,7 +118,7 @@ private slots:
         QTest::newRow("cut short in its head") << "^(quillet-journal 1\\nfold)[\\s\\S]*" << "\\1"
                                                << "始めの部分で途切れています";
         QTest::newRow("a header naming another folder")
-            << "^(quillet-journal 1\\nfolder )\\S+" << "\\1" + encoded(m_root.filePath("case%1/before").arg(m_cases + 1))
+            << "^(quillet-journal 1\\nfolder )\\S+" << "\\1" + encoded(m_folders.upcoming() + "/before")
             << "処理の後に別のフォルダに置き換えられています";
         // A last line cut short, as a crash leaves it, is no damage.
         QTest::newRow("the last line cut short") << "\\z" << "rename - c.png p3" << QString();
@@ -225,9 +217,7 @@ private slots:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            RunSettings s;
-            s.replaceBase = true;
-            s.newBase = QStringLiteral("p");
+            RunSettings s = runSettings().renameTo(QStringLiteral("p"));
             RunEngine engine(intake.rows, s, openedFolder(folder), journalFor(folder, intake));
             bool told = false;
             engine.setBeforeItem([&](RunStep step, int) {
@@ -284,9 +274,7 @@ private slots:
         makeFolder(foreign, {{"a.journal", "theirs"}, {ours, "theirs"}});
         QVERIFY(QFile::link(foreign + QLatin1Char('/') + ours,
                             journals() + QStringLiteral("/run-29991231-000000-000-00.journal")));
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
+        RunSettings s = runSettings().renameTo(QStringLiteral("p"));
         QStringList made;
         for (int i = 0; i < 3; ++i) {
             FileResult started;
@@ -319,10 +307,7 @@ private slots:
     {
         const QString folder = m_case + QStringLiteral("/work");
         makeFolder(folder, {{"a.jpg", "a"}, {"b.jpg", "b"}});
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.start = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("p")).from(1);
         const QString path = run(folder, s);
         writeFile(folder + QStringLiteral("/a.jpg"), "mine");
         const auto undoOnce = [&] {

@@ -38,11 +38,7 @@ class ListsTest : public QObject
     // x2..., done to completion.
     static std::unique_ptr<RunEngine> finishedRun(const SourceListModel::Rows &rows, const QString &folder)
     {
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("x");
-        s.start = 1;
-        s.digits = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("x")).from(1);
         FileResult opened;
         auto run = std::make_unique<RunEngine>(rows, s, OpenFolder::open(folder, opened));
         while (run->step() != RunStep::Complete)

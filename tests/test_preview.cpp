@@ -16,15 +16,7 @@ class PreviewTest : public QObject
     FakeDesktop m_desktop;
     App *m_app = nullptr;
     MainWindow *w = nullptr;
-    QTemporaryDir m_root;
-    int m_cases = 0;
-
-    QString folderWith(const QMap<QString, QByteArray> &entries)
-    {
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        makeFolder(folder, entries);
-        return folder;
-    }
+    CaseFolders m_folders;
 
     QAction *previewItem() const { return m_app->menuBar().previewAction; }
 
@@ -49,7 +41,7 @@ private slots:
         const QList<QAction *> items = m_app->menuBar().fileMenu->actions();
         QCOMPARE(items.indexOf(previewItem()), items.indexOf(m_app->menuBar().runAction) + 1);
         QVERIFY(!previewItem()->isEnabled());
-        takeIn(m_app, m_desktop, folderWith({{"a.jpg", ""}}));
+        takeIn(m_app, m_desktop, m_folders.fresh({{"a.jpg", ""}}));
         QVERIFY(m_app->menuBar().runAction->isEnabled());
         QVERIFY(previewItem()->isEnabled());
         w->resetJob();
@@ -59,7 +51,7 @@ private slots:
     // Every entry in run order; a chain of renames is fine, not a problem.
     void theWindowListsTheWholeRun()
     {
-        takeIn(m_app, m_desktop, folderWith({{"p0.jpg", ""}, {"p1.jpg", ""}, {"p2.jpg", ""}, {"x.txt", ""}}));
+        takeIn(m_app, m_desktop, m_folders.fresh({{"p0.jpg", ""}, {"p1.jpg", ""}, {"p2.jpg", ""}, {"x.txt", ""}}));
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("p"));
         panel(w).startField()->setText(QStringLiteral("1"));
@@ -83,7 +75,7 @@ private slots:
     // red with their reason, and the counts change.
     void theWindowFollowsTheSettings()
     {
-        takeIn(m_app, m_desktop, folderWith({{"a.jpg", ""}, {"a.png", ""}, {"b.jpg", ""}}));
+        takeIn(m_app, m_desktop, m_folders.fresh({{"a.jpg", ""}, {"a.png", ""}, {"b.jpg", ""}}));
         previewItem()->trigger();
         const PreviewPage page = preview();
         QTRY_COMPARE(page.counts()->text(), QStringLiteral("名前の変更：0　移動：0　削除：0　フォルダ：0　問題：0"));
@@ -107,7 +99,7 @@ private slots:
     {
         QTest::mouseClick(panel(w).preview(), Qt::LeftButton);
         QVERIFY(!PreviewPage::findWindow() || !PreviewPage::findWindow()->isVisible());
-        takeIn(m_app, m_desktop, folderWith({{"a.jpg", ""}}));
+        takeIn(m_app, m_desktop, m_folders.fresh({{"a.jpg", ""}}));
         QTest::mouseClick(panel(w).preview(), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(preview().window()));
         QTRY_COMPARE(preview().rowCount(), 1);
@@ -127,7 +119,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        takeIn(m_app, m_desktop, folderWith({{"a.jpg", ""}}));
+        takeIn(m_app, m_desktop, m_folders.fresh({{"a.jpg", ""}}));
         previewItem()->trigger();
         const PreviewPage page;
         QVERIFY(QTest::qWaitForWindowExposed(page.window()));
@@ -144,7 +136,7 @@ private slots:
     // taken in again, it shows the folder as it is now.
     void aRunClosesIt()
     {
-        const QString folder = folderWith({{"a.jpg", ""}, {"b.jpg", ""}});
+        const QString folder = m_folders.fresh({{"a.jpg", ""}, {"b.jpg", ""}});
         takeIn(m_app, m_desktop, folder);
         panel(w).newExtensionCheck()->click();
         panel(w).extensionField()->setText(QStringLiteral("png"));

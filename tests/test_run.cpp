@@ -35,18 +35,9 @@ class RunTest : public QObject
     FakeDesktop m_desktop;
     App *m_app = nullptr;
     MainWindow *w = nullptr;
-    QTemporaryDir m_root;
-    int m_folders = 0;
+    CaseFolders m_folders;
 
     MenuBar &menu() const { return m_app->menuBar(); }
-
-    // A new folder holding the given entries.
-    QString folderWith(const QMap<QString, QByteArray> &entries)
-    {
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_folders));
-        makeFolder(folder, entries);
-        return folder;
-    }
 
     void takeIn(const QString &folder) { testing::takeIn(m_app, m_desktop, folder); }
 
@@ -56,7 +47,7 @@ class RunTest : public QObject
     {
         QStringList names;
         const FolderTree &tree = lists(w).resultList()->rows()->tree();
-        for (int i = 0; i < static_cast<int>(tree.nodes.size()); ++i)
+        for (int i = 0; i < tree.nodeLimit(); ++i)
             names << tree.nameOf(i);
         return names;
     }
@@ -86,7 +77,7 @@ private slots:
 
     void newBaseNameWithNumbers()
     {
-        const QString folder = folderWith({{"a.jpg", "A"}, {"b.png", "B"}, {"c.jpg", "C"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "A"}, {"b.png", "B"}, {"c.jpg", "C"}});
         takeIn(folder);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("photo"));
@@ -122,7 +113,7 @@ private slots:
     void aRunKeepsAJournal()
     {
         const QString journals = journalFolder();
-        const QString folder = folderWith({{"a.jpg", "A"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "A"}});
         takeIn(folder);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("photo"));
@@ -136,7 +127,7 @@ private slots:
         // The journals' folder cannot be made: a file holds its name.
         QVERIFY(QDir(journals).removeRecursively());
         writeFile(journals, "in the way");
-        const QString untouched = folderWith({{"b.jpg", "B"}});
+        const QString untouched = m_folders.fresh({{"b.jpg", "B"}});
         takeIn(untouched);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("photo"));
@@ -152,7 +143,7 @@ private slots:
 
     void numberBeforeOrAfterAsThePreviewShows()
     {
-        const QString folder = folderWith({{"img.jpg", "1"}, {"raw/", ""}});
+        const QString folder = m_folders.fresh({{"img.jpg", "1"}, {"raw/", ""}});
         takeIn(folder);
         panel(w).numberingCheck()->click();
         panel(w).moreDigits();
@@ -171,7 +162,7 @@ private slots:
     {
         const QMap<QString, QByteArray> entries{
             {"README", "r"}, {"archive.tar.gz", "t"}, {"name.", "n"}, {"photo.2024.jpg", "p"}, {"raw/", ""}};
-        const QString folder = folderWith(entries);
+        const QString folder = m_folders.fresh(entries);
         takeIn(folder);
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"README", "archive.tar.gz", "name.", "photo.2024.jpg", "raw"}));
@@ -180,8 +171,8 @@ private slots:
 
     void deletesExactlyWhatMatches()
     {
-        const QString outside = folderWith({{"target.txt", "keep me"}});
-        const QString folder = folderWith({{"img.jpg", "1"}, {"IMG.tar.gz", "2"}, {"IMG_1.jpg", "3"}, {"notes.txt", "4"}});
+        const QString outside = m_folders.fresh({{"target.txt", "keep me"}});
+        const QString folder = m_folders.fresh({{"img.jpg", "1"}, {"IMG.tar.gz", "2"}, {"IMG_1.jpg", "3"}, {"notes.txt", "4"}});
         QVERIFY(QFile::link(outside + QStringLiteral("/target.txt"), folder + QStringLiteral("/img.lnk")));
         takeIn(folder);
         panel(w).deleteCheck()->click();
@@ -205,7 +196,7 @@ private slots:
     // in it, and can be restored from there.
     void aFolderGoesToTheTrashWhole()
     {
-        const QString folder = folderWith({{"old/inside.txt", "x"}, {"new.txt", "z"}});
+        const QString folder = m_folders.fresh({{"old/inside.txt", "x"}, {"new.txt", "z"}});
         const QString trash = QFile::decodeName(fs::homeTrashPath());
         QDir(trash).removeRecursively();
         takeIn(folder);
@@ -225,7 +216,7 @@ private slots:
     // are neither marked nor renamed, and the failure dialog says why.
     void aFailedDeleteIsReportedAndLeavesTheEntryAlone()
     {
-        const QString folder = folderWith({{"old/inside.txt", "x"}, {"old.txt", "y"}, {"new.txt", "z"}});
+        const QString folder = m_folders.fresh({{"old/inside.txt", "x"}, {"old.txt", "y"}, {"new.txt", "z"}});
         const QString trash = QFile::decodeName(fs::homeTrashPath());
         QDir(trash).removeRecursively();
         writeFile(trash, "not a folder");
@@ -252,7 +243,7 @@ private slots:
 
     void aTakenNameIsNeverReplaced()
     {
-        const QString folder = folderWith({{"a.jpg", "JPEG"}, {"a.png", "PNG"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "JPEG"}, {"a.png", "PNG"}});
         takeIn(folder);
         panel(w).newExtensionCheck()->click();
         panel(w).extensionField()->setText(QStringLiteral("txt"));
@@ -271,14 +262,14 @@ private slots:
 
     void namesThatLeaveTheFolderAreRefused()
     {
-        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
-        const QStringList parent = listing(m_root.path());
+        const QString folder = m_folders.fresh({{"a.jpg", "1"}, {"b.jpg", "2"}});
+        const QStringList parent = listing(QFileInfo(folder).path());
         takeIn(folder);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("../x"));
         QVERIFY(run());
         QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg"}));
-        QCOMPARE(listing(m_root.path()), parent);
+        QCOMPARE(listing(QFileInfo(folder).path()), parent);
         QCOMPARE(m_desktop.cautions.size(), 1);
         QCOMPARE(m_desktop.cautions[0].explanation, QStringLiteral("失敗した項目：2 件"));
     }
@@ -296,7 +287,7 @@ private slots:
     void namesWithControlCharactersAreRefused()
     {
         QFETCH(QString, base);
-        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "1"}, {"b.jpg", "2"}});
         takeIn(folder);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(base);
@@ -309,7 +300,7 @@ private slots:
 
     void emptyRunsEndNormally()
     {
-        const QString dots = folderWith({{".DS_Store", "x"}});
+        const QString dots = m_folders.fresh({{".DS_Store", "x"}});
         takeIn(dots);
         m_app->runSpeed = SlowSpeed;
         QVERIFY(run());
@@ -318,7 +309,7 @@ private slots:
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
 
-        const QString all = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
+        const QString all = m_folders.fresh({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(all);
         panel(w).deleteCheck()->click();
         panel(w).deleteRelationPopup()->setCurrentIndex(2); // contains the empty text: everything
@@ -335,7 +326,7 @@ private slots:
     // of the second run alone, also one the second run has nothing for.
     void aSecondRunCountsForItself()
     {
-        takeIn(folderWith({{"old.txt", "1"}, {"a.jpg", "2"}, {"b.png", "3"}}));
+        takeIn(m_folders.fresh({{"old.txt", "1"}, {"a.jpg", "2"}, {"b.png", "3"}}));
         panel(w).deleteCheck()->click();
         panel(w).deleteTextField()->setText(QStringLiteral("old"));
         panel(w).makeFoldersCheck()->click();
@@ -344,7 +335,7 @@ private slots:
         QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：1"));
         QCOMPARE(runStatus(w).foldersMadeCount()->text(), QStringLiteral("　作成フォルダ数：2"));
 
-        const QString second = folderWith({{"c.jpg", "4"}});
+        const QString second = m_folders.fresh({{"c.jpg", "4"}});
         takeIn(second);
         for (QCheckBox *check : {panel(w).deleteCheck(), panel(w).makeFoldersCheck()})
             if (check->isChecked())
@@ -360,7 +351,7 @@ private slots:
 
     void theWindowIsLockedWhileARunWorks()
     {
-        const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}});
+        const QString folder = m_folders.fresh({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}});
         takeIn(folder);
         m_app->runSpeed = StandardSpeed;
         w->startRun();
@@ -394,7 +385,7 @@ private slots:
     // the run's table as it is meanwhile, and the run goes on from there.
     void theWindowAnswersWhileTheDiskKeepsARenameWaiting()
     {
-        const QString folder = folderWith({{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "A"}, {"b.jpg", "B"}, {"c.jpg", "C"}});
         takeIn(folder);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("photo"));
@@ -427,19 +418,19 @@ private slots:
     // them is held beside the new ones.
     void aNewIntakeLetsTheLastRunsRowsGo()
     {
-        takeIn(folderWith({{"a.jpg", "A"}, {"b.jpg", "B"}}));
+        takeIn(m_folders.fresh({{"a.jpg", "A"}, {"b.jpg", "B"}}));
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("photo"));
         QVERIFY(run());
         const std::weak_ptr<const SourceListModel::Rows> runRows = lists(w).sourceRows()->sharedRows();
-        takeIn(folderWith({{"c.jpg", "C"}}));
+        takeIn(m_folders.fresh({{"c.jpg", "C"}}));
         QCOMPARE(lists(w).sourceRows()->rowCount(), 1);
         QTRY_VERIFY(runRows.expired());
     }
 
     void stepsLightUpInOrder()
     {
-        const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}});
+        const QString folder = m_folders.fresh({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}});
         takeIn(folder);
         m_app->runSpeed = StandardSpeed;
         QStringList seen;
@@ -470,7 +461,7 @@ private slots:
     void theCompletionMessageShowsOnce()
     {
         QFETCH(int, speed);
-        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}});
         takeIn(folder);
         panel(w).newBaseCheck()->click();
         panel(w).makeFoldersCheck()->click();
@@ -490,7 +481,7 @@ private slots:
 
     void confirmationsAndCompletionFollowThePreferences()
     {
-        const QString folder = folderWith({{"a.txt", "1"}});
+        const QString folder = m_folders.fresh({{"a.txt", "1"}});
         takeIn(folder);
         panel(w).newExtensionCheck()->click();
         panel(w).extensionField()->setText(QStringLiteral("md"));
@@ -532,7 +523,7 @@ private slots:
 
     void groupsByExtension()
     {
-        const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.JPG", "3"}, {"README", "4"}, {"d.jpg", "5"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "1"}, {"b.png", "2"}, {"c.JPG", "3"}, {"README", "4"}, {"d.jpg", "5"}});
         takeIn(folder);
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1);
@@ -547,7 +538,7 @@ private slots:
 
     void groupsByTheFirstCharactersOfTheNewName()
     {
-        const QString folder = folderWith({{"x1.jpg", "1"}, {"x2.jpg", "2"}, {"IMG/", ""}});
+        const QString folder = m_folders.fresh({{"x1.jpg", "1"}, {"x2.jpg", "2"}, {"IMG/", ""}});
         writeFile(folder + QStringLiteral("/IMG/IMG000.jpg"), "old");
         takeIn(folder);
         panel(w).newBaseCheck()->click();
@@ -567,7 +558,7 @@ private slots:
     // A character outside the BMP is one character: never cut in half.
     void groupsByTheFirstCharacterOutsideTheBmp()
     {
-        const QString folder = folderWith({{"𠮷田.jpg", "1"}, {"𠮷川.jpg", "2"}, {"吉田.jpg", "3"}});
+        const QString folder = m_folders.fresh({{"𠮷田.jpg", "1"}, {"𠮷川.jpg", "2"}, {"吉田.jpg", "3"}});
         takeIn(folder);
         panel(w).makeFoldersCheck()->click();
         panel(w).folderCountField()->setText(QStringLiteral("1"));
@@ -580,7 +571,7 @@ private slots:
 
     void anExistingFolderIsUsedAndNothingInItReplaced()
     {
-        const QString folder = folderWith({{"a.jpg", "new a"}, {"b.jpg", "new b"}, {"jpg/a.jpg", "old a"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "new a"}, {"b.jpg", "new b"}, {"jpg/a.jpg", "old a"}});
         takeIn(folder);
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1);
@@ -595,7 +586,7 @@ private slots:
 
     void groupsByDateWithSlashes()
     {
-        const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
+        const QString folder = m_folders.fresh({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
         const QString date = lists(w).sourceRows()->row(0).text(SourceRow::Created);
         panel(w).makeFoldersCheck()->click();
@@ -609,7 +600,7 @@ private slots:
 
     void blocksOfTwo()
     {
-        const QString folder = folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}, {"5.txt", ""}});
+        const QString folder = m_folders.fresh({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}, {"5.txt", ""}});
         takeIn(folder);
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(3);
@@ -624,7 +615,7 @@ private slots:
     void numbersRestartInEveryFolder()
     {
         const QString folder =
-            folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}, {"d.jpg", "4"}, {"e.png", "5"}, {"f.tar.gz", "6"}});
+            m_folders.fresh({{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.png", "3"}, {"d.jpg", "4"}, {"e.png", "5"}, {"f.tar.gz", "6"}});
         takeIn(folder);
         panel(w).numberingCheck()->click();
         panel(w).positionPopup()->setCurrentIndex(1);
@@ -644,7 +635,7 @@ private slots:
 
     void noFolderNamesEndTheRunNormally()
     {
-        const QString folder = folderWith({{"README", "1"}, {"LICENSE", "2"}});
+        const QString folder = m_folders.fresh({{"README", "1"}, {"LICENSE", "2"}});
         takeIn(folder);
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1);
@@ -669,8 +660,8 @@ private slots:
     void anEntryNamedLikeAFolderIsNotEntered()
     {
         QFETCH(bool, link);
-        const QString outside = folderWith({});
-        const QString folder = folderWith({{"a.jpg", "1"}, {"b.jpg", "2"}});
+        const QString outside = m_folders.fresh({});
+        const QString folder = m_folders.fresh({{"a.jpg", "1"}, {"b.jpg", "2"}});
         if (link)
             QVERIFY(QFile::link(outside, folder + QStringLiteral("/jpg")));
         else
@@ -692,7 +683,7 @@ private slots:
 
     void resetBringsBackTheEmptyJob()
     {
-        const QString folder = folderWith({{"a.txt", "1"}, {"b.txt", "2"}});
+        const QString folder = m_folders.fresh({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
         displayBar(w).displayPopup()->setCurrentIndex(2);
         panel(w).newBaseCheck()->click();

@@ -51,14 +51,12 @@ class RunEngineTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
+    CaseFolders m_folders;
 
     // A folder holding the given entries, taken in.
     QString folderWith(const QMap<QString, QByteArray> &entries, FolderIntake &intake)
     {
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        makeFolder(folder, entries);
+        const QString folder = m_folders.fresh(entries);
         intake = takeInFolder(folder);
         return folder;
     }
@@ -85,13 +83,9 @@ private slots:
         QFETCH(QString, items);
         FolderIntake intake;
         const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.jpg", "3"}}, intake);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("n");
-        s.start = 1;
-        s.digits = 1;
-        s.makeFolders = folders;
-        s.grouping = Grouping::Extension;
+        RunSettingsBuilder s = runSettings().renameTo(QStringLiteral("n")).from(1);
+        if (folders)
+            s.groupBy(Grouping::Extension);
         RunEngine run = engineFor(intake, folder, s);
         QStringList announced;
         run.setBeforeItem([&](RunStep step, int item) { announced << letterOf(step) + QString::number(item); });
@@ -115,12 +109,7 @@ private slots:
         FolderIntake intake;
         const QString folder =
             folderWith({{"1.txt", ""}, {"2.txt", ""}, {"3.txt", ""}, {"4.txt", ""}, {"5.txt", ""}}, intake);
-        RunSettings s;
-        s.deleteOn = true;
-        s.deleteField = DeleteField::Extension;
-        s.deleteText = QStringLiteral("txt");
-        s.deleteRelation = DeleteRelation::Equals;
-        s.digits = 1;
+        RunSettings s = runSettings().deleteWhen(DeleteField::Extension, QStringLiteral("txt"));
         RunEngine run = engineFor(intake, folder, s);
         run.doItemsFor(std::chrono::hours(1));
         QCOMPARE(run.step(), RunStep::Rename);
@@ -150,11 +139,7 @@ private slots:
         FolderIntake intake;
         const QString folder = folderWith({{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}, {"x2.txt", "taken"}}, intake);
         intake.rows.pop_back();
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("x");
-        s.start = 1;
-        s.digits = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("x")).from(1);
         RunEngine run = engineFor(intake, folder, s);
         run.doItemsFor(std::chrono::hours(1)); // collecting
         run.doItem();
@@ -210,11 +195,7 @@ private slots:
             rows.push_back(*std::find_if(intake.rows.begin(), intake.rows.end(),
                                          [&](const SourceRow &row) { return row.name == name; }));
         intake.rows = rows;
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("p");
-        s.start = 1;
-        s.digits = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("p")).from(1);
         RunEngine run = engineFor(intake, folder, s);
         std::vector<int> announced;
         run.setBeforeItem([&](RunStep step, int item) {
@@ -244,7 +225,7 @@ private slots:
     // had through intake, renaming and moving.
     void namesThatAreNotUtf8()
     {
-        const QByteArray folder = QFile::encodeName(m_root.filePath(QStringLiteral("bytes")));
+        const QByteArray folder = QFile::encodeName(m_folders.filePath(QStringLiteral("bytes")));
         QVERIFY(mkdir(folder.constData(), 0777) == 0);
         for (const QByteArray &name : {QByteArray("caf\xe9.jpg"), QByteArray("\xff\xfe.png"), QByteArray("ok.jpg")}) {
             const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -253,13 +234,7 @@ private slots:
         }
         const FolderIntake intake = takeInFolder(QFile::decodeName(folder));
         QCOMPARE(intake.rows.size(), size_t(3));
-        RunSettings s;
-        s.numbering = true;
-        s.position = NumberPosition::AfterName;
-        s.start = 1;
-        s.digits = 1;
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
+        RunSettings s = runSettings().numbered(NumberPosition::AfterName).from(1).groupBy(Grouping::Extension);
         RunEngine run = engineFor(intake, QFile::decodeName(folder), s);
         while (run.step() != RunStep::Complete)
             run.doItemsFor(std::chrono::hours(1));
@@ -276,14 +251,12 @@ private slots:
         FolderIntake intake;
         const QString folder =
             folderWith({{"a.jpg", ""}, {"b.png", ""}, {"c.jpg", ""}, {"d.png", ""}, {"e.jpg", ""}}, intake);
-        RunSettings s;
-        s.numbering = true;
-        s.position = NumberPosition::AfterName;
-        s.start = 1;
-        s.digits = 2;
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
-        s.order = FolderOrder::NumberPerFolder;
+        RunSettings s = runSettings()
+            .numbered(NumberPosition::AfterName)
+            .from(1)
+            .digits(2)
+            .groupBy(Grouping::Extension)
+            .numberPerFolder();
         RunEngine run = engineFor(intake, folder, s);
         while (run.step() != RunStep::Complete)
             run.doItemsFor(std::chrono::hours(1));
@@ -319,11 +292,7 @@ private slots:
     {
         FolderIntake intake;
         const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.jpg", "3"}}, intake);
-        RunSettings s;
-        s.replaceBase = true;
-        s.newBase = QStringLiteral("写真");
-        s.start = 1;
-        s.digits = 1;
+        RunSettings s = runSettings().renameTo(QStringLiteral("写真")).from(1);
         auto run = std::make_unique<RunEngine>(intake.rows, s, openedFolder(folder));
         runToCompletion(*run);
         const auto names = run->resultNames();

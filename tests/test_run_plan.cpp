@@ -57,8 +57,7 @@ class RunPlanTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
+    CaseFolders m_folders;
 
 private slots:
     // `entries`: files hold their own name; "name/" is a folder, "name>"
@@ -147,8 +146,8 @@ private slots:
         QFETCH(int, failures);
         QFETCH(QString, problem);
 
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        const QString outside = m_root.filePath(QStringLiteral("outside%1.txt").arg(m_cases));
+        const QString folder = m_folders.fresh() + QStringLiteral("/folder");
+        const QString outside = m_folders.current() + QStringLiteral("/outside.txt");
         writeFile(outside, "outside");
         QDir().mkpath(folder);
         for (const QString &entry : entries) {
@@ -166,20 +165,17 @@ private slots:
                                          [&](const SourceRow &row) { return row.name == order[i]; });
             std::iter_swap(intake.rows.begin() + i, at);
         }
-        RunSettings s;
-        s.replaceBase = !newBase.isEmpty();
-        s.newBase = newBase;
-        s.start = 1;
-        s.digits = 1;
-        s.newExtensionOn = !extension.isEmpty();
-        s.newExtension = extension;
-        s.makeFolders = grouping >= 0;
-        s.grouping = static_cast<Grouping>(std::max(grouping, 0));
-        s.count = count;
-        s.countAsTyped = QString::number(count);
-        s.order = perFolder ? FolderOrder::NumberPerFolder : FolderOrder::RenameThenMove;
-        s.deleteOn = !deleted.isEmpty();
-        s.deleteText = deleted;
+        RunSettingsBuilder s = runSettings().from(1);
+        if (!newBase.isEmpty())
+            s.renameTo(newBase);
+        if (!extension.isEmpty())
+            s.extension(extension);
+        if (grouping >= 0)
+            s.groupBy(static_cast<Grouping>(grouping), count);
+        if (perFolder)
+            s.numberPerFolder();
+        if (!deleted.isEmpty())
+            s.deleteWhen(DeleteField::BaseName, deleted);
 
         const RunPlan plan = planRun(std::make_shared<const std::vector<SourceRow>>(intake.rows), s, folder);
         QVERIFY(plan.read.ok);
@@ -219,17 +215,13 @@ private slots:
     // The counts of the plan: renamed, moved, deleted, folders, problems.
     void theCountsAddUp()
     {
-        const QString folder = m_root.filePath(QStringLiteral("counts"));
+        const QString folder = m_folders.filePath(QStringLiteral("counts"));
         makeFolder(folder, {{"a.jpg", ""}, {"b.jpg", ""}, {"c.png", ""}, {"x.txt", ""}, {"jpg.png", ""}});
         const FolderIntake intake = takeInFolder(folder);
-        RunSettings s;
-        s.newExtensionOn = true;
-        s.newExtension = QStringLiteral("png");
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
-        s.deleteOn = true;
-        s.deleteField = DeleteField::Extension;
-        s.deleteText = QStringLiteral("txt");
+        RunSettings s = runSettings()
+            .extension(QStringLiteral("png"))
+            .groupBy(Grouping::Extension)
+            .deleteWhen(DeleteField::Extension, QStringLiteral("txt"));
         const RunPlan plan = planRun(std::make_shared<const std::vector<SourceRow>>(intake.rows), s, folder);
         // a.png, b.png, c.png (unchanged), jpg.png, x.txt deleted; folders
         // by the old extension: jpg and png.

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+using namespace testing;
+
 class RunRulesTest : public QObject
 {
     Q_OBJECT
@@ -183,9 +185,7 @@ private slots:
             rows.push_back(r);
             sources.push_back(source);
         }
-        RunSettings s;
-        s.grouping = static_cast<Grouping>(grouping);
-        s.count = n;
+        const RunSettings s = runSettings().groupBy(static_cast<Grouping>(grouping), n);
         const FolderPlan plan = planFolders(rows, sources, s);
         QCOMPARE(plan.names, folders);
         for (size_t r = 0; r < rows.size(); ++r)
@@ -205,8 +205,7 @@ private slots:
             rows[r].name = sources[r].name;
             rows[r].source = static_cast<int>(r);
         }
-        RunSettings s;
-        s.grouping = Grouping::Extension;
+        const RunSettings s = runSettings().groupBy(Grouping::Extension);
         const FolderPlan atOnce = planFolders(rows, sources, s);
 
         FolderPlanner planner(rows, sources, s);
@@ -241,12 +240,9 @@ private slots:
         QFETCH(int, order);
         QFETCH(QStringList, folders);
         const std::vector<ResultRow> table(static_cast<size_t>(rows));
-        RunSettings s;
-        s.grouping = Grouping::FixedCount;
-        s.count = n;
-        s.countAsTyped = QString::number(n);
-        s.start = start;
-        s.order = static_cast<FolderOrder>(order);
+        RunSettingsBuilder s = runSettings().groupBy(Grouping::FixedCount, n).from(start);
+        if (static_cast<FolderOrder>(order) == FolderOrder::NumberPerFolder)
+            s.numberPerFolder();
         const FolderPlan plan = planFolders(table, {}, s);
         QCOMPARE(plan.names, folders);
         if (n > 0)

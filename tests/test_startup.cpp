@@ -25,7 +25,27 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <csignal>
+
 using namespace testing;
+
+namespace {
+
+// Whether the process `pid` has a handler of its own for `signal`, as
+// /proc tells it (the mask of caught signals, "SigCgt").
+bool catchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
 
 class StartupTest : public QObject
 {
@@ -34,10 +54,6 @@ class StartupTest : public QObject
     FakeDesktop m_desktop;
     App *m_app = nullptr;
 
-    static QString prefPath()
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/.quillet_prefs");
-    }
     MenuBar &menu() { return m_app->menuBar(); }
     MainWindow *main() { return m_app->mainWindow(); }
 
@@ -312,7 +328,9 @@ private slots:
         quillet.setProcessEnvironment(environmentWithHome(home.path()));
         quillet.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillet"), {});
         QVERIFY(quillet.waitForStarted());
-        QTest::qWait(700);
+        // Asked once it answers the desktop's quit: before, SIGTERM would
+        // end it the system's way, without a word to the program.
+        QVERIFY(QTest::qWaitFor([&] { return catchesSignal(quillet.processId(), SIGTERM); }, 20000));
         quillet.terminate();
         QVERIFY(quillet.waitForFinished(5000));
         QCOMPARE(quillet.exitStatus(), QProcess::NormalExit);

@@ -66,8 +66,7 @@ class TrashTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
+    CaseFolders m_folders;
     QString m_folder;
     QByteArray m_trash;
     OpenFolder m_open;
@@ -77,10 +76,10 @@ private slots:
     // does not exist yet.
     void init()
     {
-        const QString home = m_root.filePath(QStringLiteral("home%1").arg(++m_cases));
+        const QString home = m_folders.fresh() + QStringLiteral("/home");
         qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
         m_trash = raw(home) + "/.local/share/Trash";
-        m_folder = m_root.filePath(QStringLiteral("folder%1").arg(m_cases));
+        m_folder = m_folders.current() + QStringLiteral("/folder");
         QVERIFY(QDir().mkpath(m_folder));
         FileResult opened;
         m_open = OpenFolder::open(m_folder, opened);
@@ -106,7 +105,7 @@ private slots:
         QFETCH(char, kind);
         const QByteArray folder = raw(m_folder);
         const QByteArray path = folder + '/' + name;
-        const QString target = m_root.filePath(QStringLiteral("target.txt"));
+        const QString target = m_folders.filePath(QStringLiteral("target.txt"));
         writeFile(target, "target");
         if (kind == 'd')
             writeFile(QFile::decodeName(path) + QStringLiteral("/inside.txt"), "inside");
@@ -193,7 +192,7 @@ private slots:
     void aHomeWithoutADataFolderGetsItsTrash()
     {
         QFETCH(bool, dataHomeSet);
-        const QString home = m_root.filePath(QStringLiteral("bare-home%1").arg(m_cases));
+        const QString home = m_folders.current() + QStringLiteral("/bare-home");
         QVERIFY(QDir().mkpath(home));
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", home.toLocal8Bit());
@@ -233,7 +232,7 @@ private slots:
             QVERIFY(QDir(trash).removeRecursively());
             writeFile(trash, "not a folder");
         } else if (fault == QLatin1String("files is a link")) {
-            QVERIFY(QFile::link(m_root.path(), trash + QStringLiteral("/files")));
+            QVERIFY(QFile::link(m_folders.current(), trash + QStringLiteral("/files")));
         } else {
             QVERIFY(QDir().mkpath(trash + QStringLiteral("/files")));
             unwritable = trash + QLatin1Char('/') + fault;
@@ -257,7 +256,7 @@ private slots:
     // be made there, it stays and the reason says where.
     void anotherFileSystemHasATrashOfItsOwn()
     {
-        const QString mountPoint = m_root.filePath(QStringLiteral("disk%1").arg(m_cases));
+        const QString mountPoint = m_folders.current() + QStringLiteral("/disk");
         FullDisk disk(mountPoint);
         if (!disk.isMounted())
             QSKIP("mounting a file system of its own needs root");

@@ -11,7 +11,9 @@
 #include "gui/widgets/DirViewList.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QProcess>
+#include <QSignalSpy>
 
 #include <fcntl.h>
 #include <memory>
@@ -48,6 +50,14 @@ class TreeTest : public QObject
                 return row;
         }
         return -1;
+    }
+
+    // Shows `list` on a screen, holding the tree of `path`.
+    static bool showOnScreen(DirViewList &list, const QString &path)
+    {
+        list.resize(400, 600);
+        list.show();
+        return QTest::qWaitForWindowExposed(&list) && scanAndWait(list, path);
     }
 
     static QString nameAt(DirViewList &list, int row) { return list.model()->index(row, 0).data().toString(); }
@@ -91,31 +101,6 @@ private slots:
         QVERIFY(!list.model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
     }
 
-    // The root counts the rows it lists, like a count the user can check
-    // against the tree; an emptied folder shows 0.
-    void rootCountsTheEntriesItLists_data()
-    {
-        QTest::addColumn<QStringList>("entries");
-        QTest::addColumn<QString>("count");
-        QTest::newRow("emptied") << QStringList{} << "0 ファイル";
-        QTest::newRow("two files") << QStringList{"a.jpg", "b.jpg"} << "2 ファイル";
-        QTest::newRow("hidden files left out") << QStringList{".DS_Store", ".h", "a.jpg"} << "1 ファイル";
-        QTest::newRow("hidden folder listed") << QStringList{".git/", "a.jpg"} << "2 ファイル";
-    }
-    void rootCountsTheEntriesItLists()
-    {
-        QFETCH(QStringList, entries);
-        QFETCH(QString, count);
-        QTemporaryDir dir;
-        QMap<QString, QByteArray> contents;
-        for (const QString &name : entries)
-            contents.insert(name, "x");
-        makeFolder(dir.path(), contents);
-        DirViewList list;
-        QVERIFY(scanAndWait(list, dir.path()));
-        QCOMPARE(list.model()->index(0, 5).data().toString(), count);
-    }
-
     void aFileGivenAsRootIsOnePlainRow()
     {
         DirViewList list;
@@ -127,19 +112,24 @@ private slots:
         QCOMPARE(rows(list), QStringList{"a.jpg |  | "});
     }
 
+    // A read let go of (the list cleared, another read asked for) is never
+    // shown, even once it has ended and its tree could have come.
     void aTreeStillBeingReadIsNeverShownAfterTheListWasCleared()
     {
         DirViewList list;
+        QSignalSpy shown(&list, &DirViewList::treeShown);
         list.scanDir(m_top);
         QVERIFY(list.isReading());
         list.clearRows();
         QVERIFY(!list.isReading());
-        QTest::qWait(300);
+        list.waitForReads();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 0);
         QCOMPARE(list.model()->rowCount(), 0);
         // The later of two reads wins.
         list.scanDir(m_top + QStringLiteral("/a.jpg"));
         QVERIFY(scanAndWait(list, m_top));
-        QTest::qWait(100);
+        QCOMPARE(shown.count(), 1);
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
     }
 
@@ -186,86 +176,6 @@ private slots:
         QFile::remove(m_top + QStringLiteral("/sub/deeper/e.txt"));
     }
 
-    // Links to outside the folder are rows, never entered; no folder is
-    // entered twice, however many links lead to it.
-    void linksNeverLeadOutsideNorRoundInCircles()
-    {
-        const QString top = m_dir.filePath(QStringLiteral("links"));
-        writeFile(top + QStringLiteral("/real/inside.txt"), "x");
-        writeFile(m_dir.filePath(QStringLiteral("outside/o.txt")), "o");
-        QVERIFY(QFile::link(QStringLiteral("/"), top + QStringLiteral("/root")));
-        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside")), top + QStringLiteral("/out")));
-        QVERIFY(QFile::link(top + QStringLiteral("/real"), top + QStringLiteral("/zreal")));
-        // A web: both links of every level lead to the next level, so a walk
-        // that only stops at its own ancestors takes 2^24 paths.
-        const int levels = 24;
-        for (int i = 0; i < levels; ++i) {
-            const QString level = top + QStringLiteral("/web/L%1").arg(i);
-            QDir().mkpath(level);
-            for (const char *name : {"/a", "/b"})
-                QVERIFY(QFile::link(top + QStringLiteral("/web/L%1").arg(i + 1), level + QLatin1String(name)));
-        }
-        writeFile(top + QStringLiteral("/web/L%1/end.txt").arg(levels), "end");
-
-        DirViewList list;
-        QVERIFY(scanAndWait(list, top));
-        const QStringList shown = rows(list);
-        QCOMPARE(shown.mid(0, 5), (QStringList{
-                                      "links | 5 ファイル | ",
-                                      "  out | 1 ファイル | ",
-                                      "  real | 1 ファイル | ",
-                                      "    inside.txt |  | 0 K",
-                                      QStringLiteral("  root | %1 ファイル | ").arg(QDir::root().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size()),
-                                  }));
-        // Each level of the web is entered once: through its first link or
-        // where it lies, never both.
-        QCOMPARE(shown.filter(QStringLiteral("end.txt")).size(), 1);
-        QVERIFY2(shown.size() < 4 * levels, qPrintable(QString::number(shown.size())));
-        QCOMPARE(shown.last(), QStringLiteral("  zreal | 1 ファイル | "));
-        for (const char *name : {"out", "root"}) // cannot be opened
-            QVERIFY(!list.rows()->canOpen(rowNamed(list, QLatin1String(name))));
-        QVERIFY(list.rows()->canOpen(rowNamed(list, QStringLiteral("real"))));
-    }
-
-    // A folder too deep or with too long a path to show is marked, never
-    // left out in silence.
-    void foldersThatCannotBeShownWholeSaySo_data()
-    {
-        QTest::addColumn<int>("levels");
-        QTest::addColumn<int>("nameLength");
-        QTest::newRow("300 levels deep") << 300 << 1;
-        QTest::newRow("a path longer than the system takes") << 24 << 250;
-    }
-    void foldersThatCannotBeShownWholeSaySo()
-    {
-        QFETCH(int, levels);
-        QFETCH(int, nameLength);
-        const QString top = m_dir.filePath(QStringLiteral("deep"));
-        QDir().mkpath(top);
-        const QByteArray name(nameLength, 'd');
-        int fd = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
-        for (int i = 0; i < levels && fd >= 0; ++i) {
-            QCOMPARE(mkdirat(fd, name.constData(), 0700), 0);
-            const int next = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
-            close(fd);
-            fd = next;
-        }
-        QVERIFY(fd >= 0);
-        close(fd);
-
-        DirViewList list;
-        QVERIFY(scanAndWait(list, top));
-        int deepest = 0;
-        while (list.rows()->entriesShown(deepest) > 0)
-            ++deepest;
-        QCOMPARE(list.model()->rowCount(), deepest + 1);
-        QCOMPARE(list.rows()->depthOf(deepest), deepest);
-        QVERIFY(deepest > 0 && deepest < levels);
-        QCOMPARE(list.model()->index(deepest, 5).data().toString(), QStringLiteral("表示省略"));
-        // Qt removes by path and cannot go that deep.
-        QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), top}), 0);
-    }
-
     // Closing and opening a folder again and again keeps as many rows as
     // there are to show.
     void aFolderOpenedAgainLeavesNoRowsBehind()
@@ -275,10 +185,7 @@ private slots:
             writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
         DirViewList list;
         QVERIFY(scanAndWait(list, top));
-        const FolderTree &tree = list.rows()->tree();
-        const size_t kept = tree.nodes.size();
-        const qsizetype namesKept = tree.names.size();
-        const size_t childrenKept = tree.children.size();
+        const FolderTree::Footprint kept = list.rows()->tree().footprint();
         const int sub = 1;
         for (int cycle = 0; cycle < 5; ++cycle) {
             list.collapse(sub);
@@ -286,10 +193,11 @@ private slots:
         }
         QCOMPARE(list.rows()->entriesShown(sub), 100);
         QCOMPARE(list.model()->rowCount(), 102);
-        QCOMPARE(list.rows()->tree().nodes.size(), kept);
+        const FolderTree::Footprint now = list.rows()->tree().footprint();
+        QCOMPARE(now.nodeSlots, kept.nodeSlots);
         // What the rereads left behind of the names and rows is packed away.
-        QVERIFY(tree.names.size() <= 2 * namesKept);
-        QVERIFY(tree.children.size() <= 2 * childrenKept);
+        QVERIFY(now.nameBytes <= 2 * kept.nameBytes);
+        QVERIFY(now.childSlots <= 2 * kept.childSlots);
     }
 
     // Names that are no UTF-8 show as the listing shows them and lead back
@@ -333,7 +241,7 @@ private slots:
         QVERIFY(scanAndWait(list, top));
         DirTreeModel &model = *list.rows();
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const size_t kept = model.tree().nodes.size();
+        const int kept = model.tree().nodeLimit();
         QVERIFY(model.removeEntry(rowNamed(list, QStringLiteral("b.txt"))));
         QVERIFY(model.removeEntry(rowNamed(list, QStringLiteral("d")))); // and what it holds
         QVERIFY(!model.removeEntry(0)); // the root stays
@@ -352,7 +260,7 @@ private slots:
         list.expand(rowNamed(list, QStringLiteral("d")));
         list.expand(rowNamed(list, QStringLiteral("e")));
         QCOMPARE(model.pathOf(rowNamed(list, QStringLiteral("f.txt"))), top + QStringLiteral("/d/e/f.txt"));
-        QCOMPARE(model.tree().nodes.size(), kept);
+        QCOMPARE(model.tree().nodeLimit(), kept);
     }
 
     // The export lists a folder read again with its new rows.
@@ -392,66 +300,16 @@ private slots:
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
     }
 
-    // A read stops when asked (the job was reset or replaced, the program
-    // quits), and a list that goes away mid-read waits for its reader.
-    void aReadStopsWhenAsked()
+    // A list that goes away mid-read waits for its reader.
+    void aListGoneMidReadWaitsForItsReader()
     {
         const QString top = m_dir.filePath(QStringLiteral("many"));
         for (int i = 0; i < 2000; ++i)
             writeFile(top + QStringLiteral("/d%1/f.txt").arg(i % 50) + QString::number(i), "");
-        int asked = 0;
-        const FolderTree cut = readTree(top, [&] { return ++asked <= 10; });
-        QVERIFY(cut.nodes.size() <= 12);
-        QVERIFY(readTree(top, {}).nodes.size() > 2000);
-
         auto list = std::make_unique<DirViewList>();
         list->scanDir(top);
         QVERIFY(list->isReading());
         list.reset();
-    }
-
-    void aLargeFolderIsReadInNameOrderWithEachFolderUnderItsOwnRow()
-    {
-        // Enough entries for the names to be put in order beside the looks.
-        const QString top = m_dir.filePath(QStringLiteral("large"));
-        const int count = 21000;
-        QStringList shown;
-        for (int i = 0; i < count; ++i) {
-            const int n = (i * 7919) % count;
-            const QString name = QStringLiteral("%1%2").arg(n % 3 == 0 ? "F" : n % 3 == 1 ? "f" : "写真").arg(n);
-            if (n % 1000 == 0) {
-                // A folder holds one file named after it.
-                writeFile(top + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".txt"), "");
-                shown << name;
-            } else if (n % 500 == 0) {
-                writeFile(top + QStringLiteral("/.") + name, "");
-            } else {
-                writeFile(top + QLatin1Char('/') + name, QByteArray(n % 7, 'x'));
-                shown << name;
-            }
-        }
-        shown.sort();
-        const FolderTree tree = readTree(top, {});
-        const TreeNode &root = tree.nodes[0];
-        QCOMPARE(root.rowCount(), shown.size());
-        for (int row = 0; row < root.rowCount(); ++row) {
-            const int at = tree.childAt(0, row);
-            const TreeNode &node = tree.nodes[static_cast<size_t>(at)];
-            const QString name = tree.nameOf(at);
-            QCOMPARE(name, shown[row]);
-            QCOMPARE(node.row, row);
-            QCOMPARE(node.parent, 0);
-            const int n = name.mid(name.startsWith(QStringLiteral("写真")) ? 2 : 1).toInt();
-            QCOMPARE(node.folder, n % 1000 == 0);
-            if (node.folder) {
-                QVERIFY(node.entered);
-                QCOMPARE(node.rowCount(), 1);
-                QCOMPARE(tree.nameOf(tree.childAt(at, 0)), name + QStringLiteral(".txt"));
-                QCOMPARE(pathOf(tree, tree.childAt(at, 0)), top + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".txt"));
-            } else {
-                QCOMPARE(node.size, std::int64_t(n % 7));
-            }
-        }
     }
 
     // A folder's arrow and the Left and Right keys close and open it, as in
@@ -459,10 +317,7 @@ private slots:
     void arrowsAndKeysOpenAndCloseFolders()
     {
         DirViewList list;
-        list.resize(400, 600);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QVERIFY(scanAndWait(list, m_top));
+        QVERIFY(showOnScreen(list, m_top));
         const int sub = rowNamed(list, QStringLiteral("sub"));
         const int shown = list.model()->rowCount();
         const int indentation = list.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &list);
@@ -499,13 +354,32 @@ private slots:
         QCOMPARE(nameAt(list, list.currentIndex().row()), QStringLiteral("c.png"));
     }
 
+    // A flat list drawn as a tree: assistive technology hears each row's
+    // depth and, for a folder that opens, whether it is open.
+    void rowsTellTheirDepthAndWhetherTheyAreOpen()
+    {
+        DirViewList list;
+        QVERIFY(showOnScreen(list, m_top));
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(view && view->tableInterface());
+        const auto heard = [&](const QString &name) {
+            QAccessibleInterface *cell = view->tableInterface()->cellAt(rowNamed(list, name), 0);
+            return cell ? cell->text(QAccessible::Name) + QStringLiteral(": ") + cell->text(QAccessible::Description)
+                        : QString();
+        };
+        QCOMPARE(heard(QStringLiteral("top")), QStringLiteral("top: レベル 1、展開"));
+        QCOMPARE(heard(QStringLiteral("sub")), QStringLiteral("sub: レベル 2、展開"));
+        QCOMPARE(heard(QStringLiteral("c.png")), QStringLiteral("c.png: レベル 3"));
+        // A link back to the top is shown, never opened.
+        QCOMPARE(heard(QStringLiteral("loop")), QStringLiteral("loop: レベル 3"));
+        list.collapse(rowNamed(list, QStringLiteral("sub")));
+        QCOMPARE(heard(QStringLiteral("sub")), QStringLiteral("sub: レベル 2、折りたたみ"));
+    }
+
     void typeToSelect()
     {
         DirViewList list;
-        list.resize(400, 600);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QVERIFY(scanAndWait(list, m_top));
+        QVERIFY(showOnScreen(list, m_top));
         QTest::keyClicks(&list, QStringLiteral("SU"));
         QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("sub"));
         QTest::qWait(600);

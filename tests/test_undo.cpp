@@ -40,30 +40,19 @@ std::vector<Failure> undoLatest()
     return undo->failures();
 }
 
-RunSettings renumbered()
+RunSettingsBuilder renumbered()
 {
-    RunSettings s;
-    s.replaceBase = true;
-    s.newBase = QStringLiteral("p");
-    s.start = 1;
-    return s;
+    return runSettings().renameTo(QStringLiteral("p")).from(1);
 }
 
 // Renamed with a new extension, sorted into folders by extension, the
 // ".tmp" entries deleted.
-RunSettings everything()
+RunSettingsBuilder everything()
 {
-    RunSettings s = renumbered();
-    s.newExtensionOn = true;
-    s.newExtension = QStringLiteral("bak");
-    s.makeFolders = true;
-    s.grouping = Grouping::FixedCount;
-    s.count = 2;
-    s.countAsTyped = QStringLiteral("2");
-    s.deleteOn = true;
-    s.deleteField = DeleteField::Extension;
-    s.deleteText = QStringLiteral("tmp");
-    return s;
+    return renumbered()
+        .extension(QStringLiteral("bak"))
+        .groupBy(Grouping::FixedCount, 2)
+        .deleteWhen(DeleteField::Extension, QStringLiteral("tmp"));
 }
 
 } // namespace
@@ -74,15 +63,7 @@ class UndoTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    int m_cases = 0;
-
-    QString freshFolder(const QMap<QString, QByteArray> &entries)
-    {
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        makeFolder(folder, entries);
-        return folder;
-    }
+    CaseFolders m_folders;
 
     // Runs `s` on `folder`, the listed rows in reverse order when asked.
     static std::vector<Failure> run(const QString &folder, const RunSettings &s, bool reversed = false)
@@ -99,7 +80,7 @@ private slots:
     // Each test its own journals.
     void init()
     {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("state%1").arg(++m_cases))));
+        keepJournalsIn(m_folders.fresh() + QStringLiteral("/state"));
     }
 
     void undoRestoresTheFolderExactly_data()
@@ -109,12 +90,11 @@ private slots:
         QTest::addColumn<bool>("reversed");
         const Entries photos = {
             {"p0.jpg", "0"}, {"p1.jpg", "1"}, {"p2.jpg", "2"}, {"old.tmp", "t"}, {"sub/", {}}};
-        RunSettings perFolder = everything();
-        perFolder.order = FolderOrder::NumberPerFolder;
-        QTest::newRow("renumbered in a chain") << photos << renumbered() << false;
+        const RunSettings perFolder = everything().numberPerFolder();
+        QTest::newRow("renumbered in a chain") << photos << renumbered().settings() << false;
         QTest::newRow("renamed in a cycle") << Entries{{"p1.jpg", "1"}, {"p2.jpg", "2"}}
-                                            << renumbered() << true;
-        QTest::newRow("deleted, renamed, sorted into folders") << photos << everything() << false;
+                                            << renumbered().settings() << true;
+        QTest::newRow("deleted, renamed, sorted into folders") << photos << everything().settings() << false;
         QTest::newRow("numbered again per folder") << photos << perFolder << false;
     }
 
@@ -126,7 +106,7 @@ private slots:
         QFETCH(Entries, entries);
         QFETCH(RunSettings, settings);
         QFETCH(bool, reversed);
-        const QString folder = freshFolder(entries);
+        const QString folder = m_folders.fresh(entries);
         const Tree before = treeOf(folder);
         QVERIFY(run(folder, settings, reversed).empty());
         QVERIFY(treeOf(folder) != before);
@@ -140,7 +120,7 @@ private slots:
     // move and the trash.
     void namesThatAreNotUtf8()
     {
-        const QString folder = freshFolder({});
+        const QString folder = m_folders.fresh({});
         makeRawFile(folder, "caf\xe9.jpg", "a");
         makeRawFile(folder, "\xff\xfe.tmp", "b");
         makeRawFile(folder, "na\xefve.jpg", "c");
@@ -157,15 +137,13 @@ private slots:
     {
         const QMap<QString, QByteArray> entries = {{"a0.jpg", "a"}, {"a1.jpg", "b"}, {"a2.png", "c"},
                                                    {"b.tmp", "d"},  {"c.jpg", "e"},  {"d.png", "f"}};
-        RunSettings s = everything();
-        s.newBase = QStringLiteral("a");
-        s.order = FolderOrder::NumberPerFolder;
+        const RunSettings s = everything().renameTo(QStringLiteral("a")).numberPerFolder();
         // Items of steps 1 to 4: 6 + 5 + 3 + 5; then up to 5 renames per folder.
         constexpr int items = 24;
         QRandomGenerator random(20261213);
         for (int round = 0; round < 16; ++round) {
             const int killAt = round < 2 ? round * (items - 1) : int(random.bounded(items));
-            const QString folder = freshFolder(entries);
+            const QString folder = m_folders.fresh(entries);
             const Tree before = treeOf(folder);
             const FolderIntake intake = takeInFolder(folder);
             const pid_t child = fork();
@@ -209,10 +187,8 @@ private slots:
     void leavesWhatChangedSince()
     {
         const QString folder =
-            freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}, {"d.jpg", "d"}, {"e.png", "e"}});
-        RunSettings s = renumbered();
-        s.makeFolders = true;
-        s.grouping = Grouping::Extension;
+            m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}, {"d.jpg", "d"}, {"e.png", "e"}});
+        const RunSettings s = renumbered().groupBy(Grouping::Extension);
         QVERIFY(run(folder, s).empty());
         // p1.jpg (was a.jpg) replaced by another file of that name.
         QVERIFY(QFile::remove(folder + QStringLiteral("/jpg/p1.jpg")));
@@ -245,7 +221,7 @@ private slots:
     // birth time.
     void aNewFileOnTheFreedInodeIsNotTheOldOne()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}});
         QVERIFY(run(folder, renumbered()).empty());
         const QString renamed = folder + QStringLiteral("/p1.jpg");
         struct stat st;
@@ -276,7 +252,7 @@ private slots:
     // Another folder put where the run worked: nothing is touched.
     void refusesAFolderReplacedSince()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}});
         QVERIFY(run(folder, renumbered()).empty());
         QVERIFY(QDir().rename(folder, folder + QStringLiteral("-moved")));
         makeFolder(folder, {{"p1.jpg", "x"}});
@@ -290,11 +266,10 @@ private slots:
     // passed over.
     void undoesRunsNewestFirst()
     {
-        const QString folder = freshFolder({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}});
         const Tree before = treeOf(folder);
         QVERIFY(run(folder, renumbered()).empty());
-        RunSettings again = renumbered();
-        again.newBase = QStringLiteral("q");
+        const RunSettings again = renumbered().renameTo(QStringLiteral("q"));
         QVERIFY(run(folder, again).empty());
         QVERIFY(run(folder, RunSettings()).empty());
         QCOMPARE(listing(folder), (QStringList{"q1.jpg", "q2.jpg"}));
@@ -311,7 +286,7 @@ private slots:
     // its tail; a last line cut short by a power cut is left out.
     void summaryOfALongJournal()
     {
-        const QString folder = freshFolder({});
+        const QString folder = m_folders.fresh({});
         RunJournal journal = longJournal(folder);
         const QString path = journal.path();
         QVERIFY(journal.stepEnded(1).ok);

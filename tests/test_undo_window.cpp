@@ -25,15 +25,7 @@ class UndoWindowTest : public QObject
     FakeDesktop m_desktop;
     App *m_app = nullptr;
     MainWindow *w = nullptr;
-    QTemporaryDir m_root;
-    int m_cases = 0;
-
-    QString folderWith(const QMap<QString, QByteArray> &entries)
-    {
-        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_cases));
-        makeFolder(folder, entries);
-        return folder;
-    }
+    CaseFolders m_folders;
 
     QAction *undoItem() const { return m_app->menuBar().undoRunAction; }
 
@@ -77,7 +69,7 @@ private slots:
 
     void init()
     {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("state%1").arg(m_cases))));
+        keepJournalsIn(m_folders.fresh() + QStringLiteral("/state"));
         m_desktop.confirmations.clear();
         m_desktop.cautions.clear();
         m_desktop.answers.clear();
@@ -98,7 +90,7 @@ private slots:
         const QList<QAction *> items = m_app->menuBar().fileMenu->actions();
         QCOMPARE(items.indexOf(undoItem()), items.indexOf(m_app->menuBar().previewAction) + 1);
         QVERIFY(!undoItem()->isEnabled());
-        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}});
         bool onWhileRunning = false;
         runPage(w).setBeforeItem([&](RunStep, int) { onWhileRunning |= undoItem()->isEnabled(); });
         renumber(folder);
@@ -113,7 +105,7 @@ private slots:
     // nothing; "元に戻す" undoes the run and takes the folder in again.
     void asksThenUndoesAndTakesTheFolderIn()
     {
-        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}});
         renumber(folder);
         QCOMPARE(listing(folder), (QStringList{"p1.jpg", "p2.jpg"}));
         m_app->showDialogs = true;
@@ -147,7 +139,7 @@ private slots:
     // status says so without dialogs too.
     void theCountsAreOfEntries()
     {
-        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.png", "c"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.png", "c"}});
         takeIn(m_app, m_desktop, folder);
         panel(w).newBaseCheck()->click();
         panel(w).newBaseField()->setText(QStringLiteral("p"));
@@ -170,7 +162,7 @@ private slots:
     // undone.
     void failuresGoToTheFailureDialog()
     {
-        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}});
         renumber(folder);
         writeFile(folder + QStringLiteral("/a.jpg"), "mine");
         QVERIFY(undoToEnd());
@@ -186,9 +178,9 @@ private slots:
     // and once the user sets it aside, undo goes to the run before.
     void aRunWhoseFolderIsGoneCanBeSetAside()
     {
-        const QString kept = folderWith({{"a.jpg", "a"}});
+        const QString kept = m_folders.fresh({{"a.jpg", "a"}});
         renumber(kept);
-        const QString gone = folderWith({{"b.jpg", "b"}});
+        const QString gone = m_folders.fresh({{"b.jpg", "b"}});
         w->resetJob();
         renumber(gone);
         QVERIFY(QDir(gone).removeRecursively());
@@ -218,12 +210,12 @@ private slots:
     // named too; a run that ended is not offered at all.
     void aDamagedOrHeldJournalIsNamedNotPassedOver()
     {
-        const QString before = folderWith({{"a.jpg", "a"}});
+        const QString before = m_folders.fresh({{"a.jpg", "a"}});
         renumber(before);
         // Nothing is offered at a start after a run that ended.
         restart();
         QVERIFY(waitForQuestions(0));
-        const QString damaged = folderWith({{"b.jpg", "b"}});
+        const QString damaged = m_folders.fresh({{"b.jpg", "b"}});
         renumber(damaged);
         const QString journal = journalFolder() + QLatin1Char('/') + journalsIn(journalFolder()).constFirst();
         QByteArray text = readFile(journal);
@@ -273,7 +265,7 @@ private slots:
     // and the run is not offered to be set aside.
     void aFolderThatCannotBeWrittenIsSaidUpFront()
     {
-        const QString card = m_root.filePath(QStringLiteral("card%1").arg(m_cases));
+        const QString card = m_folders.current() + QStringLiteral("/card");
         FullDisk disk(card);
         if (!disk.isMounted())
             QSKIP("mounting a file system of its own needs root");
@@ -309,16 +301,13 @@ private slots:
     // "元に戻す" undoes it.
     void startUpOffersToUndoARunCutShort()
     {
-        const QString folder = folderWith({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
         {
             const FolderIntake intake = takeInFolder(folder);
             FileResult result;
             RunJournal journal = RunJournal::start(journalFolder(), folder, folderWithId(intake.folder), 20, result);
             QVERIFY(result.ok);
-            RunSettings s;
-            s.replaceBase = true;
-            s.newBase = QStringLiteral("p");
-            s.start = 1;
+            RunSettings s = runSettings().renameTo(QStringLiteral("p")).from(1);
             RunEngine run(intake.rows, s, OpenFolder::open(folder, result), std::move(journal));
             // Collecting, then two of the three renames.
             while (run.step() == RunStep::Collect)

@@ -155,8 +155,10 @@ void placeRows(std::vector<SourceRow> &rows)
     }
     // The names on a thread of their own, the other keys meanwhile: each
     // only reads the rows and writes its own places of them.
-    WorkAside byName([&rows] { placeByName(rows); });
+    WorkAside byName;
+    byName.start([&rows] { placeByName(rows); });
     placeBySizeExtensionAndDate(rows);
+    byName.wait();
 }
 
 std::vector<int> sortedOrder(const std::vector<SourceRow> &rows, SortKey key, bool descending)

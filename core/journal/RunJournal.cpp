@@ -3,6 +3,7 @@
 #include "core/journal/JournalFormat.h"
 #include "core/platform/FileName.h"
 #include "core/platform/RenameNoReplace.h"
+#include "core/platform/WorkAside.h"
 
 #include <QDateTime>
 
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
-#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -81,6 +81,17 @@ int createJournal(int dir, const QDateTime &now, const QByteArray &head, QString
 
 } // namespace
 
+struct RunJournal::Syncing
+{
+    WorkAside thread;
+    // Written by the syncs, read once they are waited for: the first
+    // failure since the result was last taken.
+    FileResult result;
+    bool begun = false; // a sync was begun since the result was last taken
+};
+
+RunJournal::RunJournal() = default;
+
 RunJournal::RunJournal(RunJournal &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_path(std::move(other.m_path)),
@@ -106,8 +117,8 @@ RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
 
 RunJournal::~RunJournal()
 {
-    if (m_syncing.valid())
-        m_syncing.wait();
+    if (m_syncing)
+        m_syncing->thread.wait();
     if (m_fd >= 0)
         close(m_fd);
 }
@@ -186,8 +197,8 @@ FileResult RunJournal::finish(const QString &how)
         m_fd = -1;
     } else {
         // Not under a sync still using it.
-        if (m_syncing.valid())
-            m_syncing.wait();
+        if (m_syncing)
+            m_syncing->thread.wait();
         close(std::exchange(m_fd, -1));
     }
     return written;
@@ -196,9 +207,12 @@ FileResult RunJournal::finish(const QString &how)
 void RunJournal::syncAside(bool thenClose, const QString &folder, const QStringList &removeFirst)
 {
     m_unflushed = 0;
-    auto before = std::make_shared<std::future<FileResult>>(std::move(m_syncing));
-    auto syncAfter = [before, fd = m_fd, thenClose, folder, removeFirst, sync = m_sync] {
-        FileResult result = before->valid() ? before->get() : FileResult::done();
+    if (!m_syncing)
+        m_syncing = std::make_unique<Syncing>();
+    m_syncing->begun = true;
+    Syncing *syncing = m_syncing.get();
+    m_syncing->thread.start([syncing, fd = m_fd, thenClose, folder, removeFirst, sync = m_sync] {
+        FileResult &result = syncing->result;
         // An old journal that stays is no harm: it goes with the next run.
         if (!removeFirst.isEmpty())
             removeJournals(folder, removeFirst);
@@ -206,28 +220,20 @@ void RunJournal::syncAside(bool thenClose, const QString &folder, const QStringL
             result = cannotRecord(FileResult::failed(errno));
         if (thenClose && close(fd) != 0 && result.ok)
             result = cannotRecord(FileResult::failed(errno));
-        return result;
-    };
-    try {
-        m_syncing = std::async(std::launch::async, syncAfter);
-    } catch (const std::system_error &) {
-        // No thread to be had: synced here and now.
-        std::promise<FileResult> now;
-        now.set_value(syncAfter());
-        m_syncing = now.get_future();
-    }
+    });
 }
 
 bool RunJournal::stillSyncing(std::chrono::nanoseconds wait) const
 {
-    return m_syncing.valid() && m_syncing.wait_for(wait) != std::future_status::ready;
+    return m_syncing && !m_syncing->thread.waitFor(wait);
 }
 
 FileResult RunJournal::syncResult()
 {
-    if (!m_syncing.valid())
+    if (!m_syncing || !std::exchange(m_syncing->begun, false))
         return FileResult::done();
-    const FileResult synced = m_syncing.get();
+    m_syncing->thread.wait();
+    const FileResult synced = std::exchange(m_syncing->result, FileResult::done());
     if (!synced.ok && m_broken.ok)
         m_broken = synced;
     return synced;

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <future>
+#include <memory>
 #include <unistd.h>
 
 // What a run is about to do to one entry; FolderMade follows a MakeFolder
@@ -59,7 +59,7 @@ class RunJournal
 {
 public:
     // No journal: records nothing, and every change may go ahead.
-    RunJournal() = default;
+    RunJournal();
     RunJournal(RunJournal &&other) noexcept;
     RunJournal &operator=(RunJournal &&other) noexcept;
     RunJournal(const RunJournal &) = delete;
@@ -118,6 +118,7 @@ private:
     FileResult m_broken;
     // Bytes written since the disk was last asked to start writing them.
     qsizetype m_unflushed = 0;
-    // The syncs under way, one after the other.
-    std::future<FileResult> m_syncing;
+    // The syncs under way, one after the other, and what they came to.
+    struct Syncing;
+    std::unique_ptr<Syncing> m_syncing;
 };

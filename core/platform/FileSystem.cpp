@@ -173,10 +173,12 @@ FolderReader::FolderReader(const QString &folder, QByteArray &names, NameOrder n
     closedir(dir);
     if (nameOrder == NameOrder::SortedByCaller)
         return;
-    if (m_spans.size() >= sortedAsideFrom)
-        m_sorting = std::make_unique<WorkAside>([this] { sortByName(); });
-    else
+    if (m_spans.size() >= sortedAsideFrom) {
+        m_sorting = std::make_unique<WorkAside>();
+        m_sorting->start([this] { sortByName(); });
+    } else {
         sortByName();
+    }
 }
 
 FolderReader::~FolderReader()
@@ -210,6 +212,8 @@ bool FolderReader::look(size_t index, EntryData &entry) const
 
 std::vector<std::uint32_t> FolderReader::takeOrder()
 {
+    if (m_sorting)
+        m_sorting->wait();
     m_sorting.reset();
     closeFolder();
     std::vector<NameSpan>().swap(m_spans);
@@ -240,11 +244,13 @@ FolderListing listFolder(const QString &folder, const ListingProgress &progress)
         // The system call of each look is most of a listing's time, and on
         // the processor: the names are sorted on a second thread, which then
         // looks at entries beside this one.
-        WorkAside helper([&reader, &looks] {
+        WorkAside helper;
+        helper.start([&reader, &looks] {
             reader.sortByName();
             looks.lookAtAll({});
         });
         looks.lookAtAll(progress);
+        helper.wait();
     }
     // Stopped, it holds what it looked at.
     if (looks.stopped())

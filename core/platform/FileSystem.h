@@ -235,7 +235,10 @@ FileResult readFile(const QString &path, QByteArray &contents, qint64 maxBytes);
 
 // Writes a file through a temporary file beside it that replaces the old
 // one only once every byte is written and synced, so a crash or a full disk
-// never leaves half a file behind.
+// never leaves half a file behind. Not QSaveFile: it encodes the path as Qt
+// encodes file names, which cannot give back the bytes of a name that is
+// not UTF-8 (fs::nameBytes keeps them), and a failure here is the system's
+// own reason, said in the program's words.
 FileResult writeFileAtomically(const QString &path, const QByteArray &contents);
 
 // Writes all of `bytes` to `fd`, going on after a short write; false with

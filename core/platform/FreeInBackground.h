@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/platform/Heap.h"
-
-#include <QThreadPool>
+#include "core/platform/WorkAside.h"
 
 #include <atomic>
 #include <memory>
@@ -13,16 +12,12 @@
 // two tables freed at once while a folder was read left the window's thread
 // without a turn for tens of milliseconds. (Not at idle priority: a thread
 // that only runs on an idle core can hold the heap's locks while it waits,
-// and the window's thread then waits for it.) Never waited for: a table
-// still being freed when the program ends goes with it.
-inline QThreadPool &freeingThread()
+// and the window's thread then waits for it.) It lasts as long as the
+// program; at its end, tables not freed yet are freed there and then.
+inline WorkAside &freeingThread()
 {
-    static QThreadPool *const pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
+    static WorkAside thread;
+    return thread;
 }
 
 // How many frees wait on the freeing thread or are under way there.

@@ -2,6 +2,11 @@
 
 // Moving an entry to the freedesktop trash, from the folder that holds it,
 // so that it can be restored from any file manager.
+//
+// Not QFile::moveToTrash: it works by path, so it cannot move the entry of
+// the folder a run opened and checked (a folder swapped for a link
+// meanwhile would be followed), and it answers only true or false, where a
+// run reports why.
 
 #include "core/platform/FileResult.h"
 #include "core/platform/FileSystem.h"

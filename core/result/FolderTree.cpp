@@ -11,9 +11,6 @@
 #include <set>
 #include <utility>
 
-// A million nodes are held at once.
-static_assert(sizeof(TreeNode) <= 32);
-
 namespace {
 
 // Deeper than any real tree: a limit for bind mounts and the like.
@@ -28,9 +25,18 @@ Identity identityOf(const FileId &id)
 
 int countOf(qsizetype entries)
 {
-    return entries < 0 || entries > INT_MAX ? TreeNode::notCounted : static_cast<int>(entries);
+    return entries < 0 || entries > INT_MAX ? FolderTree::notCounted : static_cast<int>(entries);
 }
 
+// A tree's own path, without a trailing slash but for "/".
+QString treePath(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
+}
+
+} // namespace
+
+// Reads folders into a tree's own tables.
 class TreeReader
 {
 public:
@@ -56,9 +62,9 @@ public:
     qsizetype enter(int index, const QString &path, fs::FolderReader &reader, int depth)
     {
         m_entered.insert(identityOf(reader.folder()));
-        std::vector<TreeNode> &nodes = m_tree.nodes;
+        std::vector<FolderTree::Node> &nodes = m_tree.m_nodes;
         nodes[static_cast<size_t>(index)].entered = true;
-        nodes[static_cast<size_t>(index)].children = {static_cast<int>(m_tree.children.size()), 0};
+        nodes[static_cast<size_t>(index)].children = {static_cast<int>(m_tree.m_children.size()), 0};
         const std::vector<NameSpan> &names = reader.names();
         // Room for this folder's entries at once: a large folder then needs
         // no table twice its size.
@@ -77,7 +83,7 @@ public:
                 return entries;
             }
             EntryData entry;
-            TreeNode &node = nodes[firstNode + i];
+            FolderTree::Node &node = nodes[firstNode + i];
             node.parent = index;
             node.nameAt = names[i].at;
             node.nameSize = names[i].size;
@@ -85,7 +91,7 @@ public:
             if (!reader.look(i, entry))
                 continue;
             ++entries;
-            if (!entry.isFolder && m_tree.names[static_cast<qsizetype>(names[i].at)] == '.')
+            if (!entry.isFolder && m_tree.m_names[static_cast<qsizetype>(names[i].at)] == '.')
                 continue;
             shown[i] = 1;
             node.folder = entry.isFolder;
@@ -113,12 +119,12 @@ public:
         }
         std::vector<std::pair<std::uint32_t, Target>>().swap(folders);
         nodes.resize(firstNode + putInOrder(nodes.data() + firstNode, shown, order));
-        std::vector<int> &children = m_tree.children;
+        std::vector<int> &children = m_tree.m_children;
         const size_t childrenNeeded = children.size() + static_cast<size_t>(row);
         if (childrenNeeded > children.capacity())
             children.reserve(std::max(childrenNeeded, children.capacity() + children.capacity() / 2));
         for (size_t child = firstNode; child < nodes.size(); ++child) {
-            nodes[child].row = static_cast<int>(child - firstNode);
+            nodes[child].place = static_cast<int>(child - firstNode);
             children.push_back(static_cast<int>(child));
         }
         nodes[static_cast<size_t>(index)].children.count = row;
@@ -154,7 +160,7 @@ private:
 
     void visit(int index, const QString &path, const Target &target, int depth)
     {
-        TreeNode &node = m_tree.nodes[static_cast<size_t>(index)];
+        FolderTree::Node &node = m_tree.nodeAt(index);
         const bool elsewhere = m_entered.count(identityOf(target.id)) > 0
             || (target.kind == EntryKind::Link && leadsOutside(path));
         if (elsewhere) {
@@ -164,11 +170,11 @@ private:
         }
         if (depth > deepestLevel || fs::nameBytes(path).size() >= PATH_MAX)
             return;
-        fs::FolderReader reader(path, m_tree.names);
+        fs::FolderReader reader(path, m_tree.m_names);
         if (!reader.result().ok)
             return;
         const qsizetype entries = enter(index, path, reader, depth);
-        m_tree.nodes[static_cast<size_t>(index)].entries = countOf(entries);
+        m_tree.nodeAt(index).entries = countOf(entries);
     }
 
     FolderTree &m_tree;
@@ -177,22 +183,6 @@ private:
     std::set<Identity> m_entered;
     bool m_stopped = false;
 };
-
-int depthOf(const std::vector<TreeNode> &tree, int index)
-{
-    int depth = 0;
-    for (int i = tree[static_cast<size_t>(index)].parent; i >= 0; i = tree[static_cast<size_t>(i)].parent)
-        ++depth;
-    return depth;
-}
-
-// A tree's own path, without a trailing slash but for "/".
-QString treePath(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) && path.size() > 1 ? path.chopped(1) : path;
-}
-
-} // namespace
 
 QString cutFolderText()
 {
@@ -208,18 +198,130 @@ QString kiloText(std::int64_t bytes)
     return text + QStringLiteral(" K");
 }
 
-QString FolderTree::nameOf(int index) const
+QString FolderTree::nameOf(int node) const
 {
-    const QByteArrayView bytes = nameBytesOf(index);
+    const QByteArrayView bytes = nameBytesOf(node);
     return fs::nameText(bytes.data(), bytes.size());
 }
 
-void FolderTree::setName(int index, QByteArrayView bytes)
+int FolderTree::depthOf(int node) const
 {
-    TreeNode &node = nodes[static_cast<size_t>(index)];
-    node.nameAt = static_cast<std::uint64_t>(names.size());
-    node.nameSize = static_cast<std::uint64_t>(bytes.size());
-    names.append(bytes);
+    int depth = 0;
+    for (int n = parentOf(node); n >= 0; n = parentOf(n))
+        ++depth;
+    return depth;
+}
+
+QString FolderTree::pathOf(int node) const
+{
+    if (node <= 0)
+        return m_path;
+    std::vector<int> below; // the nodes from the root's entry down to `node`
+    for (int n = node; n > 0; n = parentOf(n))
+        below.push_back(n);
+    QByteArray path;
+    for (auto n = below.rbegin(); n != below.rend(); ++n)
+        path.append('/').append(nameBytesOf(*n));
+    return m_path + fs::nameText(path);
+}
+
+void FolderTree::setName(int node, QByteArrayView bytes)
+{
+    Node &n = nodeAt(node);
+    n.nameAt = static_cast<std::uint64_t>(m_names.size());
+    n.nameSize = static_cast<std::uint64_t>(bytes.size());
+    m_names.append(bytes);
+}
+
+void FolderTree::dropEntriesOf(int folder)
+{
+    for (int place = 0; place < entryCount(folder); ++place)
+        release(entryAt(folder, place));
+    nodeAt(folder).children.count = 0;
+}
+
+void FolderTree::release(int node)
+{
+    for (int place = 0; place < entryCount(node); ++place)
+        release(entryAt(node, place));
+    nodeAt(node) = Node();
+    m_freeNodes.push_back(node);
+}
+
+void FolderTree::replaceEntriesOf(int folder, const FolderTree &read)
+{
+    dropEntriesOf(folder);
+    // Where each node read goes: a slot freed before, else a new one.
+    std::vector<int> slot(read.m_nodes.size());
+    slot[0] = folder;
+    for (size_t i = 1; i < read.m_nodes.size(); ++i) {
+        if (!m_freeNodes.empty()) {
+            slot[i] = m_freeNodes.back();
+            m_freeNodes.pop_back();
+        } else {
+            slot[i] = nodeLimit();
+            m_nodes.emplace_back();
+        }
+    }
+    // The names and the runs of entries read come after the tree's own.
+    const auto nameBase = static_cast<std::uint64_t>(m_names.size());
+    const int childBase = static_cast<int>(m_children.size());
+    m_names.append(read.m_names);
+    for (int child : read.m_children)
+        m_children.push_back(slot[static_cast<size_t>(child)]);
+    const ChildRun &entries = read.m_nodes.front().children;
+    nodeAt(folder).children = {childBase + entries.first, entries.count};
+    for (size_t i = 1; i < read.m_nodes.size(); ++i) {
+        Node moved = read.m_nodes[i];
+        moved.parent = slot[static_cast<size_t>(moved.parent)];
+        moved.nameAt = moved.nameAt + nameBase;
+        if (moved.folder)
+            moved.children.first += childBase;
+        nodeAt(slot[i]) = moved;
+    }
+    packWhenLoose();
+}
+
+void FolderTree::remove(int node)
+{
+    if (node <= 0)
+        return;
+    const int folder = parentOf(node);
+    const int place = placeOf(node);
+    release(node);
+    // The entries after it move up in the folder's run.
+    ChildRun &entries = nodeAt(folder).children;
+    const auto run = m_children.begin() + entries.first;
+    std::move(run + place + 1, run + entries.count, run + place);
+    --entries.count;
+    for (int moved = place; moved < entries.count; ++moved)
+        nodeAt(entryAt(folder, moved)).place = moved;
+}
+
+void FolderTree::packWhenLoose()
+{
+    if (m_names.size() > 2 * m_packedNames || m_children.size() > 2 * m_packedChildren)
+        pack();
+}
+
+void FolderTree::pack()
+{
+    QByteArray names;
+    std::vector<int> children;
+    for (Node &node : m_nodes) {
+        const auto at = static_cast<std::uint64_t>(names.size());
+        names.append(m_names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
+        node.nameAt = at;
+        if (node.folder) {
+            const auto run = m_children.begin() + node.children.first;
+            node.children.first = static_cast<int>(children.size());
+            children.insert(children.end(), run, run + node.children.count);
+        }
+    }
+    m_names = std::move(names);
+    m_children = std::move(children);
+    m_packedNames = m_names.size();
+    m_packedChildren = m_children.size();
 }
 
 FolderTree readTree(const QString &path, const KeepReading &keepReading)
@@ -228,66 +330,49 @@ FolderTree readTree(const QString &path, const KeepReading &keepReading)
     DirEntry root;
     if (!fs::statPath(path, root).ok)
         return tree;
-    tree.path = treePath(path);
-    TreeNode top;
+    tree.m_path = treePath(path);
+    FolderTree::Node top;
     top.folder = root.isFolder;
     if (root.isFolder)
         top.children = {0, 0};
-    tree.nodes.push_back(top);
-    tree.setName(0, fs::nameBytes(QFileInfo(tree.path).fileName()));
-    if (!root.isFolder)
-        return tree;
-    fs::FolderReader folder(tree.path, tree.names);
-    if (folder.result().ok) {
-        TreeReader reader(tree, tree.path, keepReading);
-        reader.enter(0, tree.path, folder, 0);
-        tree.nodes[0].entries = countOf(tree.nodes[0].children.count);
+    tree.m_nodes.push_back(top);
+    tree.setName(0, fs::nameBytes(QFileInfo(tree.m_path).fileName()));
+    if (root.isFolder) {
+        fs::FolderReader folder(tree.m_path, tree.m_names);
+        if (folder.result().ok) {
+            TreeReader reader(tree, tree.m_path, keepReading);
+            reader.enter(0, tree.m_path, folder, 0);
+            tree.nodeAt(0).entries = countOf(tree.nodeAt(0).children.count);
+        }
     }
     // The room left over from growing is a good part of a large tree.
-    tree.nodes.shrink_to_fit();
-    tree.children.shrink_to_fit();
-    tree.names.squeeze();
+    tree.m_nodes.shrink_to_fit();
+    tree.m_children.shrink_to_fit();
+    tree.m_names.squeeze();
+    tree.m_packedNames = tree.m_names.size();
+    tree.m_packedChildren = tree.m_children.size();
     return tree;
 }
 
 FolderTree readSubtree(const FolderTree &tree, int folder, const KeepReading &keepReading)
 {
-    const TreeNode &shown = tree.nodes[static_cast<size_t>(folder)];
     FolderTree read;
-    read.path = pathOf(tree, folder);
-    TreeNode top;
-    top.entries = shown.entries;
+    read.m_path = tree.pathOf(folder);
+    FolderTree::Node top;
+    top.entries = tree.countedEntries(folder);
     top.folder = true;
     top.children = {0, 0};
-    read.nodes.push_back(top);
-    read.setName(0, QByteArrayView(tree.names).sliced(static_cast<qsizetype>(shown.nameAt), static_cast<qsizetype>(shown.nameSize)));
-    if (!shown.entered)
+    read.m_nodes.push_back(top);
+    read.setName(0, tree.nameBytesOf(folder));
+    if (!tree.isEntered(folder))
         return read;
-    TreeReader reader(read, tree.path, keepReading);
-    for (int i = shown.parent; i >= 0; i = tree.nodes[static_cast<size_t>(i)].parent)
-        reader.shown(pathOf(tree, i));
-    fs::FolderReader listed(read.path, read.names);
+    TreeReader reader(read, tree.m_path, keepReading);
+    for (int n = tree.parentOf(folder); n >= 0; n = tree.parentOf(n))
+        reader.shown(tree.pathOf(n));
+    fs::FolderReader listed(read.m_path, read.m_names);
     if (listed.result().ok)
-        reader.enter(0, read.path, listed, depthOf(tree.nodes, folder));
+        reader.enter(0, read.m_path, listed, tree.depthOf(folder));
     return read;
-}
-
-void packTree(FolderTree &tree)
-{
-    QByteArray names;
-    std::vector<int> children;
-    for (TreeNode &node : tree.nodes) {
-        const auto at = static_cast<std::uint64_t>(names.size());
-        names.append(tree.names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
-        node.nameAt = at;
-        if (node.folder) {
-            const auto run = tree.children.begin() + node.children.first;
-            node.children.first = static_cast<int>(children.size());
-            children.insert(children.end(), run, run + node.children.count);
-        }
-    }
-    tree.names = std::move(names);
-    tree.children = std::move(children);
 }
 
 void appendRowsBelow(const FolderTree &tree, int folder, const std::function<bool(int)> &isOpen,
@@ -302,14 +387,13 @@ void appendRowsBelow(const FolderTree &tree, int folder, const std::function<boo
     std::vector<Place> open{{folder, 0}};
     while (!open.empty()) {
         Place &place = open.back();
-        if (place.next == tree.nodes[static_cast<size_t>(place.folder)].rowCount()) {
+        if (place.next == tree.entryCount(place.folder)) {
             open.pop_back();
             continue;
         }
-        const int entry = tree.childAt(place.folder, place.next++);
+        const int entry = tree.entryAt(place.folder, place.next++);
         rows.push_back(entry);
-        const TreeNode &n = tree.nodes[static_cast<size_t>(entry)];
-        if (n.entered && n.rowCount() > 0 && isOpen(entry))
+        if (tree.isEntered(entry) && tree.entryCount(entry) > 0 && isOpen(entry))
             open.push_back({entry, 0});
     }
 }
@@ -317,35 +401,19 @@ void appendRowsBelow(const FolderTree &tree, int folder, const std::function<boo
 std::vector<int> rowsOfOpenTree(const FolderTree &tree)
 {
     std::vector<int> rows;
-    if (tree.nodes.empty())
+    if (tree.isEmpty())
         return rows;
-    rows.reserve(tree.nodes.size());
+    rows.reserve(static_cast<size_t>(tree.nodeLimit()));
     rows.push_back(0);
     appendRowsBelow(tree, 0, [](int) { return true; }, rows);
     return rows;
 }
 
-QString pathOf(const FolderTree &tree, int index)
+QString countColumnText(const FolderTree &tree, int node)
 {
-    if (index <= 0)
-        return tree.path;
-    std::vector<int> below; // the nodes from the root's child down to `index`
-    for (int i = index; i > 0; i = tree.nodes[static_cast<size_t>(i)].parent)
-        below.push_back(i);
-    QByteArray names;
-    for (auto i = below.rbegin(); i != below.rend(); ++i) {
-        const TreeNode &node = tree.nodes[static_cast<size_t>(*i)];
-        names += '/';
-        names.append(tree.names.constData() + node.nameAt, static_cast<qsizetype>(node.nameSize));
-    }
-    return tree.path + fs::nameText(names);
-}
-
-QString countColumnText(const TreeNode &node)
-{
-    if (!node.folder)
+    if (!tree.isFolder(node))
         return {};
-    if (node.entries == TreeNode::notCounted)
+    if (tree.countedEntries(node) == FolderTree::notCounted)
         return cutFolderText();
-    return QString::number(node.entries) + QStringLiteral(" ファイル");
+    return QString::number(tree.countedEntries(node)) + QStringLiteral(" ファイル");
 }

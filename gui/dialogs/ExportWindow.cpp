@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 
+#include <memory>
+
 ExportWindow::ExportWindow(MainWindow *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
 {
@@ -34,7 +36,11 @@ ExportWindow::ExportWindow(MainWindow *owner)
     buttons[1] = controls::dialogButton(this, QStringLiteral("書き出し"), QRect(274, 83, 80, 20));
     connect(buttons[0], &QPushButton::clicked, this, &ExportWindow::cancel);
     connect(buttons[1], &QPushButton::clicked, this, &ExportWindow::writeList);
-    m_writer.setMaxThreadCount(1);
+}
+
+ExportWindow::~ExportWindow()
+{
+    m_writer.wait();
 }
 
 void ExportWindow::prepare()
@@ -61,12 +67,14 @@ void ExportWindow::writeList()
         };
     }
     hide();
-    m_writer.start([this, desktopFolder, file, listBytes = std::move(listBytes)] {
-        FileResult written = fs::makeFolders(desktopFolder);
-        if (written.ok)
-            written = fs::writeFileAtomically(file, listBytes());
-        QMetaObject::invokeMethod(this, [this, file, written] { reportWritten(file, written); }, Qt::QueuedConnection);
-    });
+    auto written = std::make_shared<FileResult>();
+    m_writer.start(
+        [desktopFolder, file, written, listBytes = std::move(listBytes)] {
+            *written = fs::makeFolders(desktopFolder);
+            if (written->ok)
+                *written = fs::writeFileAtomically(file, listBytes());
+        },
+        this, [this, file, written] { reportWritten(file, *written); });
 }
 
 void ExportWindow::reportWritten(const QString &file, const FileResult &written)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/platform/FileResult.h"
+#include "core/platform/WorkAside.h"
 
 #include <QDialog>
-#include <QThreadPool>
 
 #include <array>
 
@@ -17,6 +17,8 @@ class ExportWindow : public QDialog
     Q_OBJECT
 public:
     explicit ExportWindow(MainWindow *owner);
+    // Waits for the lists asked for to be written.
+    ~ExportWindow() override;
 
     std::array<QRadioButton *, 2> listRadios;
     std::array<QPushButton *, 2> buttons;
@@ -46,5 +48,5 @@ private:
     // One list written at a time, away from the window's thread: a million
     // names take most of a second to make, encode and sync to the disk.
     // Waited for when the dialog goes, so a list asked for is written.
-    QThreadPool m_writer;
+    WorkAside m_writer;
 };

@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionViewItem>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,14 +81,6 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     connect(&owner->sourceRows(), &QAbstractItemModel::layoutChanged, this, &PreviewWindow::scheduleUpdate);
 }
 
-PreviewWindow::~PreviewWindow()
-{
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-    }
-}
-
 void PreviewWindow::showPlan()
 {
     if (!isVisible())
@@ -128,24 +119,24 @@ void PreviewWindow::updatePlan()
     // what is left follows once the run has completed.
     if (m_owner->runInProgress())
         return;
-    if (m_worker) {
+    if (m_working) {
         m_outdated = true;
         return;
     }
     // The thread works on the rows as they are now, and on copies of the
     // rest: the list and the panel may change while it works.
     auto plan = std::make_shared<RunPlan>();
-    m_worker = QThread::create([plan, rows = m_owner->sourceRows().sharedRows(),
-                                settings = m_owner->settingsPanel().settings(), folder = m_owner->takenFolder()]() mutable {
-        *plan = planRun(std::move(rows), settings, folder);
-    });
-    connect(m_worker, &QThread::finished, this, [this, plan] {
-        delete std::exchange(m_worker, nullptr);
-        m_counts->setText(countsOf(*plan));
-        look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::darkRed);
-        m_model->setPlan(std::move(*plan));
-        if (std::exchange(m_outdated, false))
-            updatePlan();
-    });
-    m_worker->start();
+    m_working = true;
+    m_worker.start(
+        [plan, rows = m_owner->sourceRows().sharedRows(), settings = m_owner->settingsPanel().settings(),
+         folder = m_owner->takenFolder()]() mutable { *plan = planRun(std::move(rows), settings, folder); },
+        this,
+        [this, plan] {
+            m_working = false;
+            m_counts->setText(countsOf(*plan));
+            look::setTextColour(m_counts, plan->read.ok && plan->failures.empty() ? look::black : look::darkRed);
+            m_model->setPlan(std::move(*plan));
+            if (std::exchange(m_outdated, false))
+                updatePlan();
+        });
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/platform/WorkAside.h"
+
 #include <QWidget>
 
 class MainWindow;
 class QLabel;
-class QThread;
 class FlatList;
 class RunPlanModel;
 
@@ -19,7 +20,6 @@ class PreviewWindow : public QWidget
     Q_OBJECT
 public:
     explicit PreviewWindow(MainWindow *owner);
-    ~PreviewWindow() override;
 
     // Works the plan out and brings the window to the front.
     void showPlan();
@@ -39,6 +39,7 @@ private:
     FlatList *m_rows;
     RunPlanModel *m_model;
     bool m_updateScheduled = false;
-    QThread *m_worker = nullptr; // working a plan out
-    bool m_outdated = false;     // the settings or the list changed meanwhile
+    bool m_working = false;  // a plan is being worked out
+    bool m_outdated = false; // the settings or the list changed meanwhile
+    WorkAside m_worker;
 };

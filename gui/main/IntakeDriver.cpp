@@ -2,7 +2,6 @@
 
 #include "core/job/IntakeReading.h"
 
-#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -28,31 +27,24 @@ IntakeDriver::IntakeDriver(QObject *parent) : QObject(parent), m_progressTimer(n
 
 IntakeDriver::~IntakeDriver()
 {
-    if (!m_reader)
-        return;
-    // A read told to stop ends after the entry it is reading.
-    m_reading->stop();
-    m_reader->wait();
+    // A read told to stop ends after the entry it is reading; m_reader
+    // waits for it.
+    if (m_reading)
+        m_reading->stop();
 }
 
 void IntakeDriver::start(const QString &folder)
 {
-    Q_ASSERT(!m_reader);
+    Q_ASSERT(!m_reading);
     // The thread shares only the reading and the intake with us, so that
     // neither is gone while it still works on them.
     auto reading = std::make_shared<IntakeReading>();
     auto intake = std::make_shared<FolderIntake>();
     m_reading = reading;
-    m_reader = QThread::create([folder, reading, intake] { *intake = reading->read(folder); });
-    // Ours, so that it never outlives us; gone once it has ended.
-    m_reader->setParent(this);
-    connect(m_reader, &QThread::finished, m_reader, &QObject::deleteLater);
-    connect(m_reader, &QThread::finished, this, [this, folder, intake] {
+    m_progressTimer->start(noticeableAfter);
+    m_reader.start([folder, reading, intake] { *intake = reading->read(folder); }, this, [this, folder, intake] {
         m_progressTimer->stop();
-        m_reader = nullptr;
         m_reading.reset();
         emit finished(folder, *intake);
     });
-    m_progressTimer->start(noticeableAfter);
-    m_reader->start();
 }

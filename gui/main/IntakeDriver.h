@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/job/FolderIntake.h"
+#include "core/platform/WorkAside.h"
 
 #include <QObject>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class IntakeReading;
-class QThread;
 class QTimer;
 
 // Takes a folder in on a thread of its own, so that the window goes on
@@ -24,7 +24,7 @@ public:
 
     // Starts reading `folder`; one read at a time.
     void start(const QString &folder);
-    bool isReading() const { return m_reader != nullptr; }
+    bool isReading() const { return m_reading != nullptr; }
 
 signals:
     // A read goes on past a glance: the entries read so far, then again
@@ -34,7 +34,8 @@ signals:
     void finished(const QString &folder, FolderIntake &intake);
 
 private:
-    QThread *m_reader = nullptr;
+    // The read under way; none between reads.
     std::shared_ptr<IntakeReading> m_reading;
     QTimer *m_progressTimer;
+    WorkAside m_reader;
 };

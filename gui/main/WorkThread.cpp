@@ -1,21 +1,6 @@
 #include "gui/main/WorkThread.h"
 
-#include <QMetaObject>
-
 #include <utility>
-
-WorkThread::WorkThread(QObject *parent) : QObject(parent)
-{
-    // One thread, kept between pieces: one started for each would cost
-    // more than a piece of fast work.
-    m_thread.setMaxThreadCount(1);
-    m_thread.setExpiryTimeout(-1);
-}
-
-WorkThread::~WorkThread()
-{
-    m_thread.waitForDone();
-}
 
 void WorkThread::start(std::function<bool()> work, std::function<void(bool)> after)
 {
@@ -23,18 +8,13 @@ void WorkThread::start(std::function<bool()> work, std::function<void(bool)> aft
     m_working = true;
     m_after = std::move(after);
     const int number = ++m_number;
-    m_thread.start([this, work = std::move(work), number] {
-        m_result = work();
-        // Posted before the work ends: once it has, this object may be gone
-        // (and what was posted to it with it).
-        QMetaObject::invokeMethod(this, [this, number] { done(number); }, Qt::QueuedConnection);
-    });
+    m_thread.start([this, work = std::move(work)] { m_result = work(); }, this, [this, number] { done(number); });
 }
 
 void WorkThread::hold()
 {
     m_held = true;
-    m_thread.waitForDone();
+    m_thread.wait();
 }
 
 bool WorkThread::release()
@@ -48,7 +28,9 @@ bool WorkThread::release()
 
 void WorkThread::drop()
 {
-    m_thread.waitForDone();
+    // Its end, on its way, is for a piece no longer working: done() lets
+    // it be.
+    m_thread.wait();
     m_working = false;
     m_held = false;
     m_after = nullptr;

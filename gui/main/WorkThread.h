@@ -1,21 +1,19 @@
 #pragma once
 
+#include "core/platform/WorkAside.h"
+
 #include <QObject>
-#include <QThreadPool>
 
 #include <functional>
 
-// A thread of its own on which a driver has its work on the disk done, one
-// piece at a time, so that the window goes on answering while the disk
-// keeps a rename waiting; the end of each piece is told on the driver's
-// thread. A piece may be held: waited for, its end told only when it is let
-// go again.
+// The thread on which a driver has its work on the disk done, one piece at
+// a time, so that the window goes on answering while the disk keeps a
+// rename waiting; the end of each piece is told on the driver's thread. A
+// piece may be held: waited for, its end told only when it is let go again.
 class WorkThread : public QObject
 {
 public:
-    explicit WorkThread(QObject *parent = nullptr);
-    // Waits for the piece under way.
-    ~WorkThread() override;
+    explicit WorkThread(QObject *parent = nullptr) : QObject(parent) {}
 
     // Has `work` done on the thread; once it is done, `after` is called on
     // this object's thread with what it returned (when held, at release).
@@ -37,12 +35,14 @@ private:
     void done(int number);
     void tellEnd();
 
-    QThreadPool m_thread;
-    // Numbered, so that the end of a piece told after a hold is not taken
-    // for the end of the next.
-    int m_number = 0;
     bool m_working = false;
     bool m_held = false;
     bool m_result = false;
+    // Numbered, so that the end of a piece told after a hold is not taken
+    // for the end of the next.
+    int m_number = 0;
     std::function<void(bool)> m_after;
+    // Last: it goes first, waiting for the piece under way, which writes
+    // m_result. The ends of pieces come to this object.
+    WorkAside m_thread;
 };

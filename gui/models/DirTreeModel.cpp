@@ -33,34 +33,25 @@ void DirTreeModel::setTree(FolderTree tree, std::vector<int> rows)
     dropTree();
     m_tree = std::move(tree);
     m_rows = std::move(rows);
-    m_packedNames = m_tree.names.size();
-    m_packedChildren = m_tree.children.size();
-    m_closed.assign(m_tree.nodes.size(), false);
+    m_closed.assign(static_cast<size_t>(m_tree.nodeLimit()), false);
     endResetModel();
 }
 
 void DirTreeModel::dropTree()
 {
-    freeInBackground(std::exchange(m_tree.nodes, {}));
-    freeInBackground(std::exchange(m_tree.children, {}));
+    freeInBackground(std::make_shared<FolderTree>(std::exchange(m_tree, {})));
     freeInBackground(std::exchange(m_rows, {}));
     m_closed = {};
-    m_tree.names = QByteArray();
-    m_tree.path.clear();
-    m_freeNodes.clear();
 }
 
 int DirTreeModel::depthOf(int row) const
 {
-    int depth = 0;
-    for (int n = nodeOf(row).parent; n >= 0; n = m_tree.nodes[static_cast<size_t>(n)].parent)
-        ++depth;
-    return depth;
+    return m_tree.depthOf(nodeAt(row));
 }
 
 int DirTreeModel::parentRow(int row) const
 {
-    const int parent = nodeOf(row).parent;
+    const int parent = m_tree.parentOf(nodeAt(row));
     if (parent < 0)
         return -1;
     while (--row >= 0 && nodeAt(row) != parent) {
@@ -81,12 +72,12 @@ int DirTreeModel::rowsBelow(int row) const
 
 bool DirTreeModel::isFolder(int row) const
 {
-    return nodeOf(row).folder;
+    return m_tree.isFolder(nodeAt(row));
 }
 
 bool DirTreeModel::canOpen(int row) const
 {
-    return nodeOf(row).entered;
+    return m_tree.isEntered(nodeAt(row));
 }
 
 bool DirTreeModel::isOpen(int row) const
@@ -96,7 +87,7 @@ bool DirTreeModel::isOpen(int row) const
 
 int DirTreeModel::entriesShown(int row) const
 {
-    return isOpen(row) ? nodeOf(row).rowCount() : 0;
+    return isOpen(row) ? m_tree.entryCount(nodeAt(row)) : 0;
 }
 
 void DirTreeModel::close(int row)
@@ -124,10 +115,7 @@ void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
         return;
     const int at = nodeAt(row);
     hideRowsBelow(row);
-    const TreeNode &folder = m_tree.nodes[static_cast<size_t>(at)];
-    for (int entry = 0; entry < folder.rowCount(); ++entry)
-        release(m_tree.childAt(at, entry));
-    m_tree.nodes[static_cast<size_t>(at)].children.count = 0;
+    m_tree.dropEntriesOf(at);
     m_closed[static_cast<size_t>(at)] = false;
     m_beingRead = at;
     emit dataChanged(index(row, 0), index(row, 0));
@@ -138,7 +126,14 @@ void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
     if (shown != m_shown)
         return;
     m_beingRead = notReading;
-    graft(at, read);
+    m_tree.replaceEntriesOf(at, read);
+    // A folder opened shows its own entries; those below them wait until
+    // they are opened in turn.
+    m_closed.resize(static_cast<size_t>(m_tree.nodeLimit()));
+    std::vector<int> below;
+    appendRowsBelow(m_tree, at, [](int) { return true; }, below);
+    for (int node : below)
+        m_closed[static_cast<size_t>(node)] = true;
     if (row >= rowCount() || nodeAt(row) != at)
         row = static_cast<int>(std::find(m_rows.begin(), m_rows.end(), at) - m_rows.begin());
     if (row == rowCount())
@@ -153,83 +148,23 @@ void DirTreeModel::openAfresh(int row, const KeepReading &keepReading)
     emit dataChanged(index(row, 0), index(row, 0));
 }
 
-void DirTreeModel::release(int index)
-{
-    const TreeNode &n = m_tree.nodes[static_cast<size_t>(index)];
-    for (int row = 0; row < n.rowCount(); ++row)
-        release(m_tree.childAt(index, row));
-    m_tree.nodes[static_cast<size_t>(index)] = TreeNode();
-    m_freeNodes.push_back(index);
-}
-
-void DirTreeModel::graft(int at, const FolderTree &read)
-{
-    // Where each node read goes: a slot freed before, else a new one.
-    std::vector<int> slot(read.nodes.size());
-    slot[0] = at;
-    for (size_t i = 1; i < read.nodes.size(); ++i) {
-        if (!m_freeNodes.empty()) {
-            slot[i] = m_freeNodes.back();
-            m_freeNodes.pop_back();
-        } else {
-            slot[i] = static_cast<int>(m_tree.nodes.size());
-            m_tree.nodes.emplace_back();
-            m_closed.push_back(true);
-        }
-    }
-    // The names and the runs of rows read come after the tree's own.
-    const auto nameBase = static_cast<std::uint64_t>(m_tree.names.size());
-    const int childBase = static_cast<int>(m_tree.children.size());
-    m_tree.names.append(read.names);
-    for (int child : read.children)
-        m_tree.children.push_back(slot[static_cast<size_t>(child)]);
-    const ChildRun &rows = read.nodes.front().children;
-    m_tree.nodes[static_cast<size_t>(at)].children = {childBase + rows.first, rows.count};
-    for (size_t i = 1; i < read.nodes.size(); ++i) {
-        TreeNode moved = read.nodes[i];
-        moved.parent = slot[static_cast<size_t>(moved.parent)];
-        moved.nameAt = moved.nameAt + nameBase;
-        if (moved.folder)
-            moved.children.first += childBase;
-        m_tree.nodes[static_cast<size_t>(slot[i])] = moved;
-        // A folder opened shows its own entries; those below them wait
-        // until they are opened in turn.
-        m_closed[static_cast<size_t>(slot[i])] = true;
-    }
-    if (m_tree.names.size() > 2 * m_packedNames || m_tree.children.size() > 2 * m_packedChildren) {
-        packTree(m_tree);
-        m_packedNames = m_tree.names.size();
-        m_packedChildren = m_tree.children.size();
-    }
-}
-
 QString DirTreeModel::pathOf(int row) const
 {
-    const TreeNode &n = nodeOf(row);
+    const int node = nodeAt(row);
     // A plain file given as the root is no entry of a folder.
-    if (n.parent < 0 && !n.folder)
+    if (m_tree.parentOf(node) < 0 && !m_tree.isFolder(node))
         return {};
-    return ::pathOf(m_tree, nodeAt(row));
+    return m_tree.pathOf(node);
 }
 
 bool DirTreeModel::removeEntry(int row)
 {
     if (row <= 0 || row >= rowCount())
         return false;
-    const int at = nodeAt(row);
-    const int folder = nodeOf(row).parent;
-    const int place = nodeOf(row).row;
     const int below = rowsBelow(row);
     beginRemoveRows({}, row, row + below);
+    m_tree.remove(nodeAt(row));
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + below + 1);
-    release(at);
-    // The entries after it move up in the folder's run.
-    ChildRun &entries = m_tree.nodes[static_cast<size_t>(folder)].children;
-    const auto run = m_tree.children.begin() + entries.first;
-    std::move(run + place + 1, run + entries.count, run + place);
-    --entries.count;
-    for (int moved = place; moved < entries.count; ++moved)
-        m_tree.nodes[static_cast<size_t>(m_tree.childAt(folder, moved))].row = moved;
     endRemoveRows();
     return true;
 }
@@ -251,11 +186,12 @@ ShownRows DirTreeModel::shownRowsNow() const
     auto lines = std::make_shared<std::vector<Line>>();
     lines->reserve(m_rows.size());
     for (int row = 0; row < rowCount(); ++row) {
-        const TreeNode &node = nodeOf(row);
-        lines->push_back({node.nameAt, static_cast<std::uint32_t>(node.nameSize), isOpen(row)});
+        const int node = nodeAt(row);
+        lines->push_back({m_tree.nameStartOf(node), static_cast<std::uint32_t>(m_tree.nameBytesOf(node).size()),
+                          isOpen(row)});
     }
     // The names are shared with the tree until it changes them.
-    return {static_cast<qsizetype>(lines->size()), [names = m_tree.names, lines](qsizetype row) {
+    return {static_cast<qsizetype>(lines->size()), [names = m_tree.names(), lines](qsizetype row) {
                 const Line &line = (*lines)[static_cast<size_t>(row)];
                 return ShownRow{fs::nameText(names.constData() + line.nameAt, static_cast<qsizetype>(line.nameSize)),
                                 line.open};
@@ -269,7 +205,7 @@ int DirTreeModel::firstRowWhoseNameBegins(QStringView start) const
     // the order of the names in memory, and the rows then go through the
     // answers: row by row, nodes and names lie all over memory, and a
     // million rows took 50 ms that way.
-    std::vector<bool> nodeMatches(m_tree.nodes.size());
+    std::vector<bool> nodeMatches(static_cast<size_t>(m_tree.nodeLimit()));
     for (size_t node = 0; node < nodeMatches.size(); ++node)
         nodeMatches[node] = matches.begins(m_tree.nameBytesOf(static_cast<int>(node)));
     const auto found = std::find_if(m_rows.begin(), m_rows.end(),
@@ -294,29 +230,41 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(resultColumns::alignment(column));
-    const TreeNode &n = nodeOf(index.row());
+    const int node = nodeAt(index.row());
+    const bool folder = m_tree.isFolder(node);
+    const bool root = m_tree.parentOf(node) < 0;
     if (role == Qt::DisplayRole) {
         switch (column) {
-        case ResultRow::Name: {
-            const int at = nodeAt(index.row());
-            return at == m_beingRead ? m_tree.nameOf(at) + QStringLiteral(" (...)") : m_tree.nameOf(at);
-        }
+        case ResultRow::Name:
+            return node == m_beingRead ? m_tree.nameOf(node) + QStringLiteral(" (...)") : m_tree.nameOf(node);
         case ResultRow::Extension:
             // Only files listed in a folder show a size.
-            return n.folder || n.parent < 0 ? QString() : kiloText(n.size);
+            return folder || root ? QString() : kiloText(m_tree.sizeOf(node));
         case ResultRow::FileCount:
-            return countColumnText(n);
+            return countColumnText(m_tree, node);
         default:
             return {};
         }
     }
+    if (role == Qt::AccessibleDescriptionRole && column == 0)
+        return accessibleDescription(index.row());
     // A plain file given as the root gets no picture.
-    if (role == Qt::DecorationRole && column == 0 && (n.folder || n.parent >= 0)) {
-        const QPixmap &icon = n.folder ? m_folderIcon : m_documentIcon;
+    if (role == Qt::DecorationRole && column == 0 && (folder || !root)) {
+        const QPixmap &icon = folder ? m_folderIcon : m_documentIcon;
         if (!icon.isNull())
             return icon;
     }
     return {};
+}
+
+QString DirTreeModel::accessibleDescription(int row) const
+{
+    // A flat list drawn as a tree: the depth and the open state that a
+    // tree view would tell are told here.
+    const QString depth = QStringLiteral("レベル %1").arg(depthOf(row) + 1);
+    if (!canOpen(row))
+        return depth;
+    return depth + (isOpen(row) ? QStringLiteral("、展開") : QStringLiteral("、折りたたみ"));
 }
 
 QVariant DirTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -69,16 +69,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    const TreeNode &nodeOf(int row) const { return m_tree.nodes[static_cast<size_t>(nodeAt(row))]; }
     // The number of rows after `row` that lie below it.
     int rowsBelow(int row) const;
     void hideRowsBelow(int row);
     // Lets the tree go, freed on the freeing thread.
     void dropTree();
-    // Frees the node and everything below it for reuse.
-    void release(int index);
-    // Puts a folder read again (node 0 of `read`) in place of node `at`.
-    void graft(int at, const FolderTree &read);
+    // What assistive technology is told of a row beside its name: how deep
+    // it lies and, for a folder, whether it is open.
+    QString accessibleDescription(int row) const;
 
     FolderTree m_tree;
     std::vector<int> m_rows;    // the node on show at each row
@@ -86,12 +84,6 @@ private:
     // The folder being read again, whose name shows " (...)" meanwhile.
     static constexpr int notReading = -1;
     int m_beingRead = notReading;
-    std::vector<int> m_freeNodes; // slots of rows removed or read again
-    // The size of the tree's names and child table when they were last
-    // packed: rows removed or read again leave unused parts behind, packed
-    // away once they could be as large as what is in use.
-    qsizetype m_packedNames = 0;
-    size_t m_packedChildren = 0;
     quint64 m_shown = 0; // counts what the list has shown: trees, nothing
     QPixmap m_folderIcon;
     QPixmap m_documentIcon;

@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QSize>
-#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -41,14 +40,9 @@ struct SourceListModel::SortedRows
 
 SourceListModel::SourceListModel(QObject *parent) : QAbstractTableModel(parent), m_rows(std::make_shared<Rows>()) {}
 
-SourceListModel::~SourceListModel()
-{
-    // Nobody is told any more: the window is going.
-    if (m_sorter) {
-        m_sorter->wait();
-        delete m_sorter;
-    }
-}
+// Nobody is told any more: the window is going. m_sorter waits for a sort
+// under way.
+SourceListModel::~SourceListModel() = default;
 
 void SourceListModel::setRows(Rows rows)
 {
@@ -71,19 +65,20 @@ void SourceListModel::sortBy(SortKey key, bool descending)
         auto job = std::make_shared<SortedRows>();
         m_sortedRows = job;
         // Copies of the rows in their new order: the list still shows them.
-        m_sorter = QThread::create([rows = sharedRows(), job, key, descending]() mutable {
-            job->before = sortedOrder(*rows, key, descending);
-            job->rows = std::make_shared<Rows>();
-            job->rows->reserve(rows->size());
-            for (int i : job->before)
-                job->rows->push_back((*rows)[static_cast<size_t>(i)]);
-            rows.reset();
-        });
-        connect(m_sorter, &QThread::finished, this, [this, job] {
-            if (m_sortedRows == job)
-                takeSorted();
-        });
-        m_sorter->start();
+        m_sorter.start(
+            [rows = sharedRows(), job, key, descending]() mutable {
+                job->before = sortedOrder(*rows, key, descending);
+                job->rows = std::make_shared<Rows>();
+                job->rows->reserve(rows->size());
+                for (int i : job->before)
+                    job->rows->push_back((*rows)[static_cast<size_t>(i)]);
+                rows.reset();
+            },
+            this,
+            [this, job] {
+                if (m_sortedRows == job)
+                    takeSorted();
+            });
         emit sortingChanged(true);
         return;
     }
@@ -133,15 +128,13 @@ void SourceListModel::reorderMarks(const std::vector<int> &before)
 
 void SourceListModel::finishSorting()
 {
-    if (m_sorter)
+    if (m_sortedRows)
         takeSorted();
 }
 
 void SourceListModel::takeSorted()
 {
-    m_sorter->wait();
-    m_sorter->deleteLater();
-    m_sorter = nullptr;
+    m_sorter.wait();
     const std::shared_ptr<SortedRows> job = std::exchange(m_sortedRows, nullptr);
     beginResetModel();
     freeInBackground(std::exchange(m_rows, std::move(job->rows)));
@@ -153,11 +146,10 @@ void SourceListModel::takeSorted()
 
 void SourceListModel::dropSorting()
 {
-    if (!m_sorter)
+    if (!m_sortedRows)
         return;
-    m_sorter->wait();
-    m_sorter->deleteLater();
-    m_sorter = nullptr;
+    m_sorter.cancel();
+    m_sorter.wait();
     m_sortedRows.reset();
     emit sortingChanged(false);
 }

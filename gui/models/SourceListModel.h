@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/job/SourceRow.h"
+#include "core/platform/WorkAside.h"
 
 #include <QAbstractTableModel>
 
 #include <memory>
 #include <vector>
 
-class QThread;
+
 
 // The rows of the source list, held in one vector: striped rows, red text
 // for rows whose entries were deleted, columns 1, 3 and 5 right-aligned.
@@ -30,7 +31,7 @@ public:
     // is sorted on a worker thread: the list keeps its rows as they are
     // until the sorted rows take their place at once, and announces both.
     void sortBy(SortKey key, bool descending);
-    bool isSorting() const { return m_sorter != nullptr; }
+    bool isSorting() const { return m_sortedRows != nullptr; }
     // Waits for a sort under way and puts its rows in place: for whoever
     // is about to hold on to the rows.
     void finishSorting();
@@ -73,7 +74,7 @@ private:
     std::shared_ptr<Rows> m_rows;
     // By row, whether its entry was deleted by a run; empty while none was.
     std::vector<char> m_deleted;
-    // The sort under way on a worker.
-    QThread *m_sorter = nullptr;
+    // The sort under way, none between sorts; it is made aside.
     std::shared_ptr<SortedRows> m_sortedRows;
+    WorkAside m_sorter;
 };

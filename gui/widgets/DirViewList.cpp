@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QKeyEvent>
-#include <QThread>
 
 #include <memory>
 
@@ -49,55 +48,32 @@ DirViewList::DirViewList(QWidget *parent)
                       icon(QStringLiteral("Doc"), QStringLiteral("DocMask")));
 }
 
-DirViewList::~DirViewList()
-{
-    stopReading();
-    // A read told to stop ends after the entry it is reading.
-    for (QThread *reader : findChildren<QThread *>(Qt::FindDirectChildrenOnly))
-        reader->wait();
-}
-
-void DirViewList::stopReading()
-{
-    if (m_stopReading)
-        m_stopReading->store(true);
-    m_stopReading.reset();
-}
-
 void DirViewList::scanDir(const QString &path)
 {
     if (path.isEmpty())
         return;
-    stopReading();
-    const quint64 generation = ++m_generation;
+    m_reader.cancel();
     m_reading = true;
-    // The reader owns nothing of the window: a list that is gone or has
-    // moved on simply never receives its tree.
+    // The reader owns nothing of the window but the WorkAside that waits
+    // for it: the tree and its rows are its own until they are shown.
     auto tree = std::make_shared<FolderTree>();
     auto rows = std::make_shared<std::vector<int>>();
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_stopReading = stop;
-    QThread *reader = QThread::create([path, tree, rows, stop] {
-        *tree = readTree(path, [stop] { return !stop->load(); });
-        *rows = rowsOfOpenTree(*tree);
-    });
-    // Ours, so that it never outlives the list; gone once it has ended.
-    reader->setParent(this);
-    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    connect(reader, &QThread::finished, this, [this, tree, rows, generation] {
-        if (generation != m_generation)
-            return;
-        m_reading = false;
-        showTree(std::move(*tree), std::move(*rows));
-        emit treeShown();
-    });
-    reader->start();
+    m_reader.start(
+        [this, path, tree, rows] {
+            *tree = readTree(path, [this] { return !m_reader.stopRequested(); });
+            *rows = rowsOfOpenTree(*tree);
+        },
+        this,
+        [this, tree, rows] {
+            m_reading = false;
+            showTree(std::move(*tree), std::move(*rows));
+            emit treeShown();
+        });
 }
 
 void DirViewList::clearRows()
 {
-    stopReading();
-    ++m_generation;
+    m_reader.cancel();
     m_reading = false;
     m_model->clear();
     releaseRowRecords();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/platform/WorkAside.h"
 #include "core/result/FolderTree.h"
 #include "gui/widgets/FlatList.h"
 
 #include <QElapsedTimer>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 class DirTreeModel;
 class TreeRowDelegate;
@@ -15,14 +14,14 @@ class TreeRowDelegate;
 // The result list's tree of the folder once a run is over, every folder
 // open, with icons, striped rows and type-to-select. A flat list of the rows
 // on show, drawn as a tree: a tree view lays out every row of a tree it is
-// given, a million of them at the end of a large run.
+// given, a million of them at the end of a large run, and keeps a record
+// of its own for each (40 bytes, where a FlatList keeps 8): hence no
+// QTreeView here.
 class DirViewList : public FlatList
 {
     Q_OBJECT
 public:
     explicit DirViewList(QWidget *parent = nullptr);
-    // Stops a read still going on and waits for it.
-    ~DirViewList() override;
 
     DirTreeModel *rows() const { return m_model; }
 
@@ -34,6 +33,10 @@ public:
     bool isReading() const { return m_reading; }
     // Empties the list; a tree still being read stops and is never shown.
     void clearRows();
+    // Waits until no read is under way, the ones let go of included (a read
+    // told to stop ends after the entry it is reading). A tree read is
+    // shown later, by the event loop.
+    void waitForReads() { m_reader.wait(); }
 
     bool showIcons = true;
 
@@ -63,13 +66,11 @@ protected:
 private:
     void toggle(int row);
     void showTree(FolderTree tree, std::vector<int> rows);
-    // Tells a read still going on to stop.
-    void stopReading();
-
     DirTreeModel *m_model;
     TreeRowDelegate *m_names;
     QElapsedTimer sinceEventsRan;
     bool m_reading = false;
-    quint64 m_generation = 0; // which scanDir or clearRows came last
-    std::shared_ptr<std::atomic<bool>> m_stopReading;
+    // Reads the trees; a read still going on when the list goes, or when
+    // another read or clearRows comes, is told to stop and never shown.
+    WorkAside m_reader;
 };
