@@ -67,6 +67,20 @@ std::vector<Failure> runOn(const QString &folder, const RunSettings &s)
     return engine.failures();
 }
 
+// Undoes the newest run to its end: what it left, or why it could not
+// begin, under the journal's name.
+std::vector<Failure> undoNewestRun()
+{
+    const QString journal = runToUndo(journalFolder())->run.journalPath;
+    FileResult opened;
+    const std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(journal), opened);
+    if (!undo)
+        return {{journal, opened.reason}};
+    while (!undo->finished())
+        undo->undoFor(std::chrono::hours(1));
+    return undo->failures();
+}
+
 // New base name "card", numbers from 0, grouped by extension, entries
 // with the extension `trashed` deleted.
 RunSettings renameSortAndTrash(const QString &trashed)
@@ -207,13 +221,8 @@ private slots:
         QVERIFY2(card.remount(), qPrintable(card.whyNotMounted()));
         makeFolder(card.path() + QStringLiteral("/MISC"), {{"a", "a"}, {"b", "b"}});
         QVERIFY2(openedFolder(dcim).id() != folderBefore, "the card keeps its numbers: nothing is tried");
-        FileResult opened;
-        const std::unique_ptr<RunUndo> undo =
-            RunUndo::open(checkedJournal(runToUndo(journalFolder())->run.journalPath), opened);
-        QVERIFY2(undo, qPrintable(opened.reason));
-        while (!undo->finished())
-            undo->undoFor(std::chrono::hours(1));
-        QVERIFY2(undo->failures().empty(), qPrintable(failedNames(undo->failures()).join(' ')));
+        const QStringList failed = failedNames(undoNewestRun());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(' ')));
         QCOMPARE(treeOf(dcim, TreeMark::ModifiedTime), before);
     }
 
@@ -235,20 +244,15 @@ private slots:
         edited.write("edited");
         edited.close();
         const QString journal = runToUndo(journalFolder())->run.journalPath;
-        FileResult opened;
-        std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(journal), opened);
-        QVERIFY2(undo, qPrintable(opened.reason));
-        while (!undo->finished())
-            undo->undoFor(std::chrono::hours(1));
-        QCOMPARE(failedNames(undo->failures()), (QStringList{"JPG", "JPG/card1.JPG"}));
+        QCOMPARE(failedNames(undoNewestRun()), (QStringList{"JPG", "JPG/card1.JPG"}));
         QCOMPARE(listing(dcim), (QStringList{"IMG_0001.JPG", "JPG"}));
         QCOMPARE(listing(dcim + QStringLiteral("/JPG")), QStringList{"card1.JPG"});
-        undo.reset();
 
         // The same names on another card: nothing is done there.
         QVERIFY2(card.replaceWithAnother(), qPrintable(card.whyNotMounted()));
         makeFolder(dcim + QStringLiteral("/JPG"), {{"card1.JPG", "22"}});
         const Tree other = treeOf(dcim, TreeMark::ModifiedTime);
+        FileResult opened;
         QVERIFY(!RunUndo::open(checkedJournal(journal), opened));
         QCOMPARE(opened.reason, QStringLiteral("処理の後に別のフォルダに置き換えられています"));
         QCOMPARE(treeOf(dcim, TreeMark::ModifiedTime), other);
@@ -277,13 +281,8 @@ private slots:
         QCOMPARE(listing(photos), (QStringList{"jpg", "png"}));
         QCOMPARE(listing(photos + QStringLiteral("/jpg")), (QStringList{"p1.jpg"}));
 
-        FileResult opened;
-        const std::unique_ptr<RunUndo> undo =
-            RunUndo::open(checkedJournal(runToUndo(journalFolder())->run.journalPath), opened);
-        QVERIFY2(undo, qPrintable(opened.reason));
-        while (!undo->finished())
-            undo->undoFor(std::chrono::hours(1));
-        QVERIFY2(undo->failures().empty(), qPrintable(failedNames(undo->failures()).join(' ')));
+        const QStringList failed = failedNames(undoNewestRun());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(' ')));
         QCOMPARE(treeOf(photos), before);
     }
 };

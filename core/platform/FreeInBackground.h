@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,14 @@ void freeInBackground(std::vector<Row> &&rows)
     auto doomed = std::make_shared<std::vector<Row>>(std::move(rows));
     // Freed inside the task, whichever copy of it goes last.
     freeOnFreeingThread([doomed] { std::vector<Row>().swap(*doomed); });
+}
+
+// The same for a large set (a node a key).
+template <typename Key>
+void freeInBackground(std::set<Key> &&keys)
+{
+    auto doomed = std::make_shared<std::set<Key>>(std::move(keys));
+    freeOnFreeingThread([doomed] { std::set<Key>().swap(*doomed); });
 }
 
 // Lets go of something large that others may still hold (rows a thread

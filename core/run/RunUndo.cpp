@@ -1,6 +1,7 @@
 #include "core/run/RunUndo.h"
 
-#include <algorithm>
+#include "core/platform/FreeInBackground.h"
+
 #include <cerrno>
 #include <utility>
 
@@ -135,21 +136,27 @@ QString RunUndo::missing(const OpenFolder &folder, const QString &name) const
 void RunUndo::fail(const RecordedChange &change, const QString &place, const QString &reason)
 {
     m_failures.push_back({place, reason});
-    m_leftAlone.emplace(change.entry.device, change.entry.inode);
+    // An entry an earlier change of which could not be undone is left, not
+    // restored, however many of its later changes were.
+    const Entry entry{change.entry.device, change.entry.inode};
+    if (m_leftAlone.insert(entry).second && m_changedBack.count(entry) > 0)
+        --m_restored;
 }
 
 void RunUndo::undone(const RecordedChange &change)
 {
     ++m_undone;
-    m_changedBack.emplace(change.entry.device, change.entry.inode);
+    // No change of an entry left alone is undone (see undoNext).
+    if (m_changedBack.emplace(change.entry.device, change.entry.inode).second)
+        ++m_restored;
 }
 
-int RunUndo::restoredCount() const
+RunUndo::~RunUndo()
 {
-    // An entry an earlier change of which could not be undone is left, not
-    // restored, however many of its later changes were.
-    return static_cast<int>(std::count_if(m_changedBack.begin(), m_changedBack.end(),
-                                          [this](const auto &entry) { return m_leftAlone.count(entry) == 0; }));
+    // A million entries in each: freed aside, so that the window's thread,
+    // which lets the undo go, does not wait for it.
+    freeInBackground(std::move(m_leftAlone));
+    freeInBackground(std::move(m_changedBack));
 }
 
 void RunUndo::renameBack(const RecordedChange &change)

@@ -40,6 +40,7 @@ public:
     // Opens the folder of the run of `journal`, checked: none when its path
     // no longer leads to the folder the run worked in, with the reason.
     static std::unique_ptr<RunUndo> open(std::unique_ptr<UndoJournal> journal, FileResult &result);
+    ~RunUndo();
 
     const RecordedRun &run() const { return m_journal->run(); }
     // Changes to undo in all, and those undone (or passed over) so far.
@@ -51,7 +52,7 @@ public:
     // Entries that came back to where and what they were before the run, and
     // entries (or folders the run made) left as they are now, each with a
     // failure saying why.
-    int restoredCount() const;
+    int restoredCount() const { return m_restored; }
     int leftCount() const { return static_cast<int>(m_leftAlone.size()); }
     Outcome outcome() const;
 
@@ -101,6 +102,9 @@ private:
     std::vector<Failure> m_failures;
     // Entries left where they are, and entries with a change undone, by
     // device and inode.
-    std::set<std::pair<std::uint64_t, std::uint64_t>> m_leftAlone;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> m_changedBack;
+    using Entry = std::pair<std::uint64_t, std::uint64_t>;
+    std::set<Entry> m_leftAlone;
+    std::set<Entry> m_changedBack;
+    // Entries with a change undone and none left.
+    int m_restored = 0;
 };
