@@ -330,10 +330,12 @@ FileResult TrashedEntries::bringBack(int dirFd, const QByteArray &name, const En
     struct stat folder;
     if (fstat(dirFd, &folder) != 0)
         return FileResult::failed(errno);
+    // The folder's path is read only when it is needed: to find its trash
+    // the first time, and where entries are found by the path they left.
     QByteArray folderPath;
-    if (!pathOfFolder(dirFd, folderPath))
-        return cannotTrash(QStringLiteral("フォルダの場所が分かりません"));
     std::unique_ptr<Trash> &trash = m_trashes[folder.st_dev];
+    if ((!trash || telling == EntryTelling::Look) && !pathOfFolder(dirFd, folderPath))
+        return cannotTrash(QStringLiteral("フォルダの場所が分かりません"));
     if (!trash) {
         trash = std::make_unique<Trash>();
         trash->opened = openTrashFor(folderPath, folder.st_dev, trash->folders);
