@@ -389,11 +389,18 @@ int main(int argc, char **argv)
         const double treePaint = peaks.ofQuillet([&] { return timed([&] { lists(w).resultList()->repaint(); }); });
         f.tree = tree.ms + treePaint;
         f.treeGap = std::max(tree.worstGapMs, treePaint);
-        // Type-to-select looks at every row when nothing matches.
-        f.typeToSelect = timed([&] {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
-            QApplication::sendEvent(lists(w).resultList(), &key);
-        });
+        // Type-to-select looks at every row when nothing matches. One key
+        // takes a few milliseconds, so one sample is mostly the machine's
+        // noise: the figure is the median of five keys.
+        std::vector<double> keys;
+        for (const QChar typed : QStringLiteral("#%~!^")) {
+            keys.push_back(timed([&] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+                QApplication::sendEvent(lists(w).resultList(), &key);
+            }));
+        }
+        std::nth_element(keys.begin(), keys.begin() + 2, keys.end());
+        f.typeToSelect = keys[2];
         // Both lists written to the Desktop, as a user writes them.
         const auto exportList = [&](int list) {
             app->menuBar().exportAction->trigger();
