@@ -396,7 +396,7 @@ private slots:
         if (deleting) {
             panel(w).deleteCheck()->click();
             panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
-            panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).text(SourceRow::Created));
+            panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).createdText());
         }
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
@@ -461,7 +461,7 @@ private slots:
         prepare();
         panel(w).deleteCheck()->click();
         panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
-        panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).text(SourceRow::Created));
+        panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).createdText());
         // Made, as far as the date tells, in 2001.
         const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};
         QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path(QStringLiteral("f3.jpg"))).constData(), times, 0), 0);

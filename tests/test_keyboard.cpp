@@ -130,7 +130,7 @@ private slots:
             QCOMPARE(accessibleName(named(standIn)), accessibleName(named(control)));
             // A run's table in place of the tree: Tab reaches it where it
             // reached the tree, and the tree again once the list is cleared.
-            lists(w).resultPane()->showRunTable(nullptr);
+            lists(w).resultPane()->showRunTable(nullptr, nullptr);
             named("splitterBar")->setFocus(Qt::TabFocusReason);
             press(Qt::Key_Tab);
             QCOMPARE(focusName(), QLatin1String(standIn));

@@ -588,7 +588,7 @@ private slots:
     {
         const QString folder = m_folders.fresh({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
-        const QString date = lists(w).sourceRows()->row(0).text(SourceRow::Created);
+        const QString date = lists(w).sourceRows()->row(0).createdText();
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(2);
         QVERIFY(run());

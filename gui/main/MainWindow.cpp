@@ -11,6 +11,7 @@
 #include "gui/widgets/StepIndicator.h"
 #include "gui/main/DisplayBar.h"
 #include "gui/main/IntakeDriver.h"
+#include "gui/main/ListSplitter.h"
 #include "gui/main/RunDriver.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/ScreenFit.h"
@@ -108,6 +109,7 @@ void MainWindow::buildLists(QWidget *root)
     m_splitterBar = new SplitterBar(root);
     m_splitterBar->setObjectName(QStringLiteral("splitterBar"));
     m_splitterBar->setGeometry(368, 20, 12, 550);
+    new ListSplitter(m_sourceList, m_splitterBar, m_resultList);
 }
 
 void MainWindow::wireControls()
@@ -121,8 +123,6 @@ void MainWindow::wireControls()
     // replaces or holds on to the rows waits for it.
     connect(m_sourceRows, &SourceListModel::sortingChanged, this,
             [this](bool sorting) { m_displayBar->setEnabled(!sorting && !m_locked); });
-    connect(m_splitterBar, &SplitterBar::mouseDown, this, &MainWindow::splitterPressed);
-    connect(m_splitterBar, &SplitterBar::mouseDrag, this, &MainWindow::splitterDragged);
 }
 
 void MainWindow::showListWritten(const QString &file)

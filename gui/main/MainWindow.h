@@ -114,8 +114,6 @@ private:
 
     // Shows the source list's column that the display pop-up selects.
     void applyDisplayMode();
-    void splitterPressed(int x);
-    void splitterDragged(int x);
 
     OpenFolder openTakenInFolder();
     void wireRun();
@@ -153,7 +151,6 @@ private:
     FileId m_takenInFolder; // the folder whose entries the source list shows
     QString m_takenFolder;
     QString m_folderPath; // the folder taken in, ending with "/"
-    int m_splitterGrabX = 0;
 
     // Drives the run in progress, and keeps the last one: its result table
     // stays on show until the tree replaces it.

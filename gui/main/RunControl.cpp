@@ -202,7 +202,7 @@ void MainWindow::showStepEnded(RunStep step)
         // Written only when something was deleted.
         if (run.deletedCount() > 0)
             m_runStatus->setCount(RunStatusPane::Counter::Deleted, QString::number(run.deletedCount()));
-        m_resultList->showRunTable(&run);
+        m_resultList->showRunTable(run.sharedResults(), m_runDriver->sourceRows());
     }
     if (step == RunStep::MoveIntoFolders)
         m_runStatus->setCount(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));

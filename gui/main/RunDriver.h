@@ -31,6 +31,8 @@ public:
     // Lets the last run go (its result table with it).
     void clear();
 
+    // The rows the run reads, shared with whoever shows its results.
+    std::shared_ptr<const std::vector<SourceRow>> sourceRows() const { return m_rows; }
     // The run in progress or the last one; nullptr before the first.
     RunEngine *run() { return m_run.get(); }
     const RunEngine *run() const { return m_run.get(); }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/job/SourceRow.h"
 #include "core/result/ExportText.h"
 
 #include <QStackedWidget>
 
+#include <memory>
+#include <vector>
+
 class DirViewList;
 class QAbstractItemView;
 class ResultTable;
-class RunEngine;
+class RunResults;
 
 // The result list: a run's result table while the run goes on, then the
 // tree of the folder. Two views in one place: the table is a flat list, so
@@ -22,9 +26,10 @@ public:
 
     DirViewList *tree() const { return m_tree; }
 
-    // Shows `run`'s result table, which the run owns and keeps until the
-    // list shows something else.
-    void showRunTable(const RunEngine *run);
+    // Shows a run's result table, whose rows came from `sources`; it is
+    // held as long as it is on show.
+    void showRunTable(std::shared_ptr<const RunResults> results,
+                      std::shared_ptr<const std::vector<SourceRow>> sources);
     // Rows first to last of the result table changed their names.
     void resultsRenamed(int first, int last);
     // Puts the focus on the first row on show.
