@@ -7,7 +7,7 @@
 #include "core/result/ExportText.h"
 #include "gui/dialogs/ExportWindow.h"
 #include "gui/models/ResultTableModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include "gui/app/MenuBar.h"
 #include "gui/main/MainWindow.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/widgets/SourceList.h"
 #include "gui/widgets/SplitterBar.h"

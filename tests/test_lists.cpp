@@ -12,7 +12,7 @@
 #include "gui/models/SourceColumns.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/SplitterBar.h"
 
 #include <QAction>
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(!lists(w).resultTable()->currentIndex().isValid());
         lists(w).resultPane()->focusFirstRow();
         QCOMPARE(lists(w).resultTable()->currentIndex().row(), 0);
-        QVERIFY(scanAndWait(*lists(w).resultList(), folder));
+        QVERIFY(showTreeAndWait(*lists(w).resultList(), folder));
         QCOMPARE(QApplication::focusWidget(), lists(w).resultList());
         QVERIFY(!lists(w).resultList()->currentIndex().isValid());
         lists(w).resultPane()->clearRows();

@@ -13,7 +13,8 @@ ResultTableModel::~ResultTableModel()
     letGo();
 }
 
-void ResultTableModel::showResults(std::shared_ptr<const RunResults> results, std::shared_ptr<const SourceRows> sources)
+void ResultTableModel::showResults(std::shared_ptr<const RunResults> results,
+                                   std::shared_ptr<const std::vector<SourceRow>> sources)
 {
     beginResetModel();
     letGo();

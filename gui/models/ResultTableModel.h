@@ -20,14 +20,13 @@ class ResultTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using SourceRows = std::vector<SourceRow>;
-
     explicit ResultTableModel(QObject *parent = nullptr);
     ~ResultTableModel() override;
 
     // Shows `results`, whose rows came from `sources`; nullptr shows
     // nothing. What it showed before is let go aside.
-    void showResults(std::shared_ptr<const RunResults> results, std::shared_ptr<const SourceRows> sources);
+    void showResults(std::shared_ptr<const RunResults> results,
+                     std::shared_ptr<const std::vector<SourceRow>> sources);
     void clear() { showResults(nullptr, nullptr); }
     // Rows first to last changed their names.
     void resultsChanged(int first, int last);
@@ -45,5 +44,5 @@ private:
     void letGo();
 
     std::shared_ptr<const RunResults> m_results;
-    std::shared_ptr<const SourceRows> m_sources;
+    std::shared_ptr<const std::vector<SourceRow>> m_sources;
 };

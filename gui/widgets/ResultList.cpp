@@ -4,7 +4,7 @@
 #include "gui/models/ResultColumns.h"
 #include "gui/models/ResultTableModel.h"
 #include "gui/widgets/Controls.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/ResultTable.h"
 
 #include <QHeaderView>
@@ -19,7 +19,7 @@ QHeaderView *headerOf(QAbstractItemView *view)
 } // namespace
 
 ResultList::ResultList(QWidget *parent)
-    : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new DirViewList(this))
+    : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new FolderTreeList(this))
 {
     setObjectName(QStringLiteral("resultPane"));
     m_table->setObjectName(QStringLiteral("resultTable"));
@@ -34,7 +34,7 @@ ResultList::ResultList(QWidget *parent)
     addWidget(m_tree);
     setCurrentWidget(m_tree);
     setFocusProxy(m_tree);
-    connect(m_tree, &DirViewList::treeShown, this, [this] {
+    connect(m_tree, &FolderTreeList::treeShown, this, [this] {
         showView(m_tree);
         emptyTable();
         emit treeShown();
@@ -86,9 +86,9 @@ void ResultList::focusFirstRow()
     shown->setCurrentIndex(shown->model()->index(0, 0));
 }
 
-void ResultList::scanDir(const QString &path)
+void ResultList::showTreeOf(const QString &path)
 {
-    m_tree->scanDir(path);
+    m_tree->showTreeOf(path);
 }
 
 bool ResultList::isReading() const

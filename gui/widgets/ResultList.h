@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class DirViewList;
+class FolderTreeList;
 class QAbstractItemView;
 class ResultTable;
 class RunResults;
@@ -24,7 +24,7 @@ class ResultList : public QStackedWidget
 public:
     explicit ResultList(QWidget *parent);
 
-    DirViewList *tree() const { return m_tree; }
+    FolderTreeList *tree() const { return m_tree; }
 
     // Shows a run's result table, whose rows came from `sources`; it is
     // held as long as it is on show.
@@ -38,7 +38,7 @@ public:
     // Reads the folder at `path` as a tree on a thread of its own and shows
     // it once read, in place of the result table; an empty path changes
     // nothing.
-    void scanDir(const QString &path);
+    void showTreeOf(const QString &path);
     // Whether a tree is being read.
     bool isReading() const;
     // Empties the list; a tree still being read stops and is never shown.
@@ -53,7 +53,7 @@ public:
     QList<QWidget *> tabStops() const;
 
 signals:
-    // A tree that scanDir read is on show.
+    // A tree that showTreeOf read is on show.
     void treeShown();
 
 private:
@@ -62,5 +62,5 @@ private:
     void emptyTable();
 
     ResultTable *m_table;
-    DirViewList *m_tree;
+    FolderTreeList *m_tree;
 };
