@@ -2,7 +2,7 @@
 
 #include "gui/main/MainWindow.h"
 #include "gui/main/RunDriver.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "tests/WindowPages.h"
 
 #include <QCoreApplication>
@@ -26,13 +26,12 @@ RunProbe::RunProbe(MainWindow *window)
     : m_window(window),
       m_driver(testing::runPage(window).driver()),
       m_runThread(m_driver->findChild<QObject *>(QStringLiteral("runThread"))),
-      m_stepTimers(testing::runPage(window).stepTimers())
+      m_stepTimer(&testing::runPage(window).stepTimer())
 {
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);
     connect(&m_watchdog, &QTimer::timeout, this, &RunProbe::watchdog);
-    for (QTimer *timer : m_stepTimers)
-        timer->installEventFilter(this);
+    m_stepTimer->installEventFilter(this);
     m_runThread->installEventFilter(this);
     connect(m_driver, &RunDriver::completed, this, [this] {
         if (m_loop)
@@ -64,9 +63,8 @@ bool RunProbe::eventFilter(QObject *watched, QEvent *event)
     watched->event(event);
     const qint64 to = m_clock.nsecsElapsed();
     const int stepAfter = stepOfRun();
-    const int step = tick ? static_cast<int>(std::find(m_stepTimers.begin(), m_stepTimers.end(), watched)
-                                             - m_stepTimers.begin()) + 1
-                          : stepBefore;
+    // A tick does items of the step the run is at.
+    const int step = stepBefore;
     if (ms(to - from) > m_figures.longestTickMs) {
         m_figures.longestTickMs = ms(to - from);
         m_figures.longestTickStep = step;
@@ -110,12 +108,12 @@ Watched watchLoop(const std::function<void()> &start, const std::function<bool()
     return watched;
 }
 
-void waitForTree(DirViewList *list)
+void waitForTree(FolderTreeList *list)
 {
     if (!list->isReading())
         return;
     QEventLoop loop;
-    QObject::connect(list, &DirViewList::treeShown, &loop, &QEventLoop::quit);
+    QObject::connect(list, &FolderTreeList::treeShown, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

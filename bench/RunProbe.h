@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-class DirViewList;
+class FolderTreeList;
 class MainWindow;
 class QEventLoop;
 class RunDriver;
@@ -29,7 +29,7 @@ struct RunFigures
 };
 
 // Returns when the tree the list is reading is on show.
-void waitForTree(DirViewList *list);
+void waitForTree(FolderTreeList *list);
 
 // Work watched from the event loop's side: how long it took and the longest
 // time the loop was away meanwhile.
@@ -72,7 +72,7 @@ private:
     MainWindow *m_window;
     RunDriver *m_driver;
     QObject *m_runThread; // tells the driver of the items it did
-    std::array<QTimer *, 5> m_stepTimers; // in the order of the steps
+    QTimer *m_stepTimer;
     QElapsedTimer m_clock;
     QTimer m_watchdog;
     QEventLoop *m_loop = nullptr;

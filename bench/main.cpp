@@ -23,7 +23,7 @@
 #include "core/platform/Heap.h"
 #include "core/platform/NumberFormat.h"
 #include "gui/main/MainWindow.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "tests/WindowPages.h"
 
 #include <QAction>
@@ -383,7 +383,7 @@ int main(int argc, char **argv)
         f.bareTree = bareTree.ms;
         lists(w).resultList()->clearRows();
         const bench::Watched tree = peaks.ofQuillet([&] {
-            return bench::watchLoop([&] { lists(w).resultList()->scanDir(b); },
+            return bench::watchLoop([&] { lists(w).resultList()->showTreeOf(b); },
                                     [&] { return !lists(w).resultList()->isReading(); });
         });
         const double treePaint = peaks.ofQuillet([&] { return timed([&] { lists(w).resultList()->repaint(); }); });

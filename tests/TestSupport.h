@@ -8,7 +8,7 @@
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
 #include "tests/WindowPages.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 
 #include <QAction>
 
@@ -53,9 +53,9 @@ inline bool runToEnd(MainWindow *w)
 }
 
 // Shows a folder in the list as a tree and waits until it is read.
-inline bool scanAndWait(DirViewList &list, const QString &path)
+inline bool showTreeAndWait(FolderTreeList &list, const QString &path)
 {
-    list.scanDir(path);
+    list.showTreeOf(path);
     return QTest::qWaitFor([&list] { return !list.isReading(); }, 20000);
 }
 

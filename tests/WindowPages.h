@@ -9,7 +9,7 @@
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/SettingsPanel.h"
 #include "gui/models/SourceListModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/ResultList.h"
 #include "gui/widgets/ResultTable.h"
 #include "gui/widgets/DropZone.h"
@@ -181,7 +181,7 @@ public:
     SourceListModel *sourceRows() const { return sourceList()->rows(); }
     // The result list's place in the window, and its two views.
     ResultList *resultPane() const { return find<ResultList>("resultPane"); }
-    DirViewList *resultList() const { return find<DirViewList>("resultList"); }
+    FolderTreeList *resultList() const { return find<FolderTreeList>("resultList"); }
     ResultTable *resultTable() const { return find<ResultTable>("resultTable"); }
     SplitterBar *splitterBar() const { return find<SplitterBar>("splitterBar"); }
 };
@@ -191,19 +191,14 @@ inline ListsPage lists(MainWindow *w)
     return ListsPage(w);
 }
 
-// What drives a run: its step timers and the run itself.
+// What drives a run: its step timer and the run itself.
 class RunPage : public PanePage
 {
 public:
     explicit RunPage(MainWindow *w) : PanePage(w, "the main window") {}
 
     RunDriver *driver() const { return find<RunDriver>("runDriver"); }
-    QTimer &stepTimer(RunStep step) const { return driver()->stepTimer(step); }
-    std::array<QTimer *, 5> stepTimers() const
-    {
-        return {&stepTimer(RunStep::Collect), &stepTimer(RunStep::Rename), &stepTimer(RunStep::MakeFolders),
-                &stepTimer(RunStep::MoveIntoFolders), &stepTimer(RunStep::Complete)};
-    }
+    QTimer &stepTimer() const { return driver()->stepTimer(); }
     // The run in progress or the last one; nullptr before the first.
     const RunEngine *run() const { return driver()->run(); }
     // Called before each item of every later run (to act between two items).

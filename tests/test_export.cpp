@@ -7,7 +7,7 @@
 #include "core/result/ExportText.h"
 #include "gui/dialogs/ExportWindow.h"
 #include "gui/models/ResultTableModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -156,18 +156,18 @@ private slots:
     {
         const QString folder = m_folders.filePath(QStringLiteral("taken"));
         makeFolder(folder, {{"a.jpg", ""}, {"b.png", ""}});
-        const FolderIntake intake = takeInFolder(folder);
+        auto sources = std::make_shared<const std::vector<SourceRow>>(takeInFolder(folder).rows);
         RunSettings s = runSettings().renameTo(QStringLiteral("写真")).from(1);
-        auto run = std::make_unique<RunEngine>(intake.rows, s, openedFolder(folder));
+        auto run = std::make_unique<RunEngine>(*sources, s, openedFolder(folder));
         runToCompletion(*run);
         ResultTableModel table;
-        table.showResults(run.get());
+        table.showResults(run->sharedResults(), sources);
         const ShownRows rows = table.shownRowsNow();
         run->releaseResults();
         const QByteArray header = toShiftJis(QStringLiteral("\r[ ]はフォルダを意味します。\r"));
         const QByteArray written = header + toShiftJis(QStringLiteral("写真1.jpg\r写真2.png\r"));
         QCOMPARE(newListBytes(rows), written);
-        table.showResults(nullptr);
+        table.clear();
         run.reset();
         QCOMPARE(newListBytes(rows), written);
     }

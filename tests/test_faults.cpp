@@ -20,14 +20,16 @@ using namespace testing;
 
 namespace {
 
-// Does `fault` once, just before tick number `tick` (from 0) of `timer`.
+// Does `fault` once, just before tick number `tick` (from 0) that the
+// window's step timer gives while its run is at `step`.
 class TickFault : public QObject
 {
 public:
-    TickFault(QTimer &timer, int tick, std::function<void()> fault)
-        : m_timer(&timer), m_tick(tick), m_fault(std::move(fault))
+    TickFault(MainWindow *w, RunStep step, int tick, std::function<void()> fault)
+        : m_driver(runPage(w).driver()), m_timer(&runPage(w).stepTimer()), m_step(step), m_tick(tick),
+          m_fault(std::move(fault))
     {
-        timer.installEventFilter(this);
+        m_timer->installEventFilter(this);
     }
     ~TickFault() override
     {
@@ -40,7 +42,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Timer && m_fault && m_seen++ == m_tick) {
+        if (event->type() == QEvent::Timer && m_fault && m_driver && m_driver->run()
+            && m_driver->run()->step() == m_step && m_seen++ == m_tick) {
             const std::function<void()> fault = std::move(m_fault);
             m_fault = nullptr;
             fault();
@@ -49,7 +52,9 @@ protected:
     }
 
 private:
-    QPointer<QTimer> m_timer; // gone with its window
+    QPointer<RunDriver> m_driver; // gone with its window
+    QPointer<QTimer> m_timer;
+    RunStep m_step;
     int m_tick;
     int m_seen = 0;
     std::function<void()> m_fault;
@@ -396,7 +401,7 @@ private slots:
         if (deleting) {
             panel(w).deleteCheck()->click();
             panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
-            panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).text(SourceRow::Created));
+            panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).createdText());
         }
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(1); // a folder per extension
@@ -461,7 +466,7 @@ private slots:
         prepare();
         panel(w).deleteCheck()->click();
         panel(w).deleteFieldPopup()->setCurrentIndex(2); // the date
-        panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).text(SourceRow::Created));
+        panel(w).deleteTextField()->setText(lists(w).sourceRows()->row(0).createdText());
         // Made, as far as the date tells, in 2001.
         const struct timespec times[2] = {{978307200, 0}, {978307200, 0}};
         QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path(QStringLiteral("f3.jpg"))).constData(), times, 0), 0);
@@ -508,16 +513,15 @@ private slots:
             const int item = runPage(w).run()->position();
             const QStringList names = listing(m_source);
             QTest::qWait(300);
-            for (QTimer *t : runPage(w).stepTimers())
-                QVERIFY(!t->isActive());
+            QVERIFY(!runPage(w).stepTimer().isActive());
             QCOMPARE(runPage(w).run()->position(), item);
             QCOMPARE(listing(m_source), names);
             waited = true;
         };
         // A quit comes between two ticks; at the fastest speed a tick does
         // the whole of so small a step, so it comes before the step.
-        QTimer &stepTimer = step == 1 ? runPage(w).stepTimer(RunStep::Collect) : runPage(w).stepTimer(RunStep::Rename);
-        TickFault fault(stepTimer, speed == 2 ? 0 : 2, [this] { m_app->menuBar().quitAction->trigger(); });
+        TickFault fault(w, static_cast<RunStep>(step), speed == 2 ? 0 : 2,
+                        [this] { m_app->menuBar().quitAction->trigger(); });
         QCOMPARE(runAndCheck(), qint64(-1));
         m_desktop.whileAsked = nullptr;
         m_app->runSpeed = FastSpeed;
@@ -535,11 +539,10 @@ private slots:
         m_desktop.answers = {true};
         // One item a tick, so that the quit comes in the middle of a step.
         m_app->runSpeed = StandardSpeed;
-        TickFault fault(runPage(w).stepTimer(RunStep::Rename), 3, [&] {
+        TickFault fault(w, RunStep::Rename, 3, [&] {
             m_app->menuBar().quitAction->trigger();
             // The program ends after this tick: no more ticks.
-            for (QTimer *t : runPage(w).stepTimers())
-                t->stop();
+            runPage(w).stepTimer().stop();
             quitAsked = true;
         });
         w->startRun();

@@ -102,13 +102,12 @@ private slots:
                                      QStringLiteral("\U0001F4F7.png"), "Ａ.txt"}));
 
         const SourceRow &photo = intake.rows[0];
-        QCOMPARE(photo.text(SourceRow::Extension), QStringLiteral("jpg"));
-        QCOMPARE(photo.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
-        QCOMPARE(photo.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
-        QVERIFY(!photo.text(SourceRow::Created).isEmpty());
+        QCOMPARE(photo.extension(), QStringLiteral("jpg"));
+        QCOMPARE(photo.size, std::int64_t(1234567));
+        QVERIFY(!photo.createdText().isEmpty());
         // A link shows its target's size under its own name.
-        QCOMPARE(intake.rows[3].text(SourceRow::SizeKey), QStringLiteral("000001234567"));
-        QCOMPARE(intake.rows[4].text(SourceRow::Extension), QString());
+        QCOMPARE(intake.rows[3].size, std::int64_t(1234567));
+        QCOMPARE(intake.rows[4].extension(), QString());
     }
 
     // A copy (cp, a camera card's import) gets a new birth time but keeps
@@ -137,7 +136,7 @@ private slots:
 
         const FolderIntake intake = takeInFolder(dir.path());
         QCOMPARE(intake.rows.size(), size_t(1));
-        QCOMPARE(intake.rows[0].text(SourceRow::Created), dateText(now.addDays(daysMadeFromNow).toSecsSinceEpoch()));
+        QCOMPARE(intake.rows[0].createdText(), dateText(now.addDays(daysMadeFromNow).toSecsSinceEpoch()));
     }
 
     void intakeOfAMissingFolderFails()

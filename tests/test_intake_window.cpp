@@ -5,6 +5,7 @@
 
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
+#include "gui/models/SourceColumns.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/dialogs/AboutWindow.h"
 #include "gui/dialogs/PreviewWindow.h"
@@ -138,8 +139,8 @@ private slots:
 
         QCOMPARE(names(), (QStringList{"a.jpg", "b.txt", "raw"}));
         const SourceRow &a = lists(w).sourceRows()->row(0);
-        QCOMPARE(a.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
-        QCOMPARE(a.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
+        QCOMPARE(sourceColumns::text(a, sourceColumns::SizeKey), QStringLiteral("000001234567"));
+        QCOMPARE(sourceColumns::text(a, sourceColumns::Size), QStringLiteral("1,234,567 byte"));
         QCOMPARE(w->takenFolder(), folder);
         QCOMPARE(displayBar(w).folderPathLabel()->text(), QStringLiteral("フォルダパス：") + folder + QLatin1Char('/'));
         QCOMPARE(runStatus(w).listedCount()->text(), QStringLiteral("変更前ファイル数：3"));
@@ -432,7 +433,7 @@ private slots:
         const QColor black(0, 0, 0);
         const QColor red(255, 0, 0);
         const auto allIn = [&model](int row, const QColor &colour) {
-            for (int c = 0; c < SourceRow::ColumnCount; ++c) {
+            for (int c = 0; c < sourceColumns::Count; ++c) {
                 if (model.index(row, c).data(Qt::ForegroundRole).value<QColor>() != colour)
                     return false;
             }
@@ -446,8 +447,8 @@ private slots:
         QCOMPARE(model.row(0).name, QStringLiteral("gone.txt"));
         QVERIFY(allIn(0, red));
         QVERIFY(allIn(1, black));
-        QCOMPARE(model.index(0, SourceRow::DeleteMark).data().toString(), QStringLiteral("0"));
-        QCOMPARE(model.index(1, SourceRow::DeleteMark).data().toString(), QString());
+        QCOMPARE(model.index(0, sourceColumns::DeleteMark).data().toString(), QStringLiteral("0"));
+        QCOMPARE(model.index(1, sourceColumns::DeleteMark).data().toString(), QString());
         // Rows someone still reads (the preview's thread) stay as they were.
         const std::shared_ptr<const SourceListModel::Rows> read = model.sharedRows();
         model.sortBy(SortKey::Name, true);

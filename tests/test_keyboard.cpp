@@ -6,7 +6,7 @@
 
 #include "gui/app/MenuBar.h"
 #include "gui/main/MainWindow.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/DropZone.h"
 #include "gui/widgets/SourceList.h"
 #include "gui/widgets/SplitterBar.h"
@@ -130,7 +130,7 @@ private slots:
             QCOMPARE(accessibleName(named(standIn)), accessibleName(named(control)));
             // A run's table in place of the tree: Tab reaches it where it
             // reached the tree, and the tree again once the list is cleared.
-            lists(w).resultPane()->showRunTable(nullptr);
+            lists(w).resultPane()->showRunTable(nullptr, nullptr);
             named("splitterBar")->setFocus(Qt::TabFocusReason);
             press(Qt::Key_Tab);
             QCOMPARE(focusName(), QLatin1String(standIn));

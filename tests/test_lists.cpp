@@ -7,10 +7,12 @@
 #include "core/job/ListOrder.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/RunEngine.h"
+#include "gui/models/ResultColumns.h"
 #include "gui/models/ResultTableModel.h"
+#include "gui/models/SourceColumns.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/main/MainWindow.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/SplitterBar.h"
 
 #include <QAction>
@@ -85,7 +87,7 @@ private slots:
 
     void sortBySizeWhileTheColumnIsHidden()
     {
-        QVERIFY(lists(w).sourceList()->isColumnHidden(SourceRow::SizeKey));
+        QVERIFY(lists(w).sourceList()->isColumnHidden(sourceColumns::SizeKey));
         displayBar(w).sortColumnPopup()->setCurrentIndex(2);
         // Numeric order through the padded key; equal sizes keep their order.
         QCOMPARE(names(), (QStringList{"c.dat", "a.txt", "small.bin", "big.bin"}));
@@ -132,7 +134,7 @@ private slots:
             for (int i = 1; i < 40; ++i) {
                 const SourceRow &a = model.row(i - 1);
                 const SourceRow &b = model.row(i);
-                const int byKey = a.text(SourceRow::Extension).compare(b.text(SourceRow::Extension), Qt::CaseInsensitive);
+                const int byKey = a.extension().compare(b.extension(), Qt::CaseInsensitive);
                 QVERIFY(descending ? byKey >= 0 : byKey <= 0);
                 if (byKey == 0)
                     QVERIFY2(a.name < b.name, qPrintable(a.name + b.name));
@@ -238,6 +240,10 @@ private slots:
     {
         QHeaderView *header = lists(w).resultList()->horizontalHeader();
         const auto viewportWidth = [this] { return lists(w).resultList()->viewport()->width(); };
+        // The name and the file count show; the columns between are hidden.
+        for (QHeaderView *list : {header, lists(w).resultTable()->horizontalHeader()})
+            for (int c = 0; c < resultColumns::Count; ++c)
+                QCOMPARE(list->isSectionHidden(c), c != resultColumns::Name && c != resultColumns::FileCount);
         QCOMPARE(header->sectionSize(5), 100);
         QCOMPARE(header->sectionSize(0) + 100, viewportWidth());
 
@@ -273,7 +279,7 @@ private slots:
         const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
         QHeaderView *tableHeader = lists(w).resultTable()->horizontalHeader();
         const auto tableWidth = [this] { return lists(w).resultTable()->viewport()->width(); };
-        lists(w).resultPane()->showRunTable(run.get());
+        lists(w).resultPane()->showRunTable(run->sharedResults(), rows);
         QTRY_VERIFY(lists(w).resultTable()->verticalScrollBar()->isVisible());
         QCOMPARE(tableHeader->sectionSize(0) + 60 + 100, tableWidth());
         QCOMPARE(tableHeader->sectionSize(5), 100);
@@ -284,7 +290,7 @@ private slots:
         // The table lets its rows' records go with the run; shown again, it
         // looks as it did.
         QTableView *table = lists(w).resultTable();
-        lists(w).resultPane()->showRunTable(run.get());
+        lists(w).resultPane()->showRunTable(run->sharedResults(), rows);
         QCOMPARE(table->model()->rowCount(), 80);
         QCOMPARE(table->rowHeight(79), 18);
         QVERIFY(!table->verticalHeader()->isVisible());
@@ -303,12 +309,12 @@ private slots:
         const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
         const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
         lists(w).resultList()->setFocus(Qt::TabFocusReason);
-        lists(w).resultPane()->showRunTable(run.get());
+        lists(w).resultPane()->showRunTable(run->sharedResults(), rows);
         QCOMPARE(QApplication::focusWidget(), lists(w).resultTable());
         QVERIFY(!lists(w).resultTable()->currentIndex().isValid());
         lists(w).resultPane()->focusFirstRow();
         QCOMPARE(lists(w).resultTable()->currentIndex().row(), 0);
-        QVERIFY(scanAndWait(*lists(w).resultList(), folder));
+        QVERIFY(showTreeAndWait(*lists(w).resultList(), folder));
         QCOMPARE(QApplication::focusWidget(), lists(w).resultList());
         QVERIFY(!lists(w).resultList()->currentIndex().isValid());
         lists(w).resultPane()->clearRows();
@@ -357,7 +363,7 @@ private slots:
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
         QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
-        QCOMPARE(lists(w).sourceRows()->row(0).text(SourceRow::Created),
+        QCOMPARE(lists(w).sourceRows()->row(0).createdText(),
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
     }
 
@@ -379,7 +385,7 @@ private slots:
         listed.setRows(takeInFolder(dir.path()).rows);
         const std::shared_ptr<const SourceListModel::Rows> rows = listed.sharedRows();
         const std::unique_ptr<RunEngine> run = finishedRun(*rows, dir.path());
-        lists(w).resultPane()->showRunTable(run.get());
+        lists(w).resultPane()->showRunTable(run->sharedResults(), rows);
 
         for (QTableView *list : std::initializer_list<QTableView *>{lists(w).sourceList(), lists(w).resultTable()}) {
             QCOMPARE(list->rowHeight(0), list->sizeHintForIndex(list->model()->index(0, 0)).height());
@@ -434,11 +440,11 @@ private slots:
         const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
         const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
         ResultTableModel results;
-        results.showResults(run.get());
+        results.showResults(run->sharedResults(), rows);
         const auto table = [&results] {
             QStringList cells;
             for (int r = 0; r < results.rowCount(); ++r)
-                for (int column : {ResultRow::Name, ResultRow::Extension, ResultRow::SizeKey, ResultRow::OldName})
+                for (int column : {resultColumns::Name, resultColumns::Extension, resultColumns::SizeKey, resultColumns::OldName})
                     cells << results.index(r, column).data().toString();
             return cells;
         };
@@ -448,6 +454,46 @@ private slots:
         list.sortBy(SortKey::Size, true);
         QCOMPARE(list.row(0).name, QStringLiteral("c.txt"));
         QCOMPARE(table(), before);
+    }
+
+    // The texts of a row's columns, shown or hidden, as the source list
+    // and a run's result table give them.
+    void columnTexts_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("sourceColumn");
+        QTest::addColumn<int>("resultColumn");
+        QTest::addColumn<QString>("text");
+        const int none = -1;
+        QTest::newRow("name") << qint64(1234567) << int(sourceColumns::Name) << none << "archive.tar.gz";
+        QTest::newRow("new name") << qint64(1234567) << none << int(resultColumns::Name) << "x1.tar.gz";
+        QTest::newRow("old name") << qint64(1234567) << none << int(resultColumns::OldName) << "archive.tar.gz";
+        for (const int column : {int(sourceColumns::Extension), int(resultColumns::Extension)})
+            QTest::addRow("extension %d", column) << qint64(1234567) << column << column << "tar";
+        QTest::newRow("size key") << qint64(1234567) << int(sourceColumns::SizeKey) << int(resultColumns::SizeKey)
+                                  << "000001234567";
+        QTest::newRow("size") << qint64(1234567) << int(sourceColumns::Size) << none << "1,234,567 byte";
+        QTest::newRow("no size") << qint64(0) << int(sourceColumns::Size) << none << " byte";
+        QTest::newRow("deletion mark, left to the list") << qint64(1) << int(sourceColumns::DeleteMark) << none << "";
+        QTest::newRow("file count, the tree's alone") << qint64(1) << none << int(resultColumns::FileCount) << "";
+    }
+    void columnTexts()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, sourceColumn);
+        QFETCH(int, resultColumn);
+        QFETCH(QString, text);
+        SourceRow row;
+        row.name = QStringLiteral("archive.tar.gz");
+        row.size = size;
+        row.createdDay = dayOfRow(2461387);
+        if (sourceColumn >= 0)
+            QCOMPARE(sourceColumns::text(row, sourceColumn), text);
+        if (resultColumn >= 0)
+            QCOMPARE(resultColumns::runText(resultColumn, u"x1.tar.gz", row), text);
+        // Both lists write a date as intake does.
+        QCOMPARE(sourceColumns::text(row, sourceColumns::Created), row.createdText());
+        QCOMPARE(resultColumns::runText(resultColumns::Created, u"x1.tar.gz", row), row.createdText());
     }
 };
 

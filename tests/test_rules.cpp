@@ -11,7 +11,6 @@
 #include "core/platform/DateText.h"
 #include "core/platform/FileName.h"
 #include "core/platform/NumberFormat.h"
-#include "core/layout/ColumnWidths.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -271,14 +270,9 @@ private slots:
         entry.created = QDateTime(QDate(2026, 12, 12), QTime(12, 0)).toSecsSinceEpoch();
         const SourceRow row = sourceRow(entry, QStringLiteral("archive.tar.gz"));
         QCOMPARE(row.name, QStringLiteral("archive.tar.gz"));
-        QCOMPARE(row.text(SourceRow::Extension), QStringLiteral("tar"));
-        QCOMPARE(row.text(SourceRow::SizeKey), QStringLiteral("000001234567"));
-        QCOMPARE(row.text(SourceRow::Created), dateText(entry.created));
-        QCOMPARE(row.text(SourceRow::DeleteMark), QString());
-        QCOMPARE(row.text(SourceRow::Size), QStringLiteral("1,234,567 byte"));
-
-        entry.size = 0;
-        QCOMPARE(sourceRow(entry, QStringLiteral("archive.tar.gz")).text(SourceRow::Size), QStringLiteral(" byte"));
+        QCOMPARE(row.extension(), QStringLiteral("tar"));
+        QCOMPARE(row.size, std::int64_t(1234567));
+        QCOMPARE(row.createdText(), dateText(entry.created));
     }
 
     // Dates a file system can give that no calendar day of 32 bits holds:
@@ -290,8 +284,8 @@ private slots:
         entry.created = std::numeric_limits<std::int64_t>::max();
         const SourceRow unknown = sourceRow(entry, QStringLiteral("a.jpg"));
         QCOMPARE(unknown.createdDay, unknownDay);
-        QCOMPARE(unknown.text(SourceRow::Created), dateText(entry.created));
-        QCOMPARE(unknown.text(SourceRow::Created), QString());
+        QCOMPARE(unknown.createdText(), dateText(entry.created));
+        QCOMPARE(unknown.createdText(), QString());
         QCOMPARE(dayOfRow(std::int64_t(1) << 40), std::numeric_limits<std::int32_t>::max());
         QCOMPARE(dayOfRow(std::int64_t(2460000)), std::int32_t(2460000));
         QCOMPARE(dayOfRow(-(std::int64_t(1) << 40)), unknownDay);
@@ -472,15 +466,6 @@ private slots:
         QCOMPARE((PrefValue{true, true, FastSpeed}).format(), QStringLiteral("1,1,2"));
         QCOMPARE((PrefValue{false, false, StandardSpeed}).format(), QStringLiteral("0,0,1"));
         QCOMPARE(PrefValue::parse(PrefValue{true, false, SlowSpeed}.format()).showDialogs, true);
-    }
-
-    void columnWidths()
-    {
-        const auto widths = parseColumnWidths(QStringLiteral("*,0,0,0,0,100"));
-        QCOMPARE(widths.size(), size_t(6));
-        QVERIFY(!widths[0].has_value());
-        QCOMPARE(widths[1].value(), 0);
-        QCOMPARE(widths[5].value(), 100);
     }
 };
 

@@ -12,7 +12,7 @@
 #include "gui/widgets/StepIndicator.h"
 #include "gui/widgets/Look.h"
 #include "gui/models/DirTreeModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,7 +88,7 @@ private slots:
 
         QCOMPARE(listing(folder), (QStringList{"photo001.jpg", "photo002.png", "photo003.jpg"}));
         QCOMPARE(readFile(folder + QStringLiteral("/photo002.png")), QByteArray("B"));
-        QCOMPARE(runPage(w).stepTimer(RunStep::Rename).interval(), 0); // fast: as fast as the timer goes
+        QCOMPARE(runPage(w).stepTimer().interval(), 0); // fast: as fast as the timer goes
         QCOMPARE(runStatus(w).renamedCount()->text(), QStringLiteral("変更済ファイル数：3"));
         QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：0"));
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
@@ -304,7 +304,7 @@ private slots:
         takeIn(dots);
         m_app->runSpeed = SlowSpeed;
         QVERIFY(run());
-        QCOMPARE(runPage(w).stepTimer(RunStep::Complete).interval(), 200);
+        QCOMPARE(runPage(w).stepTimer().interval(), 200);
         m_app->runSpeed = FastSpeed;
         QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：完了"));
         QCOMPARE(listing(dots), QStringList{".DS_Store"});
@@ -370,14 +370,14 @@ private slots:
         QCOMPARE(runStatus(w).progressBar()->maximum(), 0);
         QCOMPARE(runStatus(w).stepLamps()->step(), 1);
         QCOMPARE(runStatus(w).dropZone()->dropStatus(), 2);
-        QCOMPARE(runPage(w).stepTimer(RunStep::Collect).interval(), 100);
+        QCOMPARE(runPage(w).stepTimer().interval(), 100);
         QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 2, 3000);
-        QVERIFY(!runPage(w).stepTimer(RunStep::Collect).isActive());
+        // Every step ticks at the one pace.
+        QCOMPARE(runPage(w).stepTimer().interval(), 100);
         // Without folders the indicator jumps from two lamps to five.
         QTRY_COMPARE_WITH_TIMEOUT(runStatus(w).stepLamps()->step(), 5, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(runStatus(w).dropZone()->isEnabled(), 3000);
-        for (QTimer *t : runPage(w).stepTimers())
-            QVERIFY(!t->isActive());
+        QVERIFY(!runPage(w).stepTimer().isActive());
     }
 
 
@@ -588,7 +588,7 @@ private slots:
     {
         const QString folder = m_folders.fresh({{"a.txt", "1"}, {"b.txt", "2"}});
         takeIn(folder);
-        const QString date = lists(w).sourceRows()->row(0).text(SourceRow::Created);
+        const QString date = lists(w).sourceRows()->row(0).createdText();
         panel(w).makeFoldersCheck()->click();
         panel(w).groupingPopup()->setCurrentIndex(2);
         QVERIFY(run());

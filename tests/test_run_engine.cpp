@@ -284,32 +284,41 @@ private slots:
         QCOMPARE(listing(folder + QStringLiteral("/png")), (QStringList{"b01.png", "d02.png"}));
     }
 
-    // The names another thread takes from the run (the export of its
-    // table, a cell of it) are their own: they stay whole once the run has
-    // let its table go (the tree took its place) and once the run itself
-    // is gone (the next run took its place).
-    void namesTakenOutliveTheRun()
+    // The result table another thread takes from the run (the list on
+    // show), and the names copied from it (the export of the table), stay
+    // whole once the run has let its table go (the tree took its place)
+    // and once the run itself is gone (the next run took its place).
+    void resultsTakenOutliveTheRun()
     {
         FolderIntake intake;
         const QString folder = folderWith({{"a.jpg", "1"}, {"b.png", "2"}, {"c.jpg", "3"}}, intake);
         RunSettings s = runSettings().renameTo(QStringLiteral("写真")).from(1);
         auto run = std::make_unique<RunEngine>(intake.rows, s, openedFolder(folder));
         runToCompletion(*run);
-        const auto names = run->resultNames();
-        const QString cell = run->resultText(1, ResultRow::Name);
+        const std::shared_ptr<const RunResults> table = run->sharedResults();
+        const NameList names = table->names();
         run->releaseResults();
+        QVERIFY(run->results().empty());
         const auto textsOf = [&names] {
             QStringList texts;
             for (size_t r = 0; r < names.size(); ++r)
-                texts << QStringView(names[r]).toString();
+                texts << names[r].toString();
+            return texts;
+        };
+        const auto tableTexts = [&table] {
+            const RunResults::Reading reading = table->read();
+            QStringList texts;
+            for (int r = 0; r < reading.count(); ++r)
+                texts << reading.name(r).toString() + QLatin1Char('<') + QString::number(reading.source(r));
             return texts;
         };
         const QStringList renamed{"写真1.jpg", "写真2.png", "写真3.jpg"};
+        const QStringList rows{"写真1.jpg<0", "写真2.png<1", "写真3.jpg<2"};
         QCOMPARE(textsOf(), renamed);
-        QCOMPARE(cell, QStringLiteral("写真2.png"));
+        QCOMPARE(tableTexts(), rows);
         run.reset();
         QCOMPARE(textsOf(), renamed);
-        QCOMPARE(cell, QStringLiteral("写真2.png"));
+        QCOMPARE(tableTexts(), rows);
     }
 };
 

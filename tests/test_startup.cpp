@@ -172,8 +172,7 @@ private slots:
         QVERIFY(runStatus(w).resetButton()->isEnabled());
         for (QComboBox *p : displayBar(w).popups())
             QVERIFY(!p->isEnabled());
-        for (QTimer *t : runPage(w).stepTimers())
-            QVERIFY(!t->isActive());
+        QVERIFY(!runPage(w).stepTimer().isActive());
         // The pictures are found beside the program; a missing one is no picture.
         QVERIFY(!picture(QStringLiteral("step_on_1")).isNull());
         QVERIFY(picture(QStringLiteral("no_such_picture")).isNull());

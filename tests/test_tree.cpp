@@ -8,7 +8,7 @@
 #include "core/platform/ShiftJis.h"
 #include "core/result/ExportText.h"
 #include "gui/models/DirTreeModel.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -30,7 +30,7 @@ class TreeTest : public QObject
     QString m_top;
 
     // Every visible row, top to bottom, as "indent name | count | size".
-    static QStringList rows(DirViewList &list)
+    static QStringList rows(FolderTreeList &list)
     {
         QStringList out;
         for (int row = 0; row < list.model()->rowCount(); ++row) {
@@ -43,7 +43,7 @@ class TreeTest : public QObject
     }
 
     // The first row from the top showing `name`, or -1.
-    static int rowNamed(DirViewList &list, const QString &name)
+    static int rowNamed(FolderTreeList &list, const QString &name)
     {
         for (int row = 0; row < list.model()->rowCount(); ++row) {
             if (list.model()->index(row, 0).data().toString() == name)
@@ -53,14 +53,14 @@ class TreeTest : public QObject
     }
 
     // Shows `list` on a screen, holding the tree of `path`.
-    static bool showOnScreen(DirViewList &list, const QString &path)
+    static bool showOnScreen(FolderTreeList &list, const QString &path)
     {
         list.resize(400, 600);
         list.show();
-        return QTest::qWaitForWindowExposed(&list) && scanAndWait(list, path);
+        return QTest::qWaitForWindowExposed(&list) && showTreeAndWait(list, path);
     }
 
-    static QString nameAt(DirViewList &list, int row) { return list.model()->index(row, 0).data().toString(); }
+    static QString nameAt(FolderTreeList &list, int row) { return list.model()->index(row, 0).data().toString(); }
 
 private slots:
     void initTestCase()
@@ -79,9 +79,9 @@ private slots:
 
     void wholeTreeExpanded()
     {
-        DirViewList list;
+        FolderTreeList list;
         list.resize(400, 600);
-        QVERIFY(scanAndWait(list, m_top + QLatin1Char('/')));
+        QVERIFY(showTreeAndWait(list, m_top + QLatin1Char('/')));
         // Hidden files get no row, hidden folders do; the link back to the top is shown, not entered.
         QCOMPARE(rows(list), (QStringList{
                                  "top | 5 ファイル | ",
@@ -103,12 +103,12 @@ private slots:
 
     void aFileGivenAsRootIsOnePlainRow()
     {
-        DirViewList list;
-        QVERIFY(scanAndWait(list, m_top + QStringLiteral("/a.jpg")));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, m_top + QStringLiteral("/a.jpg")));
         QCOMPARE(rows(list), QStringList{"a.jpg |  | "});
         QVERIFY(list.model()->index(0, 0).data(Qt::DecorationRole).isNull());
         // An empty path changes nothing.
-        list.scanDir(QString());
+        list.showTreeOf(QString());
         QCOMPARE(rows(list), QStringList{"a.jpg |  | "});
     }
 
@@ -116,9 +116,9 @@ private slots:
     // shown, even once it has ended and its tree could have come.
     void aTreeStillBeingReadIsNeverShownAfterTheListWasCleared()
     {
-        DirViewList list;
-        QSignalSpy shown(&list, &DirViewList::treeShown);
-        list.scanDir(m_top);
+        FolderTreeList list;
+        QSignalSpy shown(&list, &FolderTreeList::treeShown);
+        list.showTreeOf(m_top);
         QVERIFY(list.isReading());
         list.clearRows();
         QVERIFY(!list.isReading());
@@ -127,16 +127,16 @@ private slots:
         QCOMPARE(shown.count(), 0);
         QCOMPARE(list.model()->rowCount(), 0);
         // The later of two reads wins.
-        list.scanDir(m_top + QStringLiteral("/a.jpg"));
-        QVERIFY(scanAndWait(list, m_top));
+        list.showTreeOf(m_top + QStringLiteral("/a.jpg"));
+        QVERIFY(showTreeAndWait(list, m_top));
         QCOMPARE(shown.count(), 1);
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
     }
 
     void aFolderOpenedAgainIsReadAfresh()
     {
-        DirViewList list;
-        QVERIFY(scanAndWait(list, m_top));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, m_top));
         const int empty = rowNamed(list, QStringLiteral("empty"));
         list.collapse(empty);
         QVERIFY(!list.isExpanded(empty));
@@ -153,8 +153,8 @@ private slots:
     // deep down is read again from its own place on the disk.
     void rowsKnowTheirPaths()
     {
-        DirViewList list;
-        QVERIFY(scanAndWait(list, m_top + QLatin1Char('/')));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, m_top + QLatin1Char('/')));
         const DirTreeModel &tree = *list.rows();
         const int deeper = rowNamed(list, QStringLiteral("deeper"));
         const int file = deeper + 1;
@@ -183,8 +183,8 @@ private slots:
         const QString top = m_dir.filePath(QStringLiteral("cycles"));
         for (int i = 0; i < 100; ++i)
             writeFile(top + QStringLiteral("/sub/f%1.txt").arg(i), "");
-        DirViewList list;
-        QVERIFY(scanAndWait(list, top));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, top));
         const FolderTree::Footprint kept = list.rows()->tree().footprint();
         const int sub = 1;
         for (int cycle = 0; cycle < 5; ++cycle) {
@@ -213,8 +213,8 @@ private slots:
             close(fd);
         }
 
-        DirViewList list;
-        QVERIFY(scanAndWait(list, QFile::decodeName(top)));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, QFile::decodeName(top)));
         const DirTreeModel &model = *list.rows();
         const int file = 1;
         const int folder = 2;
@@ -237,8 +237,8 @@ private slots:
     {
         const QString top = m_dir.filePath(QStringLiteral("removing"));
         makeFolder(top, {{"a.txt", "a"}, {"b.txt", "b"}, {"c/in.txt", "i"}, {"d/e/f.txt", "f"}, {"g.txt", "g"}});
-        DirViewList list;
-        QVERIFY(scanAndWait(list, top));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, top));
         DirTreeModel &model = *list.rows();
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int kept = model.tree().nodeLimit();
@@ -268,8 +268,8 @@ private slots:
     {
         const QString top = m_dir.filePath(QStringLiteral("exported"));
         makeFolder(top, {{"sub/a.txt", "a"}, {"sub/inner/x.txt", "x"}});
-        DirViewList list;
-        QVERIFY(scanAndWait(list, top));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, top));
         const int sub = 1;
         list.collapse(sub);
         writeFile(top + QStringLiteral("/sub/new.txt"), "n");
@@ -283,8 +283,8 @@ private slots:
     // what is there now.
     void aFolderReadAgainAfterTheListChangedGoesNowhere()
     {
-        DirViewList list;
-        QVERIFY(scanAndWait(list, m_top));
+        FolderTreeList list;
+        QVERIFY(showTreeAndWait(list, m_top));
         const int sub = rowNamed(list, QStringLiteral("sub"));
         bool cleared = false;
         list.rows()->openAfresh(sub, [&] {
@@ -296,7 +296,7 @@ private slots:
         });
         QVERIFY(cleared);
         QCOMPARE(list.model()->rowCount(), 0);
-        QVERIFY(scanAndWait(list, m_top));
+        QVERIFY(showTreeAndWait(list, m_top));
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("top"));
     }
 
@@ -306,8 +306,8 @@ private slots:
         const QString top = m_dir.filePath(QStringLiteral("many"));
         for (int i = 0; i < 2000; ++i)
             writeFile(top + QStringLiteral("/d%1/f.txt").arg(i % 50) + QString::number(i), "");
-        auto list = std::make_unique<DirViewList>();
-        list->scanDir(top);
+        auto list = std::make_unique<FolderTreeList>();
+        list->showTreeOf(top);
         QVERIFY(list->isReading());
         list.reset();
     }
@@ -316,7 +316,7 @@ private slots:
     // any tree; a click on the arrow selects nothing.
     void arrowsAndKeysOpenAndCloseFolders()
     {
-        DirViewList list;
+        FolderTreeList list;
         QVERIFY(showOnScreen(list, m_top));
         const int sub = rowNamed(list, QStringLiteral("sub"));
         const int shown = list.model()->rowCount();
@@ -358,7 +358,7 @@ private slots:
     // depth and, for a folder that opens, whether it is open.
     void rowsTellTheirDepthAndWhetherTheyAreOpen()
     {
-        DirViewList list;
+        FolderTreeList list;
         QVERIFY(showOnScreen(list, m_top));
         QAccessibleInterface *view = QAccessible::queryAccessibleInterface(&list);
         QVERIFY(view && view->tableInterface());
@@ -378,7 +378,7 @@ private slots:
 
     void typeToSelect()
     {
-        DirViewList list;
+        FolderTreeList list;
         QVERIFY(showOnScreen(list, m_top));
         QTest::keyClicks(&list, QStringLiteral("SU"));
         QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("sub"));

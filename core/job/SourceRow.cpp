@@ -2,32 +2,12 @@
 
 #include "core/job/NameParts.h"
 #include "core/platform/DateText.h"
-#include "core/platform/NumberFormat.h"
 
 #include <algorithm>
 
 // A million rows are held at once: 104 MB of rows, of which the entry's
 // look (for cards, whose inode numbers do not last) takes 16.
 static_assert(sizeof(SourceRow) <= 104);
-
-QString SourceRow::text(int column) const
-{
-    switch (column) {
-    case Name:
-        return name;
-    case Extension:
-        return extension();
-    case SizeKey:
-        return zeroPadded(size, 12);
-    case Created:
-        return createdText();
-    case DeleteMark: // marked by the list, once a run has deleted the entry
-        return QString();
-    case Size:
-        return countText(size) + QStringLiteral(" byte");
-    }
-    return {};
-}
 
 QString SourceRow::extension() const
 {

@@ -20,14 +20,10 @@ constexpr int sortKeyCount = 4;
 constexpr std::int32_t unknownDay = std::numeric_limits<std::int32_t>::min();
 std::int32_t dayOfRow(std::int64_t julianDay);
 
-// One row of the source list. It keeps the entry's data as it is; the
-// texts of its columns are made when asked for.
+// One entry taken in, as a row of the source list. It keeps the entry's
+// data as it is; texts are made from it when asked for.
 struct SourceRow
 {
-    // The columns the list shows: name, extension, 12-digit size key,
-    // creation date text, deletion mark and size in bytes.
-    enum Column { Name, Extension, SizeKey, Created, DeleteMark, Size, ColumnCount };
-
     QString name;
     std::int64_t size = 0;
     EntryIdentity identity;
@@ -41,8 +37,9 @@ struct SourceRow
     // past them is the last they hold (see dayOfRow).
     std::int32_t createdDay = 0;
 
-    // The text of a column, as the list shows it.
-    QString text(int column) const;
+    // The extension field, as the rules and the lists take it.
     QString extension() const;
+    // The creation date as text, as intake dates are written; empty for a
+    // date that could not be worked out.
     QString createdText() const;
 };

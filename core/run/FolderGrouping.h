@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/job/SourceRow.h"
 #include "core/run/ResultRow.h"
 #include "core/run/RunSettings.h"
 

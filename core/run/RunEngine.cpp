@@ -14,7 +14,7 @@ RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &sett
       m_folder(std::move(folder)),
       m_journal(std::move(journal))
 {
-    m_results.reserve(rows.size());
+    m_results->reserve(rows.size());
 }
 
 int RunEngine::lastItem() const
@@ -24,7 +24,7 @@ int RunEngine::lastItem() const
         return static_cast<int>(m_rows.size()) - 1;
     case RunStep::Rename:
     case RunStep::MoveIntoFolders:
-        return static_cast<int>(m_results.size()) - 1;
+        return static_cast<int>(results().size()) - 1;
     case RunStep::MakeFolders:
         return static_cast<int>(m_plan.names.size()) - 1;
     case RunStep::Complete:
@@ -116,7 +116,7 @@ void RunEngine::closeRenaming()
 {
     if (m_settings.makeFolders) {
         if (!m_planner)
-            m_planner = std::make_unique<FolderPlanner>(m_results, m_rows, m_settings);
+            m_planner = std::make_unique<FolderPlanner>(results(), m_rows, m_settings);
         // About 8 ms of the plan per item: a million rows take a good part
         // of a second.
         if (!m_planner->planRowsUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(8)))
@@ -140,9 +140,7 @@ void RunEngine::collect()
     const SourceRow &row = m_rows[static_cast<size_t>(m_position)];
     const RowState state = collectRow(row, m_settings, m_folder, m_journal, m_failures);
     if (state == RowState::Present) {
-        ResultRow result = resultRowOf(m_rows, m_position);
-        const std::lock_guard lock(m_resultsLock);
-        m_results.push_back(std::move(result));
+        m_results->add(resultRowOf(m_rows, m_position));
     }
     if (state == RowState::Deleted) {
         ++m_deleted;
@@ -157,12 +155,12 @@ void RunEngine::collect()
 
 void RunEngine::rename()
 {
-    const int rows = static_cast<int>(m_results.size());
+    const int rows = static_cast<int>(results().size());
     // Once every rename has settled, the items left make the folder plan.
     if (rows > 0 && !m_planner) {
         if (!m_chains)
             m_chains = std::make_unique<RenameChains>(
-                rows, [this](int r) { return m_results[static_cast<size_t>(r)].name; },
+                rows, [this](int r) { return results()[static_cast<size_t>(r)].name; },
                 [this](int r) { return newNameOf(r, r + m_settings.start); }, m_folder.ignoresCase());
         const RenameChains::Next next = m_chains->next();
         const QString &oldName = sourceOf(next.row).name;
@@ -189,18 +187,13 @@ QString RunEngine::newNameOf(int r, std::int64_t number) const
 bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_t number, const OpenFolder &folder,
                               const QString &failureName)
 {
-    ResultRow &row = m_results[static_cast<size_t>(r)];
+    const ResultRow &row = results()[static_cast<size_t>(r)];
     const QString oldName = row.name;
     const RowRenamed renamed = renameRow(row, sourceOf(r), number, m_settings, folder, folderNameOf(folder), m_journal);
-    if (renamed.replaced) {
-        const std::lock_guard lock(m_resultsLock);
-        row.replaced = true;
-    }
-    if (!renamed.newName.isNull()) {
-        QString kept = m_names.keep(renamed.newName);
-        const std::lock_guard lock(m_resultsLock);
-        row.name = std::move(kept);
-    }
+    if (renamed.replaced)
+        m_results->markReplaced(r);
+    if (!renamed.newName.isNull())
+        m_results->setName(r, m_results->keep(renamed.newName));
     if (renamed.result.ok) {
         chains.renamed(item, oldName);
         return true;
@@ -215,8 +208,8 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
 
 void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName)
 {
-    ResultRow &row = m_results[static_cast<size_t>(r)];
-    const QString temporary = m_names.keep(RenameChains::temporaryName());
+    const ResultRow &row = results()[static_cast<size_t>(r)];
+    const QString temporary = m_results->keep(RenameChains::temporaryName());
     const EntryIdentity &identity = sourceOf(r).identity;
     FileResult moved = checkListedEntry(folder, row.name, identity);
     if (moved.ok)
@@ -224,11 +217,8 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
     if (moved.ok)
         moved = folder.rename(row.name, temporary);
     if (moved.ok) {
-        QString oldName;
-        {
-            const std::lock_guard lock(m_resultsLock);
-            oldName = std::exchange(row.name, temporary);
-        }
+        const QString oldName = row.name;
+        m_results->setName(r, temporary);
         chains.movedAside(item, oldName, temporary);
         return;
     }
@@ -268,7 +258,7 @@ void RunEngine::moveIntoFolder()
     const int last = lastItem();
     const int r = m_position;
     if (r <= last) {
-        const ResultRow &row = m_results[static_cast<size_t>(r)];
+        const ResultRow &row = results()[static_cast<size_t>(r)];
         const SourceRow &source = sourceOf(r);
         const int k = folderOfRow(m_plan, row, source, r, m_settings);
         const QStringList &names = m_plan.names;
@@ -327,13 +317,13 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             m_perFolder = m_folder.sub(names[m_perFolderIndex], opened);
             if (!opened.ok) {
                 for (int r : moved)
-                    fail(m_results[static_cast<size_t>(r)].name, opened.reason);
+                    fail(results()[static_cast<size_t>(r)].name, opened.reason);
                 continue;
             }
             // Numbered from the start again, in the order they were moved in.
             m_perFolderChains = std::make_unique<RenameChains>(
                 static_cast<int>(moved.size()),
-                [this, &moved](int i) { return m_results[static_cast<size_t>(moved[static_cast<size_t>(i)])].name; },
+                [this, &moved](int i) { return results()[static_cast<size_t>(moved[static_cast<size_t>(i)])].name; },
                 [this, &moved](int i) { return newNameOf(moved[static_cast<size_t>(i)], m_settings.start + i); },
                 m_perFolder.ignoresCase());
         }
@@ -343,7 +333,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             continue;
         }
         const int r = m_movedInto[static_cast<size_t>(m_perFolderIndex)][static_cast<size_t>(next.row)];
-        const QString name = m_results[static_cast<size_t>(r)].name;
+        const QString name = results()[static_cast<size_t>(r)].name;
         if (next.action == RenameChains::Action::MoveAside)
             moveAside(*m_perFolderChains, next.row, r, m_perFolder, name);
         else if (renameInChain(*m_perFolderChains, next.row, r, m_settings.start + next.row, m_perFolder, name))
@@ -354,47 +344,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 
 void RunEngine::releaseResults()
 {
-    std::vector<ResultRow> released;
-    {
-        const std::lock_guard lock(m_resultsLock);
-        released = std::exchange(m_results, {});
-    }
-    freeInBackground(std::move(released));
-    m_names.clear();
-}
-
-int RunEngine::resultCount() const
-{
-    const std::lock_guard lock(m_resultsLock);
-    return static_cast<int>(m_results.size());
-}
-
-QString RunEngine::resultText(int r, int column) const
-{
-    const std::lock_guard lock(m_resultsLock);
-    // A text of its own: the row's name is the run's, and goes with its table.
-    return ownedCopy(m_results[static_cast<size_t>(r)].text(column, sourceOf(r)));
-}
-
-NameList RunEngine::resultNames() const
-{
-    const std::lock_guard lock(m_resultsLock);
-    qsizetype characters = 0;
-    for (const ResultRow &row : m_results)
-        characters += row.name.size();
-    NameList names;
-    names.reserve(m_results.size(), characters);
-    for (const ResultRow &row : m_results)
-        names.append(row.name);
-    return names;
-}
-
-int RunEngine::firstResultWhoseName(const std::function<bool(QStringView name)> &matches) const
-{
-    const std::lock_guard lock(m_resultsLock);
-    const auto found = std::find_if(m_results.begin(), m_results.end(),
-                                    [&](const ResultRow &row) { return matches(row.name); });
-    return found == m_results.end() ? -1 : static_cast<int>(found - m_results.begin());
+    freeInBackground(std::exchange(m_results, std::make_shared<RunResults>()));
 }
 
 void RunEngine::fail(const QString &name, const QString &reason)
@@ -404,7 +354,7 @@ void RunEngine::fail(const QString &name, const QString &reason)
 
 const SourceRow &RunEngine::sourceOf(int r) const
 {
-    return m_rows[static_cast<size_t>(m_results[static_cast<size_t>(r)].source)];
+    return m_rows[static_cast<size_t>(results()[static_cast<size_t>(r)].source)];
 }
 
 int RunEngine::readyFolderCount() const

@@ -4,12 +4,11 @@
 #include "core/journal/RunJournal.h"
 #include "core/platform/OpenFolder.h"
 #include "core/run/FolderGrouping.h"
-#include "core/run/NameList.h"
 #include "core/run/RenameChains.h"
 #include "core/run/ResultRow.h"
+#include "core/run/RunResults.h"
 #include "core/run/RunSettings.h"
 #include "core/run/RunSteps.h"
-#include "core/run/TextStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // The steps of a run, in order. A run with no folders to make goes from
@@ -33,9 +31,8 @@ enum class RunStep { Collect = 1, Rename, MakeFolders, MoveIntoFolders, Complete
 //
 // The window may have its items done on another thread, one call at a time,
 // and read the run only between them; the one exception is the result
-// table, which resultCount, resultText, resultNames and firstResultWhoseName
-// read at any time. The names the run gives are kept in its own store and
-// go with its table: what those give out is a copy of its own.
+// table (sharedResults), which it may read at any time through the table's
+// own Reading.
 class RunEngine
 {
 public:
@@ -83,17 +80,11 @@ public:
     const RunSettings &settings() const { return m_settings; }
     // The entries collected, with the names they have now; read on the
     // thread that does the items, or between them.
-    const std::vector<ResultRow> &results() const { return m_results; }
-    // The number of result rows, and the text of a column of one, as they
-    // are now: for any thread, while items are being done.
-    int resultCount() const;
-    QString resultText(int r, int column) const;
-    // Every result row's name as it is now, copied into a list of its own:
-    // for any thread, and good after the run has let its table go or is
-    // gone itself.
-    NameList resultNames() const;
-    // The first result row whose name `matches`, or -1: for any thread.
-    int firstResultWhoseName(const std::function<bool(QStringView name)> &matches) const;
+    const std::vector<ResultRow> &results() const { return m_results->rows(); }
+    // The same table, for whoever shows it while items are being done, on
+    // any thread: it stays whole for as long as it is held, after the run
+    // has let it go or is gone itself.
+    std::shared_ptr<const RunResults> sharedResults() const { return m_results; }
     // The source rows the results refer to.
     const std::vector<SourceRow> &sourceRows() const { return m_rows; }
     // The source row of result row `r`.
@@ -106,8 +97,8 @@ public:
     // Folders there were to move into: made by the run or found in place.
     int readyFolderCount() const;
 
-    // Once the result table is no longer shown: frees it; counters,
-    // folders and failures stay.
+    // Once the result table is no longer shown: lets it go (freed aside,
+    // by whoever holds it last); counters, folders and failures stay.
     void releaseResults();
     // The source rows whose entries were deleted since the last call.
     std::vector<int> takeDeletedRows();
@@ -153,15 +144,11 @@ private:
 
     RunStep m_step = RunStep::Collect;
     int m_position = 0;
-    // The names the run gives, a million of them: the result rows' and the
-    // rename chains' texts are these, and nothing else holds them (a failure,
-    // a text of the table and the names taken keep copies of their own).
-    TextStore m_names;
     // The entries collecting found, in source order, made as it finds them
-    // so that closing the step costs nothing. Changed only under
-    // m_resultsLock, which readers on other threads take.
-    std::vector<ResultRow> m_results;
-    mutable std::mutex m_resultsLock;
+    // so that closing the step costs nothing. The names the run gives (the
+    // result rows' and the rename chains' texts) are kept in it: a failure
+    // keeps a copy of its own.
+    std::shared_ptr<RunResults> m_results = std::make_shared<RunResults>();
     std::vector<Failure> m_failures;
     int m_deleted = 0;
     int m_renamed = 0;

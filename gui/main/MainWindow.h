@@ -1,30 +1,32 @@
 #pragma once
 
-#include "core/platform/OpenFolder.h"
-#include "core/journal/UndoJournal.h"
-#include "core/run/RunEngine.h"
+#include "gui/main/TakenFolder.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <optional>
 
-class ResultList;
 class DisplayBar;
 struct FolderIntake;
-class IntakeDriver;
+class IntakeController;
 class MenuBar;
 class QMimeData;
-class RunDriver;
+class ResultList;
+class RunController;
 class RunStatusPane;
 class SettingsPanel;
 class SourceList;
 class SourceListModel;
 class SplitterBar;
-class UndoDriver;
+class UndoController;
+class WorkController;
 
-// The main window: it holds the one job, its lists, its settings panel and
-// the run's controls.
+// The main window: it lays out the panes (the settings panel, the run
+// status, the two lists with the bar between them, the display bar) and
+// shows what its controllers say: the intake of a folder, the run of the
+// job, the undoing of a run. It holds the one job: the folder taken in and
+// its rows.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -80,9 +82,8 @@ public:
     const SourceListModel &sourceRows() const { return *m_sourceRows; }
     const ResultList &resultList() const { return *m_resultList; }
 
-    // The folder taken in as it was given (empty when none; after a run,
-    // the folder the tree shows).
-    const QString &takenFolder() const { return m_takenFolder; }
+    // The folder taken in as it was given; empty when none.
+    const QString &takenFolder() const { return m_folder.path; }
 
 signals:
     // An intake has ended: the folder is on show, or the user was told
@@ -95,50 +96,34 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildLists(QWidget *root);
+    void wireControls();
+    void wireIntake();
+    void wireRun();
+    void wireUndo();
+    // What a run and an undoing alike show in the run status.
+    void showWorkOf(WorkController *work);
+
     // Locks the controls that could start or change a job, or unlocks
     // them: during a run, and during a read that lasts.
     void lockControls(bool locked);
-
-    void startIntake(const QString &folder, qsizetype itemsGiven);
-    // Shows that a folder is being read and how far it has got, the window
-    // locked; endReading puts back what it showed before.
-    void showReading(qsizetype entriesRead);
+    // What a lock for a while (a read that lasts, a journal checked) keeps
+    // of the controls it locks, to put them back as they were.
+    struct BeforeLock
+    {
+        bool runEnabled;
+        bool resetEnabled;
+    };
+    BeforeLock controlsNow() const;
+    void restoreControls(const BeforeLock &before);
+    // Shows that a folder is being read, the window locked; endReading
+    // puts back what it showed before.
+    void showReading(const QString &status);
     void endReading();
-    struct BeforeReading;
-    // Unlocks the controls, as they were before a lock for a while.
-    void restoreControls(const BeforeReading &before);
-    void showIntake(const QString &folder, FolderIntake &intake);
-
-    void wireControls();
-    void buildLists(QWidget *root);
+    void showIntake(const TakenFolder &folder, FolderIntake &intake);
 
     // Shows the source list's column that the display pop-up selects.
     void applyDisplayMode();
-    void splitterPressed(int x);
-    void splitterDragged(int x);
-
-    OpenFolder openTakenInFolder();
-    void wireRun();
-    QString statusOf(RunStep step) const;
-    // Shows what the step that just ended did.
-    void showStepEnded(RunStep step);
-    void complete();
-    void showPerFolderRenamed();
-    // Unlocks the window, reports the failures and reads the folder's tree.
-    void finishRun();
-    // The failure dialog, when there are failures; `counts` says what was
-    // done in all, or, when empty, the dialog counts the failures.
-    void showFailures(const std::vector<Failure> &failures, const QString &counts = QString());
-
-    // Why a run's journal is being checked.
-    enum class UndoRequest { FromMenu, CutShortAtStart };
-    // Checks the journal of `run` whole, aside, the window locked meanwhile;
-    // journalChecked goes on as `request` asks.
-    void checkJournal(const RecordedRun &run, UndoRequest request);
-    void journalChecked();
-    // Undoes the run of `journal`, checked.
-    void undoRun(std::unique_ptr<UndoJournal> journal);
-    void finishUndo();
     // The undo command is on when a run can be undone and none is in progress.
     void refreshUndoAction();
 
@@ -150,30 +135,15 @@ private:
     SplitterBar *m_splitterBar;
     ResultList *m_resultList;
     SourceListModel *m_sourceRows; // the source list's rows
-    FileId m_takenInFolder; // the folder whose entries the source list shows
-    QString m_takenFolder;
-    QString m_folderPath; // the folder taken in, ending with "/"
-    int m_splitterGrabX = 0;
 
-    // Drives the run in progress, and keeps the last one: its result table
-    // stays on show until the tree replaces it.
-    RunDriver *m_runDriver;
-    UndoDriver *m_undoDriver;
+    IntakeController *m_intake;
+    RunController *m_run;
+    UndoController *m_undo;
+
+    TakenFolder m_folder;
     bool m_locked = false; // a run, or an undoing, is in progress
-
-    IntakeDriver *m_intake;
-    // How many items the chooser, the command line or a drop gave for the
-    // intake under way: the first folder among them is taken in.
-    qsizetype m_itemsGiven = 1;
-    // What a read that lasts locked, to be put back when it ends; set while
-    // the read is on show.
-    struct BeforeReading
-    {
-        bool runEnabled;
-        bool resetEnabled;
-    };
-    std::optional<BeforeReading> m_beforeReading;
+    // What a read that lasts locked, set while the read is on show.
+    std::optional<BeforeLock> m_beforeReading;
     // The same, while a journal is checked before an undo.
-    std::optional<BeforeReading> m_beforeJournalCheck;
-    UndoRequest m_undoRequest = UndoRequest::FromMenu;
+    std::optional<BeforeLock> m_beforeJournalCheck;
 };

@@ -36,12 +36,9 @@ RunDriver::RunDriver(QObject *parent) : QObject(parent), m_runThread(this)
 {
     setObjectName(QStringLiteral("runDriver"));
     m_runThread.setObjectName(QStringLiteral("runThread"));
-    const char *names[] = {"collectTimer", "renameTimer", "makeFoldersTimer", "moveTimer", "completeTimer"};
-    for (size_t i = 0; i < m_timers.size(); ++i) {
-        m_timers[i] = new QTimer(this);
-        m_timers[i]->setObjectName(QLatin1String(names[i]));
-        connect(m_timers[i], &QTimer::timeout, this, &RunDriver::tick);
-    }
+    m_stepTimer = new QTimer(this);
+    m_stepTimer->setObjectName(QStringLiteral("stepTimer"));
+    connect(m_stepTimer, &QTimer::timeout, this, &RunDriver::tick);
     m_perFolderTimer = new QTimer(this);
     m_perFolderTimer->setInterval(0);
     connect(m_perFolderTimer, &QTimer::timeout, this, &RunDriver::tickPerFolder);
@@ -64,17 +61,15 @@ void RunDriver::start(std::unique_ptr<RunEngine> run, std::shared_ptr<const std:
     m_pendingPercent = -1;
     const int period = periodFor(speed);
     m_asFastAsPossible = period == 0;
-    for (QTimer *timer : m_timers)
-        timer->setInterval(period);
+    m_stepTimer->setInterval(period);
     m_reportedAt.start();
-    stepTimer(RunStep::Collect).start();
+    m_stepTimer->start();
 }
 
 void RunDriver::clear()
 {
     m_runThread.drop();
-    for (QTimer *timer : m_timers)
-        timer->stop();
+    m_stepTimer->stop();
     m_perFolderTimer->stop();
     m_paused = nullptr;
     m_isPaused = false;
@@ -87,8 +82,7 @@ void RunDriver::pause()
     m_isPaused = true;
     // Nothing changes on the disk from here on.
     m_runThread.hold();
-    for (QTimer *timer : m_timers)
-        pauseTimer(timer);
+    pauseTimer(m_stepTimer);
     pauseTimer(m_perFolderTimer);
 }
 
@@ -127,7 +121,7 @@ void RunDriver::tick()
 {
     RunEngine *run = m_run.get();
     const RunStep step = run->step();
-    QTimer *timer = &stepTimer(step);
+    QTimer *timer = m_stepTimer;
     // The journal's sync at the end of a step goes on while the window
     // does: the run waits for it a slice at a time.
     const auto slice = m_asFastAsPossible ? std::chrono::milliseconds(8) : std::chrono::milliseconds(0);
@@ -182,7 +176,7 @@ void RunDriver::itemsDone(RunStep step)
         return;
     }
     report(step, false);
-    tickAgain(&stepTimer(step));
+    tickAgain(m_stepTimer);
 }
 
 void RunDriver::report(RunStep step, bool now)
@@ -208,5 +202,5 @@ void RunDriver::endStep(RunStep step)
 {
     report(step, true);
     emit stepEnded(step);
-    tickAgain(&stepTimer(m_run->step()));
+    tickAgain(m_stepTimer);
 }

@@ -8,17 +8,16 @@
 #include <QObject>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// Drives a run with one timer per step: each tick of the timer of the step
-// the run is at has one item done (at full speed, items for about 8 ms) and
-// reports what the engine did. The items are done on a thread of their own,
-// so that the window goes on answering while the disk keeps a rename
-// waiting; the timer ticks again once they are done. The timers stop while
-// the run is paused and after completion.
+// Drives a run with one step timer: each tick has one item of the step the
+// run is at done (at full speed, items for about 8 ms) and reports what the
+// engine did. The items are done on a thread of their own, so that the
+// window goes on answering while the disk keeps a rename waiting; the timer
+// ticks again once they are done. It stops while the run is paused and
+// after completion.
 class RunDriver : public QObject
 {
     Q_OBJECT
@@ -31,6 +30,8 @@ public:
     // Lets the last run go (its result table with it).
     void clear();
 
+    // The rows the run reads, shared with whoever shows its results.
+    std::shared_ptr<const std::vector<SourceRow>> sourceRows() const { return m_rows; }
     // The run in progress or the last one; nullptr before the first.
     RunEngine *run() { return m_run.get(); }
     const RunEngine *run() const { return m_run.get(); }
@@ -50,8 +51,8 @@ public:
     // by default.
     void setBeforeItem(RunEngine::ItemObserver observer) { m_beforeItem = std::move(observer); }
 
-    QTimer &stepTimer(RunStep step) { return *m_timers[index(step)]; }
-    const QTimer &stepTimer(RunStep step) const { return *m_timers[index(step)]; }
+    QTimer &stepTimer() { return *m_stepTimer; }
+    const QTimer &stepTimer() const { return *m_stepTimer; }
 
 signals:
     // Source rows whose entries were just deleted.
@@ -62,12 +63,11 @@ signals:
     void progressed(RunStep step, int percent);
     // `step` is over; the run is at the next one.
     void stepEnded(RunStep step);
-    // The run has reached completion; its timers are stopped.
+    // The run has reached completion; its timer is stopped.
     void completed();
     void perFolderRenamed();
 
 private:
-    static size_t index(RunStep step) { return static_cast<size_t>(step) - 1; }
     void tick();
     void tickPerFolder();
     // Has `work` done on the run's thread, `timer` stopped meanwhile; then
@@ -82,14 +82,14 @@ private:
     void reportRenamedRows();
     void endStep(RunStep step);
 
-    std::array<QTimer *, 5> m_timers;
+    QTimer *m_stepTimer;
     QTimer *m_perFolderTimer;
     std::shared_ptr<const std::vector<SourceRow>> m_rows; // what m_run reads: it goes first
     std::unique_ptr<RunEngine> m_run;
     WorkThread m_runThread; // gone before m_run, once its work is over
     RunEngine::ItemObserver m_beforeItem;
     bool m_asFastAsPossible = false;
-    QTimer *m_paused = nullptr; // the step timer that pause stopped
+    QTimer *m_paused = nullptr; // the timer that pause stopped
     bool m_isPaused = false;
     QElapsedTimer m_reportedAt;
     int m_pendingPercent = -1; // progress not reported yet

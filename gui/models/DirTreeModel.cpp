@@ -2,7 +2,6 @@
 
 #include "core/platform/FileName.h"
 #include "core/platform/FreeInBackground.h"
-#include "core/run/ResultRow.h"
 #include "gui/models/ResultColumns.h"
 
 #include <algorithm>
@@ -10,7 +9,7 @@
 
 namespace {
 
-constexpr int columns = ResultRow::ColumnCount;
+constexpr int columns = resultColumns::Count;
 
 } // namespace
 
@@ -235,12 +234,12 @@ QVariant DirTreeModel::data(const QModelIndex &index, int role) const
     const bool root = m_tree.parentOf(node) < 0;
     if (role == Qt::DisplayRole) {
         switch (column) {
-        case ResultRow::Name:
+        case resultColumns::Name:
             return node == m_beingRead ? m_tree.nameOf(node) + QStringLiteral(" (...)") : m_tree.nameOf(node);
-        case ResultRow::Extension:
+        case resultColumns::Extension:
             // Only files listed in a folder show a size.
             return folder || root ? QString() : kiloText(m_tree.sizeOf(node));
-        case ResultRow::FileCount:
+        case resultColumns::FileCount:
             return countColumnText(m_tree, node);
         default:
             return {};

@@ -2,6 +2,7 @@
 
 #include "core/job/ListOrder.h"
 #include "core/platform/FreeInBackground.h"
+#include "gui/models/SourceColumns.h"
 #include "gui/widgets/Look.h"
 
 #include <QColor>
@@ -12,14 +13,14 @@
 
 namespace {
 
-const QString headings[SourceRow::ColumnCount] = {
+const QString headings[sourceColumns::Count] = {
     QStringLiteral("ファイル名"), QStringLiteral("拡張子"), QStringLiteral("ファイルサイズ"),
     QStringLiteral("作成日"),     QStringLiteral("削除"),   QStringLiteral("ファイルサイズ"),
 };
 
 bool rightAligned(int column)
 {
-    return column == SourceRow::Extension || column == SourceRow::Created || column == SourceRow::Size;
+    return column == sourceColumns::Extension || column == sourceColumns::Created || column == sourceColumns::Size;
 }
 
 } // namespace
@@ -163,7 +164,7 @@ void SourceListModel::markDeleted(const std::vector<int> &rows)
     for (int i : rows)
         m_deleted[static_cast<size_t>(i)] = 1;
     const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
-    emit dataChanged(index(*first, 0), index(*last, SourceRow::ColumnCount - 1));
+    emit dataChanged(index(*first, 0), index(*last, sourceColumns::Count - 1));
 }
 
 int SourceListModel::rowCount(const QModelIndex &parent) const
@@ -173,7 +174,7 @@ int SourceListModel::rowCount(const QModelIndex &parent) const
 
 int SourceListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : SourceRow::ColumnCount;
+    return parent.isValid() ? 0 : sourceColumns::Count;
 }
 
 QVariant SourceListModel::data(const QModelIndex &index, int role) const
@@ -183,9 +184,9 @@ QVariant SourceListModel::data(const QModelIndex &index, int role) const
     const SourceRow &r = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == SourceRow::DeleteMark)
+        if (index.column() == sourceColumns::DeleteMark)
             return isMarkedDeleted(index.row()) ? QStringLiteral("0") : QString();
-        return r.text(index.column());
+        return sourceColumns::text(r, index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
@@ -201,7 +202,7 @@ QVariant SourceListModel::data(const QModelIndex &index, int role) const
 
 QVariant SourceListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= SourceRow::ColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= sourceColumns::Count)
         return {};
     if (role == Qt::DisplayRole)
         return headings[section];

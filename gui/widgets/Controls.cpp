@@ -74,7 +74,7 @@ void setTabOrder(const QList<QWidget *> &stops)
         QWidget::setTabOrder(stops[i], stops[i + 1]);
 }
 
-void setUpList(QAbstractItemView *list, QHeaderView *header, const QString &widths, bool userResizable)
+void setUpList(QAbstractItemView *list, QHeaderView *header, const ColumnWidths &widths, bool userResizable)
 {
     list->setFont(look::font(12));
     header->setFont(look::font(12));

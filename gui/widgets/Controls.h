@@ -39,9 +39,9 @@ QPushButton *dialogButton(QWidget *dialog, const QString &caption, const QRect &
 void setTabOrder(const QList<QWidget *> &stops);
 
 // A list of the window: its font, one selected row, no horizontal scroll
-// bar, headings that neither move nor sort, column widths as "*,0,100",
-// and the focus from a click or from Tab.
-void setUpList(QAbstractItemView *list, QHeaderView *header, const QString &widths, bool userResizable);
+// bar, headings that neither move nor sort, its columns as wide as
+// `widths` says, and the focus from a click or from Tab.
+void setUpList(QAbstractItemView *list, QHeaderView *header, const ColumnWidths &widths, bool userResizable);
 
 // Any other control of that kind, placed and in the window's font.
 template <typename Control>

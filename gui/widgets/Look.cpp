@@ -1,6 +1,5 @@
 #include "gui/widgets/Look.h"
 
-#include "core/layout/ColumnWidths.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -157,19 +156,18 @@ void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect)
     painter.restore();
 }
 
-void setColumnWidths(QAbstractItemView *view, QHeaderView *header, const QString &spec, bool userResizable)
+void setColumnWidths(QAbstractItemView *view, QHeaderView *header, const ColumnWidths &widths, bool userResizable)
 {
-    const auto widths = parseColumnWidths(spec);
     int remaining = -1;
     for (int i = 0; i < header->count() && i < static_cast<int>(widths.size()); ++i) {
-        const auto &w = widths[i];
-        header->setSectionHidden(i, w && *w == 0);
-        if (!w) {
+        const ColumnWidth &w = widths[static_cast<size_t>(i)];
+        header->setSectionHidden(i, w.kind == ColumnWidth::Kind::Hidden);
+        if (w.kind == ColumnWidth::Kind::Rest) {
             remaining = i;
             header->setSectionResizeMode(i, userResizable ? QHeaderView::Interactive : QHeaderView::Stretch);
-        } else if (*w > 0) {
+        } else if (w.kind == ColumnWidth::Kind::Pixels) {
             header->setSectionResizeMode(i, userResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
-            header->resizeSection(i, *w);
+            header->resizeSection(i, w.pixels);
         }
     }
     if (userResizable && remaining >= 0

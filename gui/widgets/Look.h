@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/models/ColumnWidth.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -50,9 +52,9 @@ QPalette lightPalette();
 // once the keyboard has moved the focus.
 void drawFocusFrame(QPainter &painter, const QWidget *widget, const QRect &rect);
 
-// Applies widths written as "*,0,0,0,0,100" (see parseColumnWidths): "*"
-// takes the width the others leave, 0 hides. `userResizable` lets the user
-// drag every visible divider, the one of the "*" column too.
-void setColumnWidths(QAbstractItemView *view, QHeaderView *header, const QString &spec, bool userResizable);
+// Shows the columns as wide as `widths` says, hiding the hidden ones.
+// `userResizable` lets the user drag every visible divider, the one of the
+// column that takes the room left too.
+void setColumnWidths(QAbstractItemView *view, QHeaderView *header, const ColumnWidths &widths, bool userResizable);
 
 } // namespace look

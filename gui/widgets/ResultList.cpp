@@ -1,16 +1,15 @@
 #include "gui/widgets/ResultList.h"
 
 #include "gui/models/DirTreeModel.h"
+#include "gui/models/ResultColumns.h"
 #include "gui/models/ResultTableModel.h"
 #include "gui/widgets/Controls.h"
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 #include "gui/widgets/ResultTable.h"
 
 #include <QHeaderView>
 
 namespace {
-
-const QString widths = QStringLiteral("*,0,0,0,0,100");
 
 QHeaderView *headerOf(QAbstractItemView *view)
 {
@@ -20,13 +19,13 @@ QHeaderView *headerOf(QAbstractItemView *view)
 } // namespace
 
 ResultList::ResultList(QWidget *parent)
-    : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new DirViewList(this))
+    : QStackedWidget(parent), m_table(new ResultTable(this)), m_tree(new FolderTreeList(this))
 {
     setObjectName(QStringLiteral("resultPane"));
     m_table->setObjectName(QStringLiteral("resultTable"));
     m_table->setAccessibleName(m_tree->accessibleName());
-    controls::setUpList(m_tree, m_tree->horizontalHeader(), widths, true);
-    controls::setUpList(m_table, m_table->horizontalHeader(), widths, true);
+    controls::setUpList(m_tree, m_tree->horizontalHeader(), resultColumns::widths(), true);
+    controls::setUpList(m_table, m_table->horizontalHeader(), resultColumns::widths(), true);
     // The height of the tree's rows, and its stripes.
     m_table->setRowHeight(m_tree->verticalHeader()->defaultSectionSize());
     m_table->setAlternatingRowColors(true);
@@ -35,7 +34,7 @@ ResultList::ResultList(QWidget *parent)
     addWidget(m_tree);
     setCurrentWidget(m_tree);
     setFocusProxy(m_tree);
-    connect(m_tree, &DirViewList::treeShown, this, [this] {
+    connect(m_tree, &FolderTreeList::treeShown, this, [this] {
         showView(m_tree);
         emptyTable();
         emit treeShown();
@@ -67,10 +66,11 @@ void ResultList::showView(QAbstractItemView *view)
     }
 }
 
-void ResultList::showRunTable(const RunEngine *run)
+void ResultList::showRunTable(std::shared_ptr<const RunResults> results,
+                              std::shared_ptr<const std::vector<SourceRow>> sources)
 {
     m_tree->clearRows();
-    m_table->rows()->showResults(run);
+    m_table->rows()->showResults(std::move(results), std::move(sources));
     showView(m_table);
 }
 
@@ -86,9 +86,9 @@ void ResultList::focusFirstRow()
     shown->setCurrentIndex(shown->model()->index(0, 0));
 }
 
-void ResultList::scanDir(const QString &path)
+void ResultList::showTreeOf(const QString &path)
 {
-    m_tree->scanDir(path);
+    m_tree->showTreeOf(path);
 }
 
 bool ResultList::isReading() const
@@ -105,9 +105,8 @@ void ResultList::clearRows()
 
 void ResultList::emptyTable()
 {
-    // Let go of the run even when it kept no rows: it is freed after this.
     const bool hadRows = m_table->rows()->rowCount() > 0;
-    m_table->rows()->showResults(nullptr);
+    m_table->rows()->clear();
     if (hadRows)
         m_table->releaseRowRecords();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/job/SourceRow.h"
 #include "core/result/ExportText.h"
 
 #include <QStackedWidget>
 
-class DirViewList;
+#include <memory>
+#include <vector>
+
+class FolderTreeList;
 class QAbstractItemView;
 class ResultTable;
-class RunEngine;
+class RunResults;
 
 // The result list: a run's result table while the run goes on, then the
 // tree of the folder. Two views in one place: the table is a flat list, so
@@ -20,11 +24,12 @@ class ResultList : public QStackedWidget
 public:
     explicit ResultList(QWidget *parent);
 
-    DirViewList *tree() const { return m_tree; }
+    FolderTreeList *tree() const { return m_tree; }
 
-    // Shows `run`'s result table, which the run owns and keeps until the
-    // list shows something else.
-    void showRunTable(const RunEngine *run);
+    // Shows a run's result table, whose rows came from `sources`; it is
+    // held as long as it is on show.
+    void showRunTable(std::shared_ptr<const RunResults> results,
+                      std::shared_ptr<const std::vector<SourceRow>> sources);
     // Rows first to last of the result table changed their names.
     void resultsRenamed(int first, int last);
     // Puts the focus on the first row on show.
@@ -33,7 +38,7 @@ public:
     // Reads the folder at `path` as a tree on a thread of its own and shows
     // it once read, in place of the result table; an empty path changes
     // nothing.
-    void scanDir(const QString &path);
+    void showTreeOf(const QString &path);
     // Whether a tree is being read.
     bool isReading() const;
     // Empties the list; a tree still being read stops and is never shown.
@@ -48,7 +53,7 @@ public:
     QList<QWidget *> tabStops() const;
 
 signals:
-    // A tree that scanDir read is on show.
+    // A tree that showTreeOf read is on show.
     void treeShown();
 
 private:
@@ -57,5 +62,5 @@ private:
     void emptyTable();
 
     ResultTable *m_table;
-    DirViewList *m_tree;
+    FolderTreeList *m_tree;
 };

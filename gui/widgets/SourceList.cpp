@@ -1,5 +1,6 @@
 #include "gui/widgets/SourceList.h"
 
+#include "gui/models/SourceColumns.h"
 #include "gui/models/SourceListModel.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/RowColourDelegate.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-const QString displayWidths[] = {QStringLiteral("*,0,0,0,0,0"), QStringLiteral("*,100,0,0,0,0"),
-                                 QStringLiteral("*,0,0,0,0,100"), QStringLiteral("*,0,0,100,0,0")};
+// The column beside the name in each display mode.
+constexpr sourceColumns::Column shownBeside[] = {sourceColumns::Name, sourceColumns::Extension, sourceColumns::Size,
+                                                 sourceColumns::Created};
 
 // The height the style gives a row of one line of text in `list`'s font.
 int oneLineHeight(const QAbstractItemView *list)
@@ -36,14 +38,14 @@ SourceList::SourceList(QWidget *parent) : FlatList(parent), m_rows(new SourceLis
     setAccessibleName(QStringLiteral("変更前のファイル一覧"));
     setModel(m_rows);
     setItemDelegate(new RowColourDelegate(this));
-    controls::setUpList(this, horizontalHeader(), displayWidths[0], false);
+    controls::setUpList(this, horizontalHeader(), sourceColumns::widthsWith(shownBeside[0]), false);
     setRowHeight(oneLineHeight(this));
 }
 
 void SourceList::setDisplayMode(int mode)
 {
-    if (mode >= 0 && mode < static_cast<int>(std::size(displayWidths)))
-        look::setColumnWidths(this, horizontalHeader(), displayWidths[mode], false);
+    if (mode >= 0 && mode < static_cast<int>(std::size(shownBeside)))
+        look::setColumnWidths(this, horizontalHeader(), sourceColumns::widthsWith(shownBeside[mode]), false);
 }
 
 void SourceList::sortBy(SortKey key, bool descending)

@@ -17,18 +17,18 @@ class TreeRowDelegate;
 // given, a million of them at the end of a large run, and keeps a record
 // of its own for each (40 bytes, where a FlatList keeps 8): hence no
 // QTreeView here.
-class DirViewList : public FlatList
+class FolderTreeList : public FlatList
 {
     Q_OBJECT
 public:
-    explicit DirViewList(QWidget *parent = nullptr);
+    explicit FolderTreeList(QWidget *parent = nullptr);
 
     DirTreeModel *rows() const { return m_model; }
 
     // Reads the folder (or file) at `path` as a tree on a thread of its own,
     // so the window goes on answering, and shows it fully expanded once read.
     // An empty path changes nothing.
-    void scanDir(const QString &path);
+    void showTreeOf(const QString &path);
     // Whether a tree is being read.
     bool isReading() const { return m_reading; }
     // Empties the list; a tree still being read stops and is never shown.
@@ -52,7 +52,7 @@ public:
     std::function<bool(const QString &)> shouldRemoveItem;
 
 signals:
-    // A tree that scanDir read is on show.
+    // A tree that showTreeOf read is on show.
     void treeShown();
 
 protected:

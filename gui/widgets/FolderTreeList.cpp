@@ -1,4 +1,4 @@
-#include "gui/widgets/DirViewList.h"
+#include "gui/widgets/FolderTreeList.h"
 
 #include "gui/platform/Pictures.h"
 #include "gui/models/DirTreeModel.h"
@@ -24,7 +24,7 @@ QPixmap icon(const QString &colour, const QString &mask)
 
 } // namespace
 
-DirViewList::DirViewList(QWidget *parent)
+FolderTreeList::FolderTreeList(QWidget *parent)
     : FlatList(parent), m_model(new DirTreeModel(this)),
       m_names(new TreeRowDelegate(m_model, style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this), this))
 {
@@ -48,7 +48,7 @@ DirViewList::DirViewList(QWidget *parent)
                       icon(QStringLiteral("Doc"), QStringLiteral("DocMask")));
 }
 
-void DirViewList::scanDir(const QString &path)
+void FolderTreeList::showTreeOf(const QString &path)
 {
     if (path.isEmpty())
         return;
@@ -71,7 +71,7 @@ void DirViewList::scanDir(const QString &path)
         });
 }
 
-void DirViewList::clearRows()
+void FolderTreeList::clearRows()
 {
     m_reader.cancel();
     m_reading = false;
@@ -79,14 +79,14 @@ void DirViewList::clearRows()
     releaseRowRecords();
 }
 
-void DirViewList::showTree(FolderTree tree, std::vector<int> rows)
+void FolderTreeList::showTree(FolderTree tree, std::vector<int> rows)
 {
     m_model->setIcons(showIcons ? icon(QStringLiteral("Dir"), QStringLiteral("DirMask")) : QPixmap(),
                       showIcons ? icon(QStringLiteral("Doc"), QStringLiteral("DocMask")) : QPixmap());
     m_model->setTree(std::move(tree), std::move(rows));
 }
 
-void DirViewList::expand(int row)
+void FolderTreeList::expand(int row)
 {
     // A folder opened again is read afresh, marked busy while it is read.
     sinceEventsRan.start();
@@ -99,17 +99,17 @@ void DirViewList::expand(int row)
     });
 }
 
-void DirViewList::collapse(int row)
+void FolderTreeList::collapse(int row)
 {
     m_model->close(row);
 }
 
-bool DirViewList::isExpanded(int row) const
+bool FolderTreeList::isExpanded(int row) const
 {
     return m_model->isOpen(row);
 }
 
-void DirViewList::toggle(int row)
+void FolderTreeList::toggle(int row)
 {
     if (isExpanded(row))
         collapse(row);
@@ -117,7 +117,7 @@ void DirViewList::toggle(int row)
         expand(row);
 }
 
-QModelIndex DirViewList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+QModelIndex FolderTreeList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid() || (action != MoveLeft && action != MoveRight))
@@ -140,7 +140,7 @@ QModelIndex DirViewList::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return m_model->entriesShown(row) > 0 ? current.sibling(row + 1, current.column()) : current;
 }
 
-void DirViewList::mousePressEvent(QMouseEvent *event)
+void FolderTreeList::mousePressEvent(QMouseEvent *event)
 {
     // A click on a folder's arrow opens or closes it and selects nothing.
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -153,14 +153,14 @@ void DirViewList::mousePressEvent(QMouseEvent *event)
     FlatList::mousePressEvent(event);
 }
 
-void DirViewList::mouseDoubleClickEvent(QMouseEvent *event)
+void FolderTreeList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && m_model->canOpen(index.row()))
         toggle(index.row());
 }
 
-void DirViewList::keyPressEvent(QKeyEvent *event)
+void FolderTreeList::keyPressEvent(QKeyEvent *event)
 {
     // Keys without text (arrows, page keys) go straight to the list.
     const QString key = event->text();

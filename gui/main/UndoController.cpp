@@ -1,21 +1,15 @@
-// Undoing runs: the newest run not undone yet, from the menu, or the run
-// cut short that start-up finds. The run's journal is checked whole, aside,
-// before anything is asked or undone.
+#include "gui/main/UndoController.h"
 
-#include "gui/main/MainWindow.h"
-
-#include "gui/main/RunStatusPane.h"
-#include "gui/main/UndoDriver.h"
-
-#include "gui/app/App.h"
-#include "gui/app/MenuBar.h"
-#include "gui/platform/Desktop.h"
-#include "gui/widgets/Look.h"
+#include "core/journal/JournalFiles.h"
+#include "core/journal/UndoJournal.h"
 #include "core/platform/NumberFormat.h"
-
-#include <QAction>
+#include "core/run/RunUndo.h"
+#include "gui/app/App.h"
+#include "gui/main/UndoDriver.h"
+#include "gui/platform/Desktop.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -88,86 +82,102 @@ FileResult reasonOf(const FoundRun &found)
 
 } // namespace
 
-void MainWindow::undoLastRun()
+UndoController::UndoController(QWidget *window) : WorkController(window), m_driver(new UndoDriver(this))
+{
+    connect(m_driver, &UndoDriver::progressed, this, &UndoController::percentChanged);
+    connect(m_driver, &UndoDriver::checked, this, &UndoController::journalChecked);
+    connect(m_driver, &UndoDriver::finished, this, &UndoController::finishUndo);
+}
+
+bool UndoController::hasRunToUndo() const
+{
+    return runToUndo(journalFolder()).has_value();
+}
+
+void UndoController::pause()
+{
+    m_driver->pause();
+}
+
+void UndoController::resume()
+{
+    m_driver->resume();
+}
+
+void UndoController::undoLastRun()
 {
     const std::optional<FoundRun> latest = runToUndo(journalFolder());
-    if (m_locked || intakeInProgress() || !latest) {
-        refreshUndoAction();
+    if (!latest) {
+        emit runToUndoChanged();
         return;
     }
     if (!latest->isReadable()) {
-        refuseUndo(this, latest->run, reasonOf(*latest));
-        refreshUndoAction();
+        refuseUndo(m_window, latest->run, reasonOf(*latest));
+        emit runToUndoChanged();
         return;
     }
     const RecordedRun &run = latest->run;
     if (app()->showDialogs) {
         desktop().beep();
-        if (!desktop().confirm(this, QStringLiteral("変更仕分処理を元に戻してもよいですか？"),
+        if (!desktop().confirm(m_window, QStringLiteral("変更仕分処理を元に戻してもよいですか？"),
                                QStringLiteral("%1 に %2 で行った変更を、後のものから順に元に戻します。")
                                    .arg(startedText(run), run.folderPath),
                                QStringLiteral("元に戻す")))
             return;
     }
-    checkJournal(run, UndoRequest::FromMenu);
+    checkJournal(run, Request::FromMenu);
 }
 
-void MainWindow::offerUndoOfInterruptedRun()
+void UndoController::offerUndoOfInterruptedRun()
 {
-    if (m_locked || intakeInProgress())
-        return;
     const std::optional<FoundRun> cut = runCutShort(journalFolder());
     if (!cut)
         return;
     if (cut->isReadable()) {
-        checkJournal(cut->run, UndoRequest::CutShortAtStart);
+        checkJournal(cut->run, Request::CutShortAtStart);
         return;
     }
     desktop().beep();
-    if (desktop().ask(this, QStringLiteral("前回の変更仕分処理の記録を読めません。"),
+    if (desktop().ask(m_window, QStringLiteral("前回の変更仕分処理の記録を読めません。"),
                       whichRun(cut->run) + QLatin1Char('\n') + cut->reason
                           + QStringLiteral("\n「対象から外す」を選ぶと、この処理は元に戻す対象から外れ、次はその前の処理を元に戻します。"),
                       QStringLiteral("対象から外す"), QStringLiteral("そのまま")))
-        setAside(this, cut->run);
-    refreshUndoAction();
+        setAside(m_window, cut->run);
+    emit runToUndoChanged();
 }
 
-void MainWindow::checkJournal(const RecordedRun &run, UndoRequest request)
+void UndoController::checkJournal(const RecordedRun &run, Request request)
 {
     FileResult opened;
     std::unique_ptr<UndoJournal> journal = UndoJournal::open(run.journalPath, opened);
     if (!journal) {
-        refuseUndo(this, run, opened);
-        refreshUndoAction();
+        refuseUndo(m_window, run, opened);
+        emit runToUndoChanged();
         return;
     }
-    m_undoRequest = request;
-    m_beforeJournalCheck = BeforeReading{m_menu->runAction->isEnabled(), m_menu->resetAction->isEnabled()};
-    setLocked(true);
-    m_runStatus->showBusy();
-    m_undoDriver->check(std::move(journal));
+    m_request = request;
+    emit journalCheckStarted();
+    m_driver->check(std::move(journal));
 }
 
-void MainWindow::journalChecked()
+void UndoController::journalChecked()
 {
-    std::unique_ptr<UndoJournal> journal = m_undoDriver->takeChecked();
-    m_runStatus->hideProgress();
-    m_locked = false;
-    restoreControls(*std::exchange(m_beforeJournalCheck, std::nullopt));
+    std::unique_ptr<UndoJournal> journal = m_driver->takeChecked();
+    emit journalCheckEnded();
     const RecordedRun run = journal->run();
     if (!journal->checked().ok) {
         const FileResult damaged = journal->checked();
         journal.reset();
-        refuseUndo(this, run, damaged);
-        refreshUndoAction();
+        refuseUndo(m_window, run, damaged);
+        emit runToUndoChanged();
         return;
     }
-    if (m_undoRequest == UndoRequest::CutShortAtStart) {
+    if (m_request == Request::CutShortAtStart) {
         desktop().beep();
         const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
                                      .arg(startedText(run), whereItStopped(run))
                                      .arg(numberText(journal->changeCount()));
-        if (!desktop().ask(this, QStringLiteral("前回の変更仕分処理は完了していません。"),
+        if (!desktop().ask(m_window, QStringLiteral("前回の変更仕分処理は完了していません。"),
                            run.folderPath + QLatin1Char('\n') + progress
                                + QStringLiteral("\n元に戻すと、記録された変更を後のものから順に取り消します。"),
                            QStringLiteral("元に戻す"), QStringLiteral("そのまま")))
@@ -176,30 +186,27 @@ void MainWindow::journalChecked()
     undoRun(std::move(journal));
 }
 
-void MainWindow::undoRun(std::unique_ptr<UndoJournal> journal)
+void UndoController::undoRun(std::unique_ptr<UndoJournal> journal)
 {
     const RecordedRun run = journal->run();
     FileResult opened;
     std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(journal), opened);
     if (!undo) {
-        refuseUndo(this, run, opened);
-        refreshUndoAction();
+        refuseUndo(m_window, run, opened);
+        emit runToUndoChanged();
         return;
     }
     for (const RunStatusPane::Counter counter :
          {RunStatusPane::Counter::Renamed, RunStatusPane::Counter::FoldersMade, RunStatusPane::Counter::Deleted})
-        m_runStatus->setCount(counter, QStringLiteral("0"));
-    setLocked(true);
-    m_runStatus->setDropState(RunStatusPane::DropState::Running);
-    m_runStatus->setStatusColour(QColor(0, 200, 0));
-    m_runStatus->showBusy();
-    m_runStatus->setStatus(QStringLiteral("ステータス：変更仕分処理を元に戻しています..."));
-    m_undoDriver->start(std::move(undo));
+        emit countChanged(counter, QStringLiteral("0"));
+    emit started();
+    emit statusChanged(QStringLiteral("ステータス：変更仕分処理を元に戻しています..."));
+    m_driver->start(std::move(undo));
 }
 
-void MainWindow::finishUndo()
+void UndoController::finishUndo()
 {
-    std::unique_ptr<RunUndo> undo = m_undoDriver->takeFinished();
+    std::unique_ptr<RunUndo> undo = m_driver->takeFinished();
     std::vector<Failure> failures = undo->failures();
     const RunUndo::Outcome outcome = undo->outcome();
     const FileResult recorded = undo->recordOutcome();
@@ -211,38 +218,30 @@ void MainWindow::finishUndo()
     const int left = undo->leftCount();
     // The journal is let go before anything more is asked of it.
     undo.reset();
-    m_runStatus->hideProgress();
-    m_runStatus->setDropState(RunStatusPane::DropState::FolderTaken);
+    emit stopped();
     switch (outcome) {
     case RunUndo::Outcome::Whole:
-        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻しました（%1 件）").arg(numberText(restored)));
+        emit statusChanged(QStringLiteral("ステータス：元に戻しました（%1 件）").arg(numberText(restored)));
         break;
     case RunUndo::Outcome::Part:
-        m_runStatus->setStatus(QStringLiteral("ステータス：一部を元に戻しました（%1 件、残り %2 件）")
-                                   .arg(numberText(restored), numberText(left)));
+        emit statusChanged(QStringLiteral("ステータス：一部を元に戻しました（%1 件、残り %2 件）")
+                               .arg(numberText(restored), numberText(left)));
         break;
     case RunUndo::Outcome::Nothing:
-        m_runStatus->setStatus(QStringLiteral("ステータス：元に戻せませんでした（残り %1 件）").arg(numberText(left)));
+        emit statusChanged(QStringLiteral("ステータス：元に戻せませんでした（残り %1 件）").arg(numberText(left)));
         break;
     }
-    m_runStatus->setStatusColour(look::black);
-    setLocked(false);
+    emit finished();
     const QString counts = QStringLiteral("元に戻した項目：%1 件\nそのままの項目：%2 件").arg(numberText(restored), numberText(left));
     // As a run ends: a failure is never passed over, and without one the
     // preferences say whether to tell.
     if (!failures.empty())
-        showFailures(failures, counts);
+        reportFailures(failures, counts);
     else if (app()->showDialogs)
-        desktop().caution(this, QStringLiteral("変更仕分処理を元に戻しました。"), counts, QString());
+        desktop().caution(m_window, QStringLiteral("変更仕分処理を元に戻しました。"), counts, QString());
     // A run none of whose changes could be undone stays the one to undo,
     // unless the user sets it aside.
     if (outcome == RunUndo::Outcome::Nothing)
-        refuseUndo(this, run, FileResult::failed(QStringLiteral("元に戻せた変更はありません")));
-    // The lists show what is on disk now.
-    takeIn(run.folderPath);
-}
-
-void MainWindow::refreshUndoAction()
-{
-    m_menu->undoRunAction->setEnabled(!m_locked && !intakeInProgress() && runToUndo(journalFolder()).has_value());
+        refuseUndo(m_window, run, FileResult::failed(QStringLiteral("元に戻せた変更はありません")));
+    emit folderToTakeIn(run.folderPath);
 }
