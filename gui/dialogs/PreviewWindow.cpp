@@ -29,9 +29,11 @@ QString countsOf(const RunPlan &plan)
 {
     if (!plan.read.ok)
         return QStringLiteral("フォルダを読めません：") + plan.read.reason;
-    return QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
+    const QString counts = QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
         .arg(numberText(plan.renamed), numberText(plan.moved), numberText(plan.deleted), numberText(plan.folders),
              numberText(static_cast<std::int64_t>(plan.failures.size())));
+    // Only when the run is limited to some rows.
+    return plan.leftOut > 0 ? counts + QStringLiteral("　対象外：%1").arg(numberText(plan.leftOut)) : counts;
 }
 
 } // namespace

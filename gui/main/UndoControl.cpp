@@ -224,6 +224,9 @@ void MainWindow::finishUndo()
     case RunUndo::Outcome::Nothing:
         m_runStatus->setStatus(QStringLiteral("ステータス：元に戻せませんでした（残り %1 件）").arg(numberText(left)));
         break;
+    case RunUndo::Outcome::Stopped:
+        m_runStatus->setStatus(QStringLiteral("ステータス：中止しました"));
+        break;
     }
     m_runStatus->setStatusColour(look::black);
     setLocked(false);
