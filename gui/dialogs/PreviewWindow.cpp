@@ -81,6 +81,7 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     // A new listing, a reset or a sort changes the entries or their order.
     connect(&owner->sourceRows(), &QAbstractItemModel::modelReset, this, &PreviewWindow::scheduleUpdate);
     connect(&owner->sourceRows(), &QAbstractItemModel::layoutChanged, this, &PreviewWindow::scheduleUpdate);
+    connect(&owner->sourceRows(), &SourceListModel::rowsInRunChanged, this, &PreviewWindow::scheduleUpdate);
 }
 
 void PreviewWindow::showPlan()
@@ -130,7 +131,7 @@ void PreviewWindow::updatePlan()
     auto plan = std::make_shared<RunPlan>();
     m_working = true;
     m_worker.start(
-        [plan, rows = m_owner->sourceRows().sharedRows(), settings = m_owner->settingsPanel().settings(),
+        [plan, rows = m_owner->sourceRows().sharedRows(), settings = m_owner->runSettings(),
          folder = m_owner->takenFolder()]() mutable { *plan = planRun(std::move(rows), settings, folder); },
         this,
         [this, plan] {

@@ -65,6 +65,8 @@ MainWindow::MainWindow(MenuBar *menuBar)
     m_runDriver = new RunDriver(this);
     m_undoDriver = new UndoDriver(this);
     wireRun();
+    wireRowChoice();
+    wireStop();
     m_intake = new IntakeDriver(this);
     connect(m_intake, &IntakeDriver::progressed, this, &MainWindow::showReading);
     connect(m_intake, &IntakeDriver::finished, this, &MainWindow::showIntake);

@@ -66,6 +66,16 @@ public:
 
     // The settings panel, which a run reads once, at its start.
     const SettingsPanel &settingsPanel() const { return *m_settings; }
+    // What a run would do now: the panel's settings, on the rows it takes.
+    RunSettings runSettings() const;
+    // Limits the run, the preview and the counters to the rows selected in
+    // the source list, or not.
+    void setRunOnChosenOnly(bool on);
+    // Selects the rows of the extensions the user types.
+    void chooseRowsByExtension();
+    // Stops the run, or the undoing, in progress after the item in hand,
+    // after a confirmation when the preferences ask for one.
+    void askToStop();
 
     // Whether a run, or the undoing of one, is in progress: the window is
     // locked from its start to its completion.
@@ -119,6 +129,16 @@ private:
 
     OpenFolder openTakenInFolder();
     void wireRun();
+    void wireRowChoice();
+    void wireStop();
+    // The stop command is on while a run or an undoing can be stopped.
+    void setStoppable(bool on);
+    // The count of rows listed, and those a run leaves out when it is
+    // limited to the rows chosen.
+    void showListedCount();
+    // Shows what a stopped run did, then offers to undo it.
+    void showStopped();
+    void offerUndoOfStoppedRun(const QString &journalPath, const QString &done);
     QString statusOf(RunStep step) const;
     // Shows what the step that just ended did.
     void showStepEnded(RunStep step);
@@ -176,4 +196,6 @@ private:
     // The same, while a journal is checked before an undo.
     std::optional<BeforeReading> m_beforeJournalCheck;
     UndoRequest m_undoRequest = UndoRequest::FromMenu;
+    // The extensions typed last to select rows by.
+    QString m_typedExtensions;
 };

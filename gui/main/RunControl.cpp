@@ -23,6 +23,7 @@
 #include "gui/widgets/Look.h"
 #include "gui/widgets/SpinningWheel.h"
 #include "gui/widgets/ResultList.h"
+#include "gui/widgets/SourceList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,6 +36,12 @@ namespace {
 
 // The journals of the last runs kept, the newest first.
 constexpr int keptJournals = 20;
+
+// What completion says of the rows a run limited to the rows chosen left out.
+QString leftOutNote(int leftOut)
+{
+    return leftOut > 0 ? QStringLiteral("\n対象外の項目：%1 件（変更していません）").arg(numberText(leftOut)) : QString();
+}
 
 } // namespace
 
@@ -110,8 +117,9 @@ void MainWindow::startRun()
     m_sourceRows->finishSorting();
     // The run works in the folder it opened, whatever happens to its path.
     std::shared_ptr<const SourceListModel::Rows> rows = m_sourceRows->sharedRows();
-    auto run = std::make_unique<RunEngine>(*rows, m_settings->settings(), std::move(folder), std::move(journal));
+    auto run = std::make_unique<RunEngine>(*rows, runSettings(), std::move(folder), std::move(journal));
     m_runDriver->start(std::move(run), std::move(rows), a->runSpeed);
+    setStoppable(true);
     emit runStarted();
 }
 
@@ -150,11 +158,13 @@ void MainWindow::lockControls(bool locked)
         m_runStatus->setRunEnabled(false);
     m_runStatus->setResetEnabled(on);
     m_settings->setLocked(locked);
+    m_sourceList->setChoosing(on);
     m_displayBar->setEnabled(on);
     if (!on)
         m_menu->runAction->setEnabled(false);
     for (QAction *item : {m_menu->openAction, m_menu->resetAction, m_menu->aboutAction, m_menu->preferencesAction,
-                          m_menu->homePageAction, m_menu->userGuideAction})
+                          m_menu->homePageAction, m_menu->userGuideAction, m_menu->chosenOnlyAction,
+                          m_menu->chooseByExtensionAction})
         item->setEnabled(on);
     refreshUndoAction();
 }
@@ -211,6 +221,8 @@ void MainWindow::showStepEnded(RunStep step)
 
 void MainWindow::showPerFolderRenamed()
 {
+    if (m_runDriver->run()->wasStopped())
+        return showStopped();
     m_runStatus->setStatus(QStringLiteral("ステータス：完了"));
     finishRun();
 }
@@ -219,6 +231,8 @@ void MainWindow::complete()
 {
     App *a = app();
     RunEngine &run = *m_runDriver->run();
+    if (run.wasStopped())
+        return showStopped();
     const int rows = static_cast<int>(run.results().size());
     m_runStatus->setCount(RunStatusPane::Counter::Renamed, countText(run.renamedCount()));
     desktop().beep();
@@ -229,7 +243,8 @@ void MainWindow::complete()
             desktop().showFolder(m_folderPath);
         else if (a->showDialogs && failures.empty())
             desktop().caution(this, QStringLiteral("変更仕分処理が終了しました。"),
-                              QStringLiteral("フォルダを開き確認してください。"), QString());
+                              QStringLiteral("フォルダを開き確認してください。") + leftOutNote(run.leftOutCount()),
+                              QString());
     }
     if (!m_takenFolder.isEmpty() && rows > 0 && !a->openFolderAfterRun) {
         m_resultList->focusFirstRow();
@@ -251,6 +266,7 @@ void MainWindow::complete()
 
 void MainWindow::finishRun()
 {
+    setStoppable(false);
     setLocked(false);
     showFailures(m_runDriver->run()->failures());
     m_resultList->scanDir(m_takenFolder);

@@ -92,6 +92,15 @@ void RunDriver::pause()
     pauseTimer(m_perFolderTimer);
 }
 
+void RunDriver::stop()
+{
+    m_run->stop();
+    // The tick that ends the run waits for no period; a timer ticking
+    // starts again with it.
+    for (QTimer *timer : m_timers)
+        timer->setInterval(0);
+}
+
 void RunDriver::pauseTimer(QTimer *timer)
 {
     if (timer->isActive()) {

@@ -195,6 +195,7 @@ void MainWindow::undoRun(std::unique_ptr<UndoJournal> journal)
     m_runStatus->showBusy();
     m_runStatus->setStatus(QStringLiteral("ステータス：変更仕分処理を元に戻しています..."));
     m_undoDriver->start(std::move(undo));
+    setStoppable(true);
 }
 
 void MainWindow::finishUndo()
@@ -229,12 +230,16 @@ void MainWindow::finishUndo()
         break;
     }
     m_runStatus->setStatusColour(look::black);
+    setStoppable(false);
     setLocked(false);
     const QString counts = QStringLiteral("元に戻した項目：%1 件\nそのままの項目：%2 件").arg(numberText(restored), numberText(left));
     // As a run ends: a failure is never passed over, and without one the
     // preferences say whether to tell.
     if (!failures.empty())
         showFailures(failures, counts);
+    else if (app()->showDialogs && outcome == RunUndo::Outcome::Stopped)
+        desktop().caution(this, QStringLiteral("元に戻す処理を中止しました。"),
+                          counts + QStringLiteral("\n残りの変更は「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"), QString());
     else if (app()->showDialogs)
         desktop().caution(this, QStringLiteral("変更仕分処理を元に戻しました。"), counts, QString());
     // A run none of whose changes could be undone stays the one to undo,
