@@ -64,6 +64,7 @@ public:
 
     bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
     void caution(QWidget *, const QString &, const QString &, const QString &) override { ++cautions; }
+    QString askText(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(QWidget *) override { return folder; }
     void beep() override {}
     bool openUrl(const QUrl &) override { return true; }

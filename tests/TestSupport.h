@@ -90,6 +90,8 @@ public:
     QString chosenFolder;    // what the folder chooser returns
     QList<Asked> confirmations;
     QList<Asked> cautions;
+    QStringList typedTexts;  // what the user types when asked for a text, in order; none left cancels
+    QList<Asked> textsAsked; // title in message, label in explanation
     QList<QUrl> opened;
     QStringList shownFolders; // in the file manager
     int beeps = 0;
@@ -112,6 +114,11 @@ public:
         cautions.append({message, explanation, QString(), details, QString()});
         if (whileCautioned)
             whileCautioned();
+    }
+    QString askText(QWidget *, const QString &title, const QString &label, const QString &) override
+    {
+        textsAsked.append({title, label, QString(), QString(), QString()});
+        return typedTexts.isEmpty() ? QString() : typedTexts.takeFirst();
     }
     QString chooseFolder(QWidget *) override
     {

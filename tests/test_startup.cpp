@@ -126,6 +126,7 @@ private slots:
             {menu().runAction, "変更仕分処理", "Ctrl+S", false},
             {menu().previewAction, "プレビュー", "Ctrl+P", false},
             {menu().undoRunAction, "変更仕分処理を元に戻す", "Ctrl+U", false},
+            {menu().stopAction, "変更仕分処理を中止", "Esc", false},
             {menu().exportAction, "ファイル名を書き出す", "Ctrl+E", false},
             {menu().resetAction, "リセット", "Ctrl+D", false},
             {menu().aboutAction, "このソフトウエアについて", "", true},
@@ -136,6 +137,8 @@ private slots:
             {menu().copyAction, "コピー", "Ctrl+C", true},
             {menu().pasteAction, "ペースト", "Ctrl+V", true},
             {menu().clearAction, "クリア", "", true},
+            {menu().chosenOnlyAction, "選択した項目だけ処理する", "", true},
+            {menu().chooseByExtensionAction, "拡張子で選択…", "", true},
             {menu().homePageAction, "Pelloranホームページ", "", true},
             {menu().userGuideAction, "ユーザーガイド", "", true},
         };
@@ -151,7 +154,7 @@ private slots:
         for (QAction *a : menu().fileMenu->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(fileItems, (QStringList{"フォルダを選択", "変更仕分処理", "プレビュー", "変更仕分処理を元に戻す",
-                                         "ファイル名を書き出す", "-",
+                                         "変更仕分処理を中止", "ファイル名を書き出す", "-",
                                          "リセット", "このソフトウエアについて", "初期設定", "終了"}));
     }
 

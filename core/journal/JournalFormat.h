@@ -21,6 +21,10 @@ inline constexpr qsizetype longestLine = 64 * 1024;
 
 // The first line of every journal.
 inline constexpr char header[] = "quillet-journal 1";
+// How a run ended, on its "end" line: every step done, or stopped by the
+// user after the change in hand. Other words are read as an end too.
+inline constexpr char completedWord[] = "completed";
+inline constexpr char stoppedWord[] = "stopped";
 // The last line, once the run has left the runs to undo.
 inline constexpr char undoneWord[] = "undone";
 // Added when an undo left some changes as they were: it may be tried again.

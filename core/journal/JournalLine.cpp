@@ -151,11 +151,20 @@ std::optional<JournalLine> readJournalLine(QByteArrayView text)
     }
     if (word == "end" && f.size() == 2 && isEncoded(f[1])) {
         line.kind = JournalLineKind::Ended;
+        line.stopped = f[1] == journal::stoppedWord;
         return line;
     }
-    const std::optional<QDateTime> time = f.size() == 2 ? timeOf(f[1]) : std::nullopt;
+    // Only a partly undone mark may say how far a stopped undo got.
+    const bool undoneFromEnd = f.size() == 3 && word == journal::partlyUndoneWord;
+    const std::optional<QDateTime> time = f.size() == 2 || undoneFromEnd ? timeOf(f[1]) : std::nullopt;
     if (!time)
         return std::nullopt;
+    if (undoneFromEnd) {
+        const std::optional<std::uint64_t> count = numberOf(f[2]);
+        if (!count || *count == 0 || *count > std::uint64_t(journal::largestJournal))
+            return std::nullopt;
+        line.undoneFromEnd = qint64(*count);
+    }
     line.started = *time;
     if (word == "started")
         line.kind = JournalLineKind::Started;

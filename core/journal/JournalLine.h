@@ -49,6 +49,8 @@ struct JournalLine
     FolderIdentity folder;       // Folder
     QDateTime started;           // Started
     int step = 0;                // StepEnded
+    bool stopped = false;        // Ended: the user stopped the run
+    qint64 undoneFromEnd = 0;    // PartlyUndone: where a stopped undo got to
 };
 
 // The line `line` (without its line break), or none when it is not a line

@@ -38,12 +38,14 @@ void takeIn(const JournalLine &line, RecordedRun &run)
         break;
     case JournalLineKind::Ended:
         run.ended = true;
+        run.stopped = line.stopped;
         break;
     case JournalLineKind::Undone:
         run.undone = true;
         break;
     case JournalLineKind::PartlyUndone:
         run.partlyUndone = true;
+        run.undoneFromEnd = line.undoneFromEnd;
         break;
     case JournalLineKind::SetAside:
         run.setAside = true;

@@ -23,9 +23,15 @@ struct RecordedRun
     // The last step that ended (0 when none did).
     int lastStepEnded = 0;
     bool ended = false;
+    // It ended because the user stopped it, what it did so far recorded.
+    bool stopped = false;
     bool undone = false;
     // An undo left some changes as they were.
     bool partlyUndone = false;
+    // The changes, counted from the last, that an undo stopped by the user
+    // got through: the next undo takes up from there. 0 after an undo that
+    // went through them all.
+    qint64 undoneFromEnd = 0;
     // The user gave up undoing it.
     bool setAside = false;
 

@@ -33,7 +33,7 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 //   made - <name> - <device> <inode> <born> [<kind> <size> <modified>]
 //   step <n>
 //   end <how>
-//   undone <local time>      (or: set-aside, partly-undone <local time>)
+//   undone <local time>      (or: set-aside, partly-undone <local time> [<n>])
 //
 // <in> is the group folder the change happens in, "-" for the folder
 // itself; <target> is the new name of a rename, the folder of a move, "-"
@@ -47,7 +47,9 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 // "undone" is added once the run has been undone, "set-aside" when the user
 // gave up undoing it (its folder is gone, or its journal is damaged): undo
 // then goes to the run before. "partly-undone" follows an undo that left
-// some changes as they were: the run stays the one to undo.
+// some changes as they were: the run stays the one to undo; after an undo
+// the user stopped, <n> says how many changes, counted from the last, it
+// got through, and the next undo takes up from there.
 //
 // The journal is held locked (flock) from its start until the run ends, so
 // that no other window takes the run for one cut short, undoes it or

@@ -31,7 +31,7 @@ QByteArray wordOf(UndoMark mark)
 // Adds `mark` as a line of its own to the journal `fd`, held: a last line
 // cut short (the run was stopped while writing it, so its change was never
 // made) goes first, so that the mark does not join it.
-FileResult addMark(int fd, UndoMark mark)
+FileResult addMark(int fd, UndoMark mark, qint64 undoneFromEnd = 0)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)
@@ -42,7 +42,10 @@ FileResult addMark(int fd, UndoMark mark)
     FileResult result = readJournalBytes(fd, size - lastBytes, lastBytes, last);
     if (!result.ok)
         return result;
-    QByteArray line = wordOf(mark) + ' ' + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
+    QByteArray line = wordOf(mark) + ' ' + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1();
+    if (undoneFromEnd > 0)
+        line += ' ' + QByteArray::number(undoneFromEnd);
+    line += '\n';
     if (!last.isEmpty() && !last.endsWith('\n')) {
         const qsizetype lastBreak = last.lastIndexOf('\n');
         if (lastBreak < 0)
@@ -158,9 +161,9 @@ FileResult UndoJournal::change(qsizetype index, RecordedChange &change)
     return FileResult::done();
 }
 
-FileResult UndoJournal::mark(UndoMark mark)
+FileResult UndoJournal::mark(UndoMark mark, qint64 undoneFromEnd)
 {
-    return addMark(m_fd, mark);
+    return addMark(m_fd, mark, undoneFromEnd);
 }
 
 FileResult setJournalAside(const QString &path)

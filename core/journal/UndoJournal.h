@@ -40,8 +40,10 @@ public:
     // Reads back the change `index` (0 is the first the run made).
     FileResult change(qsizetype index, RecordedChange &change);
 
-    // Adds `mark` to the journal, and syncs it.
-    FileResult mark(UndoMark mark);
+    // Adds `mark` to the journal, and syncs it; a partly undone run stopped
+    // by the user also says how many changes, counted from the last, the
+    // undo got through, so that the next undo takes up from there.
+    FileResult mark(UndoMark mark, qint64 undoneFromEnd = 0);
 
 private:
     UndoJournal(int fd, const QString &path, qint64 size);

@@ -94,6 +94,8 @@ void RenameChains::settle(int row)
 {
     m_state[static_cast<size_t>(row)] = State::Settled;
     ++m_settled;
+    if (m_movedAside[static_cast<size_t>(row)])
+        --m_aside;
 }
 
 void RenameChains::renamed(int row, const QString &oldName)
@@ -115,6 +117,7 @@ void RenameChains::failed(int row)
 void RenameChains::movedAside(int row, const QString &oldName, const QString &temporaryName)
 {
     m_movedAside[static_cast<size_t>(row)] = 1;
+    ++m_aside;
     m_holders.remove(key(oldName));
     m_holders.insert(key(temporaryName), row);
     release(key(oldName));

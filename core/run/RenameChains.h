@@ -38,6 +38,9 @@ public:
     Next next();
     // Rows that have settled (renamed, or failed for good).
     int settledCount() const { return m_settled; }
+    // Whether an entry moved aside still waits under its temporary name
+    // for the name the cycle frees.
+    bool hasRowAside() const { return m_aside > 0; }
 
     // The row's rename worked: its old name is free.
     void renamed(int row, const QString &oldName);
@@ -70,6 +73,7 @@ private:
     std::vector<char> m_movedAside;
     int m_nextUnvisited = 0;
     int m_settled = 0;
+    int m_aside = 0; // rows moved aside and not settled yet
     int m_asideCursor = 0;
     std::deque<int> m_ready;
     QHash<QString, std::vector<int>> m_waitingFor;

@@ -1,5 +1,6 @@
 #include "core/run/RunEngine.h"
 
+#include "core/journal/JournalFormat.h"
 #include "core/platform/FreeInBackground.h"
 #include "core/run/NewName.h"
 
@@ -15,6 +16,7 @@ RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &sett
       m_journal(std::move(journal))
 {
     m_results->reserve(rows.size());
+    m_position = static_cast<int>(m_settings.rows.nextFrom(0, rows.size()));
 }
 
 int RunEngine::lastItem() const
@@ -64,6 +66,8 @@ void RunEngine::doItem()
         return;
     // Every change of the step before is on the disk before this one.
     noteJournalFailure(m_journal.syncResult());
+    if (endIfStopAsked())
+        return;
     if (m_beforeItem)
         m_beforeItem(m_step, m_position);
     switch (m_step) {
@@ -92,7 +96,27 @@ void RunEngine::advance(RunStep next)
     m_step = next;
     m_position = 0;
     if (next == RunStep::Complete && !renamesPerFolder())
-        finishJournal();
+        finishJournal(journal::completedWord);
+}
+
+bool RunEngine::endIfStopAsked()
+{
+    if (!m_stopAsked)
+        return false;
+    // No entry stays under a temporary name: the cycle that set it aside
+    // is closed first (its renames follow one another, none waits).
+    while (m_step == RunStep::Rename && m_chains && m_chains->hasRowAside())
+        rename();
+    if (m_step == RunStep::Complete)
+        return true;
+    m_chains.reset();
+    m_planner.reset();
+    m_moveTarget = OpenFolder();
+    m_stopped = true;
+    m_step = RunStep::Complete;
+    m_position = 0;
+    finishJournal(journal::stoppedWord);
+    return true;
 }
 
 bool RunEngine::renamesPerFolder() const
@@ -100,9 +124,9 @@ bool RunEngine::renamesPerFolder() const
     return m_settings.makeFolders && m_settings.order == FolderOrder::NumberPerFolder;
 }
 
-void RunEngine::finishJournal()
+void RunEngine::finishJournal(const char *how)
 {
-    noteJournalFailure(m_journal.finish(QStringLiteral("completed")));
+    noteJournalFailure(m_journal.finish(QLatin1String(how)));
 }
 
 QString RunEngine::folderNameOf(const OpenFolder &folder) const
@@ -132,8 +156,9 @@ void RunEngine::closeRenaming()
 
 void RunEngine::collect()
 {
-    const int last = lastItem();
-    if (last < 0) {
+    // Each item is a row the run takes: the rows it leaves out are passed by.
+    const size_t end = m_rows.size();
+    if (static_cast<size_t>(m_position) >= end) {
         advance(RunStep::Rename);
         return;
     }
@@ -146,11 +171,12 @@ void RunEngine::collect()
         ++m_deleted;
         m_deletedRows.push_back(m_position);
     }
-    if (m_position == last) {
+    const size_t next = m_settings.rows.nextFrom(static_cast<size_t>(m_position) + 1, end);
+    if (next == end) {
         advance(RunStep::Rename);
         return;
     }
-    ++m_position;
+    m_position = static_cast<int>(next);
 }
 
 void RunEngine::rename()
@@ -296,12 +322,21 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
 {
     const auto until = std::chrono::steady_clock::now() + budget;
     const QStringList &names = m_plan.names;
-    if (m_perFolderIndex >= names.size())
+    if (m_stopped || m_perFolderIndex >= names.size())
         return journalCaughtUp(budget);
     // The moves are on the disk before the first rename.
     if (!journalCaughtUp(budget))
         return false;
     do {
+        // Stopped between two renames, never with an entry set aside.
+        if (m_stopAsked && !(m_perFolderChains && m_perFolderChains->hasRowAside())) {
+            m_perFolderChains.reset();
+            m_perFolder = OpenFolder();
+            m_perFolderIndex = static_cast<int>(names.size());
+            m_stopped = true;
+            finishJournal(journal::stoppedWord);
+            return journalCaughtUp(std::max(until - std::chrono::steady_clock::now(), {}));
+        }
         if (!m_perFolderChains) {
             // The next folder that entries were moved into.
             do
@@ -309,7 +344,7 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
             while (m_perFolderIndex < names.size() && m_movedInto[static_cast<size_t>(m_perFolderIndex)].empty());
             if (m_perFolderIndex >= names.size()) {
                 m_perFolder = OpenFolder();
-                finishJournal();
+                finishJournal(journal::completedWord);
                 return journalCaughtUp(std::max(until - std::chrono::steady_clock::now(), {}));
             }
             const std::vector<int> &moved = m_movedInto[static_cast<size_t>(m_perFolderIndex)];

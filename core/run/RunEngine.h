@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,17 @@ public:
     using ItemObserver = std::function<void(RunStep, int)>;
     void setBeforeItem(ItemObserver observer) { m_beforeItem = std::move(observer); }
 
+    // Asks the run to stop after the item in hand: safe from any thread,
+    // also while an item is being done. The next item ends the run instead
+    // of doing anything (an entry a cycle of renames set aside first gets
+    // its name, so that none is left under a temporary one): the journal
+    // records that the run was stopped, and the run is at completion with
+    // what it did so far. Completion's per-folder renaming stops the same
+    // way. A run already over is left as it is.
+    void stop() { m_stopAsked = true; }
+    // Whether the run ended because it was asked to stop.
+    bool wasStopped() const { return m_stopped; }
+
     // Completion's own work when entries are numbered per folder: renames
     // the entries moved into each folder, numbered from the start again,
     // for about `budget` at a time (at least one rename, once the journal
@@ -78,6 +90,8 @@ public:
     bool renamePerFolderFor(std::chrono::nanoseconds budget);
 
     const RunSettings &settings() const { return m_settings; }
+    // The journal the run is recorded in; empty when none.
+    const QString &journalPath() const { return m_journal.path(); }
     // The entries collected, with the names they have now; read on the
     // thread that does the items, or between them.
     const std::vector<ResultRow> &results() const { return m_results->rows(); }
@@ -94,6 +108,8 @@ public:
     const std::vector<Failure> &failures() const { return m_failures; }
     int deletedCount() const { return m_deleted; }
     int renamedCount() const { return m_renamed; }
+    // Listed rows the run leaves as they are, not being among its rows.
+    int leftOutCount() const { return m_settings.rows.leftOutCount(); }
     // Folders there were to move into: made by the run or found in place.
     int readyFolderCount() const;
 
@@ -116,7 +132,9 @@ private:
     void closeRenaming();
     // Moves to `next`, at its first item, the step's changes synced.
     void advance(RunStep next);
-    void finishJournal();
+    // Ends the run where it is when it was asked to stop; whether it did.
+    bool endIfStopAsked();
+    void finishJournal(const char *how);
     void noteJournalFailure(const FileResult &result);
     // Result row `r` has its new name: takeRenamedRows tells.
     void noteRenamed(int r);
@@ -144,6 +162,8 @@ private:
 
     RunStep m_step = RunStep::Collect;
     int m_position = 0;
+    std::atomic<bool> m_stopAsked = false;
+    bool m_stopped = false;
     // The entries collecting found, in source order, made as it finds them
     // so that closing the step costs nothing. The names the run gives (the
     // result rows' and the rename chains' texts) are kept in it: a failure

@@ -108,8 +108,13 @@ private:
     {
         m_states.assign(m_rows.size(), RowState::Missing);
         m_top.reserve(static_cast<qsizetype>(m_rows.size()));
-        for (size_t i = 0; i < m_rows.size(); ++i)
-            m_top.insert(key(m_rows[i].name), {static_cast<int>(i), Slot::NotAFolder});
+        // A row the run leaves out is an entry like those it does not list.
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_s.rows.contains(i))
+                m_top.insert(key(m_rows[i].name), {static_cast<int>(i), Slot::NotAFolder});
+            else
+                m_states[i] = RowState::LeftOut;
+        }
         m_plan.read = fs::listNames(m_folder, [this](const QString &name, EntryKind kind) {
             auto there = m_top.find(key(name));
             const QString kept = there == m_top.end() || kind == EntryKind::Folder ? m_texts.keep(name) : QString();
@@ -135,6 +140,8 @@ private:
         for (size_t i = 0; i < m_rows.size(); ++i) {
             const SourceRow &row = m_rows[i];
             const QString &name = row.name;
+            if (m_states[i] == RowState::LeftOut)
+                continue;
             if (m_states[i] == RowState::Missing) {
                 // Its name stands for it no more (unless another row of
                 // the same name, found there, holds it).
@@ -334,6 +341,11 @@ private:
             if (m_states[i] == RowState::Deleted) {
                 entries.add(-1, PlannedChange::Deleted);
                 ++m_plan.deleted;
+                continue;
+            }
+            if (m_states[i] == RowState::LeftOut) {
+                entries.add(-1, PlannedChange::LeftOut);
+                ++m_plan.leftOut;
                 continue;
             }
             if (m_states[i] == RowState::Missing) {

@@ -14,7 +14,8 @@
 #include <vector>
 
 // What a run will do to one listed entry.
-enum class PlannedChange : char { Unchanged, Renamed, Moved, RenamedAndMoved, Deleted };
+// LeftOut: the run does not take its row, and leaves it as it is.
+enum class PlannedChange : char { Unchanged, Renamed, Moved, RenamedAndMoved, Deleted, LeftOut };
 
 // One entry of a plan, as read from it.
 struct PlannedEntry
@@ -78,11 +79,13 @@ struct RunPlan
     int moved = 0;
     int deleted = 0;
     int folders = 0; // folders to move into: made by the run or found in place
+    int leftOut = 0; // listed rows the run does not take
     // Whether the folder could be read; without it nothing is known.
     FileResult read;
 };
 
-// Works out the run of `settings` over the listed `rows` of `folder` by
+// Works out the run of `settings` over the listed `rows` of `folder` (those
+// of them the settings take; the others are entries it leaves alone) by
 // the run's own rules (new names, the order of chained renames, the
 // delete condition, the folder plan), against what the folder holds now.
 // It reads the folder and the group folders already there; it changes

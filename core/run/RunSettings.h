@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/run/RowsInRun.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,10 +20,15 @@ enum class FolderOrder { RenameThenMove, NumberPerFolder };
 enum class DeleteField { BaseName, Extension, CreationDate };
 enum class DeleteRelation { Equals, Differs, Contains, DoesNotContain };
 
-// What a run does, as the settings panel says. The panel is locked while a
-// run works, so one reading at the start holds for the whole run.
+// What a run does, as the settings panel says, and to which listed rows.
+// The panel is locked while a run works, so one reading at the start holds
+// for the whole run.
 struct RunSettings
 {
+    // The rows the run takes; the others it leaves as they are, and the
+    // numbers count only the rows it takes.
+    RowsInRun rows;
+
     // Renaming.
     bool replaceBase = false;
     QString newBase;

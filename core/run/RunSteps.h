@@ -15,8 +15,9 @@ class RunJournal;
 
 // What step 1 found for one source row.
 // Missing also stands for an entry that is no longer the one listed;
-// Changed for one whose date changed since the delete condition read it.
-enum class RowState : char { Present, Missing, Changed, Deleted, DeleteFailed };
+// Changed for one whose date changed since the delete condition read it;
+// LeftOut for a row the run does not take.
+enum class RowState : char { Present, Missing, Changed, Deleted, DeleteFailed, LeftOut };
 
 // Whether the entry `name` in `folder` is still the one listed (the same
 // file, of the same kind); when not, why.

@@ -2,6 +2,7 @@
 
 #include "core/platform/FreeInBackground.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -22,6 +23,11 @@ const QString folderNotEmpty = QStringLiteral("フォルダが空ではないた
 RunUndo::RunUndo(std::unique_ptr<UndoJournal> journal, OpenFolder folder)
     : m_journal(std::move(journal)), m_folder(std::move(folder))
 {
+    // An undo the user stopped is taken up where it was: the changes after
+    // that are undone already, and the group folders they were made in may
+    // be gone with them.
+    m_takenUpAt = static_cast<int>(std::clamp<qint64>(run().undoneFromEnd, 0, total()));
+    m_done = m_takenUpAt;
 }
 
 std::unique_ptr<RunUndo> RunUndo::open(std::unique_ptr<UndoJournal> journal, FileResult &result)
@@ -47,6 +53,8 @@ std::unique_ptr<RunUndo> RunUndo::open(std::unique_ptr<UndoJournal> journal, Fil
 
 RunUndo::Outcome RunUndo::outcome() const
 {
+    if (m_stopped)
+        return Outcome::Stopped;
     if (m_failures.empty())
         return Outcome::Whole;
     return m_undone > 0 ? Outcome::Part : Outcome::Nothing;
@@ -54,8 +62,12 @@ RunUndo::Outcome RunUndo::outcome() const
 
 void RunUndo::undoNext()
 {
-    if (finished())
+    if (finished() || m_stopped)
         return;
+    if (m_stopAsked) {
+        m_stopped = true;
+        return;
+    }
     RecordedChange change;
     const FileResult read = m_journal->change(total() - 1 - m_done, change);
     ++m_done;
@@ -91,7 +103,7 @@ void RunUndo::undoFor(std::chrono::nanoseconds budget)
     const auto until = std::chrono::steady_clock::now() + budget;
     do
         undoNext();
-    while (!finished() && std::chrono::steady_clock::now() < until);
+    while (!isOver() && std::chrono::steady_clock::now() < until);
 }
 
 FileResult RunUndo::recordOutcome()
@@ -100,7 +112,11 @@ FileResult RunUndo::recordOutcome()
     case Outcome::Whole:
         return m_journal->mark(UndoMark::Undone);
     case Outcome::Part:
-        return m_journal->mark(UndoMark::PartlyUndone);
+        // The changes a stopped undo got through before it was taken up
+        // stay undone: the next one takes up from there too.
+        return m_journal->mark(UndoMark::PartlyUndone, m_takenUpAt);
+    case Outcome::Stopped:
+        return m_done > m_takenUpAt ? m_journal->mark(UndoMark::PartlyUndone, m_done) : FileResult::done();
     case Outcome::Nothing:
         break;
     }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ public:
         Part,
         // Nothing could be undone.
         Nothing,
+        // Stopped by the user before every change was undone: the run
+        // stays the one to undo, for the rest.
+        Stopped,
     };
 
     // Opens the folder of the run of `journal`, checked: none when its path
@@ -47,6 +51,11 @@ public:
     int total() const { return static_cast<int>(m_journal->changeCount()); }
     int done() const { return m_done; }
     bool finished() const { return m_done == total(); }
+    // Asks the undo to stop after the change in hand: safe from any thread,
+    // also while a change is being undone.
+    void stop() { m_stopAsked = true; }
+    // Every change is undone (or left), or the undo stopped when asked.
+    bool isOver() const { return finished() || m_stopped; }
     // Changes undone (not passed over, not left).
     int undoneCount() const { return m_undone; }
     // Entries that came back to where and what they were before the run, and
@@ -58,12 +67,14 @@ public:
 
     // Undoes the next change.
     void undoNext();
-    // Undoes changes until `budget` has passed or none is left; at least one.
+    // Undoes changes until `budget` has passed, none is left or the undo
+    // was asked to stop; at least one, unless it was.
     void undoFor(std::chrono::nanoseconds budget);
 
     // Records the outcome in the journal: undone, so that undoing again goes
     // to the run before; partly undone, so that it can be tried again for
-    // the rest; nothing when nothing was undone.
+    // the rest (when stopped, from where it stopped); nothing when nothing
+    // was undone.
     FileResult recordOutcome();
 
     const std::vector<Failure> &failures() const { return m_failures; }
@@ -98,7 +109,10 @@ private:
     std::map<QString, OpenFolder> m_groupFolders;
     fs::TrashedEntries m_trash;
     int m_done = 0;
+    int m_takenUpAt = 0; // where a stopped undo had got to
     int m_undone = 0;
+    std::atomic<bool> m_stopAsked = false;
+    bool m_stopped = false;
     std::vector<Failure> m_failures;
     // Entries left where they are, and entries with a change undone, by
     // device and inode.

@@ -48,6 +48,7 @@ MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
     // for whenever that command can.
     connect(runAction, &QAction::changed, previewAction, [this] { previewAction->setEnabled(runAction->isEnabled()); });
     undoRunAction = item(fileMenu, QStringLiteral("変更仕分処理を元に戻す"), QStringLiteral("Ctrl+U"), false);
+    stopAction = item(fileMenu, QStringLiteral("変更仕分処理を中止"), QStringLiteral("Esc"), false);
     exportAction = item(fileMenu, QStringLiteral("ファイル名を書き出す"), QStringLiteral("Ctrl+E"), false);
     fileSeparator = fileMenu->addSeparator();
     resetAction = item(fileMenu, QStringLiteral("リセット"), QStringLiteral("Ctrl+D"), false);
@@ -65,6 +66,10 @@ MenuBar::MenuBar(QObject *parent) : QObject(parent), m_bar(new QMenuBar)
         if (f->hasSelectedText())
             f->del();
     });
+    rowsSeparator = editMenu->addSeparator();
+    chosenOnlyAction = item(editMenu, QStringLiteral("選択した項目だけ処理する"), {}, true);
+    chosenOnlyAction->setCheckable(true);
+    chooseByExtensionAction = item(editMenu, QStringLiteral("拡張子で選択…"), {}, true);
 
     helpMenu = m_bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     homePageAction = item(helpMenu, QStringLiteral("Pelloranホームページ"), {}, true);

@@ -20,6 +20,8 @@ public:
     QMenu *fileMenu;
     QAction *openAction;
     QAction *runAction;
+    // Stops the run, or the undoing of one, in progress (Escape).
+    QAction *stopAction;
     QAction *previewAction;
     // Undoes the newest run that is not undone yet.
     QAction *undoRunAction;
@@ -37,6 +39,11 @@ public:
     QAction *copyAction;
     QAction *pasteAction;
     QAction *clearAction;
+    QAction *rowsSeparator;
+    // Limits the run, the preview and the counters to the rows selected.
+    QAction *chosenOnlyAction;
+    // Selects the rows whose extension is one of those the user types.
+    QAction *chooseByExtensionAction;
 
     QMenu *helpMenu;
     QAction *homePageAction;

@@ -29,9 +29,11 @@ QString countsOf(const RunPlan &plan)
 {
     if (!plan.read.ok)
         return QStringLiteral("フォルダを読めません：") + plan.read.reason;
-    return QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
+    const QString counts = QStringLiteral("名前の変更：%1　移動：%2　削除：%3　フォルダ：%4　問題：%5")
         .arg(numberText(plan.renamed), numberText(plan.moved), numberText(plan.deleted), numberText(plan.folders),
              numberText(static_cast<std::int64_t>(plan.failures.size())));
+    // Only when the run is limited to some rows.
+    return plan.leftOut > 0 ? counts + QStringLiteral("　対象外：%1").arg(numberText(plan.leftOut)) : counts;
 }
 
 } // namespace
@@ -79,6 +81,7 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     // A new listing, a reset or a sort changes the entries or their order.
     connect(&owner->sourceRows(), &QAbstractItemModel::modelReset, this, &PreviewWindow::scheduleUpdate);
     connect(&owner->sourceRows(), &QAbstractItemModel::layoutChanged, this, &PreviewWindow::scheduleUpdate);
+    connect(&owner->sourceRows(), &SourceListModel::rowsInRunChanged, this, &PreviewWindow::scheduleUpdate);
 }
 
 void PreviewWindow::showPlan()
@@ -128,7 +131,7 @@ void PreviewWindow::updatePlan()
     auto plan = std::make_shared<RunPlan>();
     m_working = true;
     m_worker.start(
-        [plan, rows = m_owner->sourceRows().sharedRows(), settings = m_owner->settingsPanel().settings(),
+        [plan, rows = m_owner->sourceRows().sharedRows(), settings = m_owner->runSettings(),
          folder = m_owner->takenFolder()]() mutable { *plan = planRun(std::move(rows), settings, folder); },
         this,
         [this, plan] {

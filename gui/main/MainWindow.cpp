@@ -8,6 +8,7 @@
 #include "gui/main/IntakeController.h"
 #include "gui/main/ListSplitter.h"
 #include "gui/main/RunController.h"
+#include "gui/main/RowChoice.h"
 #include "gui/main/RunStatusPane.h"
 #include "gui/main/ScreenFit.h"
 #include "gui/main/SettingsPanel.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     m_intake = new IntakeController(this);
     m_run = new RunController(this, m_sourceRows, m_settings);
     m_undo = new UndoController(this);
+    m_rowChoice = new RowChoice(this, m_menu, m_sourceList);
     wireControls();
     wireIntake();
     wireRun();
@@ -102,6 +104,9 @@ void MainWindow::wireControls()
     // replaces or holds on to the rows waits for it.
     connect(m_sourceRows, &SourceListModel::sortingChanged, this,
             [this](bool sorting) { m_displayBar->setEnabled(!sorting && !m_locked); });
+    connect(m_rowChoice, &RowChoice::listedCountChanged, m_runStatus,
+            [this](const QString &count) { m_runStatus->setCount(RunStatusPane::Counter::Listed, count); });
+    connect(m_menu->stopAction, &QAction::triggered, this, &MainWindow::askToStop);
 }
 
 void MainWindow::wireIntake()
@@ -119,6 +124,7 @@ void MainWindow::showWorkOf(WorkController *work)
 {
     connect(work, &WorkController::started, this, [this] {
         setLocked(true);
+        m_menu->stopAction->setEnabled(true);
         m_runStatus->setDropState(RunStatusPane::DropState::Running);
         m_runStatus->setStatusColour(QColor(0, 200, 0));
         m_runStatus->showBusy();
@@ -133,7 +139,10 @@ void MainWindow::showWorkOf(WorkController *work)
         m_runStatus->hideProgress();
         m_runStatus->setStatusColour(look::black);
     });
-    connect(work, &WorkController::finished, this, [this] { setLocked(false); });
+    connect(work, &WorkController::finished, this, [this] {
+        m_menu->stopAction->setEnabled(false);
+        setLocked(false);
+    });
 }
 
 void MainWindow::wireRun()
@@ -157,6 +166,7 @@ void MainWindow::wireRun()
             m_resultList->focusFirstRow();
     });
     connect(m_run, &RunController::treeAsked, m_resultList, &ResultList::showTreeOf);
+    connect(m_run, &RunController::runStopped, m_undo, &UndoController::offerUndoOfStoppedRun);
     // The tree has taken the result table's place: the run lets it go.
     connect(m_resultList, &ResultList::treeShown, m_run, &RunController::resultsShownNoMore);
 }
@@ -329,11 +339,13 @@ void MainWindow::lockControls(bool locked)
         m_runStatus->setRunEnabled(false);
     m_runStatus->setResetEnabled(on);
     m_settings->setLocked(locked);
+    m_sourceList->setChoosing(on);
     m_displayBar->setEnabled(on);
     if (!on)
         m_menu->runAction->setEnabled(false);
     for (QAction *item : {m_menu->openAction, m_menu->resetAction, m_menu->aboutAction, m_menu->preferencesAction,
-                          m_menu->homePageAction, m_menu->userGuideAction})
+                          m_menu->homePageAction, m_menu->userGuideAction, m_menu->chosenOnlyAction,
+                          m_menu->chooseByExtensionAction})
         item->setEnabled(on);
     refreshUndoAction();
 }
@@ -353,6 +365,37 @@ void MainWindow::resumeRun()
 {
     m_run->resume();
     m_undo->resume();
+}
+
+RunSettings MainWindow::runSettings() const
+{
+    return m_run->settingsNow();
+}
+
+void MainWindow::askToStop()
+{
+    if (!m_menu->stopAction->isEnabled())
+        return;
+    const bool asked = app()->showDialogs;
+    if (asked) {
+        desktop().beep();
+        // Nothing more is changed on disk while the user decides.
+        pauseRun();
+        if (!desktop().confirm(this, QStringLiteral("変更仕分処理を中止してもよいですか？"),
+                               QStringLiteral("それまでに行った変更はそのまま残ります。「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"),
+                               QStringLiteral("中止する"))) {
+            resumeRun();
+            return;
+        }
+    }
+    // Asked once: the item in hand is all that is still done.
+    m_menu->stopAction->setEnabled(false);
+    if (m_undo->isUndoing())
+        m_undo->stop();
+    else
+        m_run->stop();
+    if (asked)
+        resumeRun();
 }
 
 void MainWindow::applyDisplayMode()

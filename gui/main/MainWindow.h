@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/run/RunSettings.h"
 #include "gui/main/TakenFolder.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@ class IntakeController;
 class MenuBar;
 class QMimeData;
 class ResultList;
+class RowChoice;
 class RunController;
 class RunStatusPane;
 class SettingsPanel;
@@ -68,6 +70,8 @@ public:
 
     // The settings panel, which a run reads once, at its start.
     const SettingsPanel &settingsPanel() const { return *m_settings; }
+    // What a run would do now: the panel's settings, on the rows it takes.
+    RunSettings runSettings() const;
 
     // Whether a run, or the undoing of one, is in progress: the window is
     // locked from its start to its completion.
@@ -76,6 +80,9 @@ public:
     // user is asked whether to stop it; resumeRun goes on from there.
     void pauseRun();
     void resumeRun();
+    // Stops the run, or the undoing, in progress after the item in hand,
+    // after a confirmation when the preferences ask for one.
+    void askToStop();
 
     // The rows taken in, and the list of results (the run's table, then
     // the folder's tree).
@@ -139,6 +146,7 @@ private:
     IntakeController *m_intake;
     RunController *m_run;
     UndoController *m_undo;
+    RowChoice *m_rowChoice;
 
     TakenFolder m_folder;
     bool m_locked = false; // a run, or an undoing, is in progress

@@ -15,6 +15,12 @@ namespace {
 // The journals of the last runs kept, the newest first.
 constexpr int keptJournals = 20;
 
+// What completion says of the rows a run limited to the rows chosen left out.
+QString leftOutNote(int leftOut)
+{
+    return leftOut > 0 ? QStringLiteral("\n対象外の項目：%1 件（変更していません）").arg(numberText(leftOut)) : QString();
+}
+
 } // namespace
 
 RunController::RunController(QWidget *window, SourceListModel *sourceRows, const SettingsPanel *settings)
@@ -29,6 +35,8 @@ RunController::RunController(QWidget *window, SourceListModel *sourceRows, const
     connect(m_driver, &RunDriver::stepEnded, this, &RunController::stepEnded);
     connect(m_driver, &RunDriver::completed, this, &RunController::complete);
     connect(m_driver, &RunDriver::perFolderRenamed, this, [this] {
+        if (m_driver->run()->wasStopped())
+            return showStopped();
         emit statusChanged(QStringLiteral("ステータス：完了"));
         finish();
     });
@@ -97,8 +105,20 @@ void RunController::start(const TakenFolder &taken)
     m_sourceRows->finishSorting();
     // The run works in the folder it opened, whatever happens to its path.
     std::shared_ptr<const SourceListModel::Rows> rows = m_sourceRows->sharedRows();
-    auto run = std::make_unique<RunEngine>(*rows, m_settings->settings(), std::move(folder), std::move(journal));
+    auto run = std::make_unique<RunEngine>(*rows, settingsNow(), std::move(folder), std::move(journal));
     m_driver->start(std::move(run), std::move(rows), a->runSpeed);
+}
+
+RunSettings RunController::settingsNow() const
+{
+    RunSettings settings = m_settings->settings();
+    settings.rows = m_sourceRows->rowsInRun();
+    return settings;
+}
+
+void RunController::stop()
+{
+    m_driver->stop();
 }
 
 void RunController::clear()
@@ -159,6 +179,8 @@ void RunController::complete()
 {
     App *a = app();
     const RunEngine &run = *m_driver->run();
+    if (run.wasStopped())
+        return showStopped();
     const bool hasRows = !run.results().empty();
     emit countChanged(RunStatusPane::Counter::Renamed, countText(run.renamedCount()));
     desktop().beep();
@@ -168,7 +190,8 @@ void RunController::complete()
             desktop().showFolder(m_folderPath);
         else if (a->showDialogs && run.failures().empty())
             desktop().caution(m_window, QStringLiteral("変更仕分処理が終了しました。"),
-                              QStringLiteral("フォルダを開き確認してください。"), QString());
+                              QStringLiteral("フォルダを開き確認してください。") + leftOutNote(run.leftOutCount()),
+                              QString());
     }
     emit completed(!m_treeFolder.isEmpty() && hasRows && !a->openFolderAfterRun);
     emit stepShown(0);
@@ -182,6 +205,25 @@ void RunController::complete()
         return;
     }
     finish();
+}
+
+void RunController::showStopped()
+{
+    const RunEngine &run = *m_driver->run();
+    desktop().beep();
+    emit countChanged(RunStatusPane::Counter::Renamed, countText(run.renamedCount()));
+    emit countChanged(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));
+    emit countChanged(RunStatusPane::Counter::Deleted, countText(run.deletedCount()));
+    emit stepShown(0);
+    emit stopped();
+    emit statusChanged(QStringLiteral("ステータス：中止しました"));
+    m_treeFolder = fs::lookUp(m_folderPath).ok ? m_folderPath : QString();
+    const QString journalPath = run.journalPath();
+    const QString done = QStringLiteral("名前の変更：%1 件　作成フォルダ：%2 件　削除：%3 件")
+                             .arg(numberText(run.renamedCount()), numberText(run.readyFolderCount()),
+                                  numberText(run.deletedCount()));
+    finish();
+    emit runStopped(journalPath, done);
 }
 
 void RunController::finish()

@@ -29,6 +29,12 @@ public:
     // when the preferences ask for one; nothing happens when the folder is
     // not the one listed any more, cannot be written to, or the user says no.
     void start(const TakenFolder &folder);
+    // What a run would do now: the panel's settings, on the rows it takes
+    // (those chosen, when the run is limited to them).
+    RunSettings settingsNow() const;
+    // Has the run in progress stop after the item in hand; it then shows
+    // what it did and runStopped offers to undo that.
+    void stop();
     // Lets the last run go, and its result table.
     void clear();
     // Holds the run at the item it has reached; resume goes on from there.
@@ -54,6 +60,9 @@ signals:
     // The tree of the folder at `path` is to be read and shown in place of
     // the result table; an empty path when the folder is gone.
     void treeAsked(const QString &path);
+    // The run was stopped before its end, having `done` what it says; its
+    // journal is at `journalPath`.
+    void runStopped(const QString &journalPath, const QString &done);
 
 private:
     // Opens the folder taken in for a run; when the path no longer leads to
@@ -63,6 +72,8 @@ private:
     // Shows what the step that just ended did.
     void stepEnded(RunStep step);
     void complete();
+    // Shows what a run stopped did, as a run that ends does.
+    void showStopped();
     // Unlocks the window, reports the failures and reads the folder's tree.
     void finish();
 

@@ -86,6 +86,14 @@ void RunDriver::pause()
     pauseTimer(m_perFolderTimer);
 }
 
+void RunDriver::stop()
+{
+    m_run->stop();
+    // The tick that ends the run waits for no period; a timer ticking
+    // starts again with it (the per-folder renaming has none).
+    m_stepTimer->setInterval(0);
+}
+
 void RunDriver::pauseTimer(QTimer *timer)
 {
     if (timer->isActive()) {

@@ -45,6 +45,9 @@ public:
     // are done (it waits for them); resume goes on from there.
     void pause();
     void resume();
+    // Has the run stop after the item in hand (see RunEngine::stop); the
+    // next tick, at once whatever the speed, ends it, and completed tells.
+    void stop();
 
     // Called before each item of every later run with its step and item
     // (to act between two items), on the thread that does the items; unset

@@ -104,6 +104,29 @@ void UndoController::resume()
     m_driver->resume();
 }
 
+bool UndoController::isUndoing() const
+{
+    return m_driver->undo() != nullptr;
+}
+
+void UndoController::stop()
+{
+    m_driver->stop();
+}
+
+void UndoController::offerUndoOfStoppedRun(const QString &journalPath, const QString &done)
+{
+    const std::optional<FoundRun> latest = runToUndo(journalFolder());
+    // A run stopped before its first change has nothing to undo.
+    if (!latest || !latest->isReadable() || latest->run.journalPath != journalPath)
+        return;
+    desktop().beep();
+    if (desktop().ask(m_window, QStringLiteral("変更仕分処理を中止しました。"),
+                      done + QStringLiteral("\nそれまでに行った変更を元に戻しますか？"), QStringLiteral("元に戻す"),
+                      QStringLiteral("そのまま")))
+        checkJournal(latest->run, Request::FromMenu);
+}
+
 void UndoController::undoLastRun()
 {
     const std::optional<FoundRun> latest = runToUndo(journalFolder());
@@ -230,6 +253,9 @@ void UndoController::finishUndo()
     case RunUndo::Outcome::Nothing:
         emit statusChanged(QStringLiteral("ステータス：元に戻せませんでした（残り %1 件）").arg(numberText(left)));
         break;
+    case RunUndo::Outcome::Stopped:
+        emit statusChanged(QStringLiteral("ステータス：中止しました"));
+        break;
     }
     emit finished();
     const QString counts = QStringLiteral("元に戻した項目：%1 件\nそのままの項目：%2 件").arg(numberText(restored), numberText(left));
@@ -237,6 +263,9 @@ void UndoController::finishUndo()
     // preferences say whether to tell.
     if (!failures.empty())
         reportFailures(failures, counts);
+    else if (app()->showDialogs && outcome == RunUndo::Outcome::Stopped)
+        desktop().caution(m_window, QStringLiteral("元に戻す処理を中止しました。"),
+                          counts + QStringLiteral("\n残りの変更は「変更仕分処理を元に戻す」（Ctrl+U）で元に戻せます。"), QString());
     else if (app()->showDialogs)
         desktop().caution(m_window, QStringLiteral("変更仕分処理を元に戻しました。"), counts, QString());
     // A run none of whose changes could be undone stays the one to undo,

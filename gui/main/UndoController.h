@@ -30,6 +30,13 @@ public:
     // Holds an undoing at the change it has reached; resume goes on.
     void pause();
     void resume();
+    // Whether a run is being undone (not only its journal checked).
+    bool isUndoing() const;
+    // Has the undoing in progress stop after the change in hand.
+    void stop();
+    // Says that the run of the journal at `journalPath` was stopped, with
+    // what it had `done`, and offers to undo that at once.
+    void offerUndoOfStoppedRun(const QString &journalPath, const QString &done);
 
 signals:
     // A journal is being checked: the window locks for a while, busy.

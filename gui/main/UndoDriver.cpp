@@ -57,6 +57,12 @@ void UndoDriver::resume()
         m_timer->start();
 }
 
+void UndoDriver::stop()
+{
+    if (m_undo)
+        m_undo->stop();
+}
+
 void UndoDriver::tick()
 {
     m_timer->stop();
@@ -69,7 +75,7 @@ void UndoDriver::tick()
     m_undoThread.start(
         [undo] {
             undo->undoFor(slice);
-            return undo->finished();
+            return undo->isOver();
         },
         [this](bool allDone) { sliceDone(allDone); });
 }

@@ -35,6 +35,9 @@ public:
     // waits for it); resume goes on from there.
     void pause();
     void resume();
+    // Has the undoing in progress stop after the change in hand; finished
+    // tells, the undo's outcome saying it was stopped.
+    void stop();
 
 signals:
     // How far the checking or the undoing has gone, at most every 50 ms.

@@ -23,6 +23,8 @@ QString textOf(PlannedChange change)
         return QStringLiteral("名前を変更して移動");
     case PlannedChange::Deleted:
         return QStringLiteral("削除（ゴミ箱へ）");
+    case PlannedChange::LeftOut:
+        return QStringLiteral("対象外");
     case PlannedChange::Unchanged:
         break;
     }
@@ -75,7 +77,9 @@ QVariant RunPlanModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::ForegroundRole:
-        return entry.problem.isEmpty() ? look::black : look::darkRed;
+        if (!entry.problem.isEmpty())
+            return look::darkRed;
+        return entry.change == PlannedChange::LeftOut ? look::grey : look::black;
     default:
         return {};
     }

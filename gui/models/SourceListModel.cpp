@@ -51,7 +51,10 @@ void SourceListModel::setRows(Rows rows)
     beginResetModel();
     freeInBackground(std::exchange(m_rows, std::make_shared<Rows>(std::move(rows))));
     m_deleted.clear();
+    m_chosen.clear();
+    m_chosenOnly = false;
     endResetModel();
+    emit rowsInRunChanged();
 }
 
 void SourceListModel::clear()
@@ -119,12 +122,56 @@ void SourceListModel::sortBy(SortKey key, bool descending)
 
 void SourceListModel::reorderMarks(const std::vector<int> &before)
 {
-    if (m_deleted.empty())
+    for (std::vector<char> *marks : {&m_deleted, &m_chosen}) {
+        if (marks->empty())
+            continue;
+        std::vector<char> reordered(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            reordered[i] = (*marks)[static_cast<size_t>(before[i])];
+        marks->swap(reordered);
+    }
+}
+
+void SourceListModel::setChosen(int first, int last, bool chosen)
+{
+    if (first > last || (!chosen && m_chosen.empty()))
         return;
-    std::vector<char> deleted(before.size());
-    for (size_t i = 0; i < before.size(); ++i)
-        deleted[i] = m_deleted[static_cast<size_t>(before[i])];
-    m_deleted.swap(deleted);
+    m_chosen.resize(m_rows->size(), 0);
+    std::fill(m_chosen.begin() + first, m_chosen.begin() + last + 1, chosen ? 1 : 0);
+    if (m_chosenOnly)
+        emit dataChanged(index(first, 0), index(last, sourceColumns::Count - 1), {Qt::ForegroundRole});
+    emit rowsInRunChanged();
+}
+
+void SourceListModel::setChosenOnly(bool on)
+{
+    if (on == m_chosenOnly)
+        return;
+    m_chosenOnly = on;
+    repaintRows();
+    emit rowsInRunChanged();
+}
+
+void SourceListModel::repaintRows()
+{
+    if (!m_rows->empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, sourceColumns::Count - 1), {Qt::ForegroundRole});
+}
+
+int SourceListModel::leftOutCount() const
+{
+    if (!m_chosenOnly)
+        return 0;
+    return rowCount() - static_cast<int>(std::count(m_chosen.cbegin(), m_chosen.cend(), 1));
+}
+
+RowsInRun SourceListModel::rowsInRun() const
+{
+    if (!m_chosenOnly)
+        return RowsInRun();
+    std::vector<char> marks = m_chosen;
+    marks.resize(m_rows->size(), 0);
+    return RowsInRun(std::move(marks));
 }
 
 void SourceListModel::finishSorting()
@@ -190,7 +237,10 @@ QVariant SourceListModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
-        return isMarkedDeleted(index.row()) ? look::red : look::black;
+        if (isMarkedDeleted(index.row()))
+            return look::red;
+        // A row the run leaves out.
+        return m_chosenOnly && !isChosen(index.row()) ? look::grey : look::black;
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? QColor(255, 255, 255) : QColor(240, 240, 240);
     case Qt::SizeHintRole:

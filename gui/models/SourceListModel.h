@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/job/SourceRow.h"
+#include "core/run/RowsInRun.h"
 #include "core/platform/WorkAside.h"
 
 #include <QAbstractTableModel>
@@ -49,6 +50,19 @@ public:
         return !m_deleted.empty() && m_deleted[static_cast<size_t>(row)];
     }
 
+    // The rows the user chose (the list's selection), which follow the rows
+    // into a new order; none after a new listing.
+    void setChosen(int first, int last, bool chosen);
+    bool isChosen(int row) const { return !m_chosen.empty() && m_chosen[static_cast<size_t>(row)]; }
+    const std::vector<char> &chosenMarks() const { return m_chosen; }
+    // Whether a run takes only the rows chosen; the others show grey.
+    void setChosenOnly(bool on);
+    bool isChosenOnly() const { return m_chosenOnly; }
+    // The rows a run would take now, in the rows' present order, and how
+    // many it would leave out.
+    RowsInRun rowsInRun() const;
+    int leftOutCount() const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -57,6 +71,9 @@ public:
 
 signals:
     void sortingChanged(bool sorting);
+    // The rows a run would take changed: other rows chosen, or the run
+    // limited to them or not.
+    void rowsInRunChanged();
     // The rows are in their new order; `before` holds the row number each
     // row had before.
     void sorted(const std::vector<int> &before);
@@ -67,13 +84,18 @@ private:
     void takeSorted();
     // Waits for a sort under way and forgets it.
     void dropSorting();
-    // The deletion marks follow the rows into their new order: row i is
-    // the one that was row before[i].
+    // The deletion and choice marks follow the rows into their new order:
+    // row i is the one that was row before[i].
     void reorderMarks(const std::vector<int> &before);
+    // The text of the rows changed colour.
+    void repaintRows();
 
     std::shared_ptr<Rows> m_rows;
     // By row, whether its entry was deleted by a run; empty while none was.
     std::vector<char> m_deleted;
+    // By row, whether the user chose it; empty while none was.
+    std::vector<char> m_chosen;
+    bool m_chosenOnly = false;
     // The sort under way, none between sorts; it is made aside.
     std::shared_ptr<SortedRows> m_sortedRows;
     WorkAside m_sorter;

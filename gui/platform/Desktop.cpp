@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -36,6 +38,13 @@ public:
         if (!details.isEmpty())
             box.setDetailedText(details);
         box.exec();
+    }
+
+    QString askText(QWidget *parent, const QString &title, const QString &label, const QString &text) override
+    {
+        bool accepted = false;
+        const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &accepted);
+        return accepted ? typed : QString();
     }
 
     QString chooseFolder(QWidget *parent) override

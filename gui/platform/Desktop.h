@@ -23,6 +23,9 @@ public:
     // A caution dialog with one button; `details` may be empty.
     virtual void caution(QWidget *parent, const QString &message, const QString &explanation,
                          const QString &details) = 0;
+    // A line of text the user types under `label`, `text` to begin with;
+    // a null text when the user cancelled.
+    virtual QString askText(QWidget *parent, const QString &title, const QString &label, const QString &text) = 0;
     // The chosen folder's path, or an empty text when the user cancelled.
     virtual QString chooseFolder(QWidget *parent) = 0;
     virtual void beep() = 0;

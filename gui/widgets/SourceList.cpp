@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
+#include <QItemSelection>
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -39,7 +42,50 @@ SourceList::SourceList(QWidget *parent) : FlatList(parent), m_rows(new SourceLis
     setModel(m_rows);
     setItemDelegate(new RowColourDelegate(this));
     controls::setUpList(this, horizontalHeader(), sourceColumns::widthsWith(shownBeside[0]), false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setRowHeight(oneLineHeight(this));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SourceList::noteSelection);
+    // A sort resets the list, which forgets its selection: the marks
+    // bring it back.
+    connect(m_rows, &SourceListModel::sorted, this, &SourceList::selectChosenRows);
+}
+
+void SourceList::noteSelection(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    for (const QItemSelectionRange &range : deselected)
+        m_rows->setChosen(range.top(), range.bottom(), false);
+    for (const QItemSelectionRange &range : selected)
+        m_rows->setChosen(range.top(), range.bottom(), true);
+}
+
+void SourceList::chooseRows(const std::vector<char> &rows)
+{
+    clearSelection();
+    m_rows->setChosen(0, m_rows->rowCount() - 1, false);
+    QItemSelection selection;
+    const int count = std::min(m_rows->rowCount(), static_cast<int>(rows.size()));
+    // Runs of rows as ranges, a range a run.
+    for (int row = 0; row < count; ++row) {
+        if (!rows[static_cast<size_t>(row)])
+            continue;
+        const int first = row;
+        while (row + 1 < count && rows[static_cast<size_t>(row) + 1])
+            ++row;
+        selection.select(m_rows->index(first, 0), m_rows->index(row, sourceColumns::Count - 1));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+}
+
+void SourceList::selectChosenRows()
+{
+    const std::vector<char> chosen = m_rows->chosenMarks();
+    if (!chosen.empty())
+        chooseRows(chosen);
+}
+
+void SourceList::setChoosing(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
 }
 
 void SourceList::setDisplayMode(int mode)
