@@ -163,6 +163,24 @@ private slots:
         QCOMPARE(sourceNames(w), before);
     }
 
+    // Stopped before its first change, a run says it did nothing: every
+    // counter reads 0 (not blank), and there is no undo to offer.
+    void stopsARunBeforeItsFirstChange()
+    {
+        const QString folder = m_folders.fresh(photos(20));
+        const QStringList before = listing(folder);
+        m_app->runSpeed = SlowSpeed;
+        startRenumbering(folder);
+        stopItem()->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w->runInProgress(); }, 20000));
+        QCOMPARE(runStatus(w).statusLabel()->text(), QStringLiteral("ステータス：中止しました"));
+        for (const QLabel *counter :
+             {runStatus(w).renamedCount(), runStatus(w).foldersMadeCount(), runStatus(w).deletedCount()})
+            QVERIFY2(counter->text().endsWith(QStringLiteral("：0")), qPrintable(counter->text()));
+        QVERIFY(m_desktop.confirmations.isEmpty());
+        QCOMPARE(listing(folder), before);
+    }
+
     // An undo stops the same way, and stays the one to undo: taken up
     // again, it gives the folder back whole.
     void stopsAnUndo()

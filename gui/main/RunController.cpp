@@ -211,9 +211,10 @@ void RunController::showStopped()
 {
     const RunEngine &run = *m_driver->run();
     desktop().beep();
-    emit countChanged(RunStatusPane::Counter::Renamed, countText(run.renamedCount()));
-    emit countChanged(RunStatusPane::Counter::FoldersMade, countText(run.readyFolderCount()));
-    emit countChanged(RunStatusPane::Counter::Deleted, countText(run.deletedCount()));
+    // What was done, "0" included: the counters showed it all along.
+    emit countChanged(RunStatusPane::Counter::Renamed, numberText(run.renamedCount()));
+    emit countChanged(RunStatusPane::Counter::FoldersMade, numberText(run.readyFolderCount()));
+    emit countChanged(RunStatusPane::Counter::Deleted, numberText(run.deletedCount()));
     emit stepShown(0);
     emit stopped();
     emit statusChanged(QStringLiteral("ステータス：中止しました"));
