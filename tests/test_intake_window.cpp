@@ -411,7 +411,7 @@ private slots:
         auto driver = std::make_unique<IntakeDriver>();
         bool delivered = false;
         connect(driver.get(), &IntakeDriver::finished, this, [&delivered] { delivered = true; });
-        driver->start(folder);
+        driver->start(folder, NameComparison::Natural);
         QVERIFY(driver->isReading());
         driver.reset();
         QTest::qWait(50);

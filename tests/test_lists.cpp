@@ -353,9 +353,10 @@ private slots:
         QVERIFY(waitForIntake(w));
         displayBar(w).sortColumnPopup()->setCurrentIndex(3);
         displayBar(w).sortOrderPopup()->setCurrentIndex(0);
-        QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
+        // A sort by date waits for the dates the photos were taken.
+        QTRY_COMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
-        QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
+        QTRY_COMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
         QCOMPARE(lists(w).sourceRows()->row(0).text(SourceRow::Created),
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));
@@ -430,7 +431,7 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("sorted-after-run"));
         makeFolder(folder, {{"a.jpg", "a"}, {"B.png", "bb"}, {"c.txt", "ccc"}});
         SourceListModel list;
-        list.setRows(takeInFolder(folder).rows);
+        list.setRows(takeInFolder(folder, NameComparison::Plain).rows);
         const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
         const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
         ResultTableModel results;

@@ -3,6 +3,7 @@
 
 #include "gui/main/MainWindow.h"
 
+#include "gui/app/App.h"
 #include "gui/main/DisplayBar.h"
 #include "gui/main/IntakeDriver.h"
 #include "gui/main/RunDriver.h"
@@ -83,7 +84,7 @@ void MainWindow::takeIn(const QString &folder)
 void MainWindow::startIntake(const QString &folder, qsizetype itemsGiven)
 {
     m_itemsGiven = itemsGiven;
-    m_intake->start(folder);
+    m_intake->start(folder, app()->listPreferences.nameComparison());
 }
 
 bool MainWindow::intakeInProgress() const
@@ -139,7 +140,9 @@ void MainWindow::showIntake(const QString &folder, FolderIntake &intake)
         // which would otherwise be held beside the new ones.
         m_resultList->clearRows();
         m_runDriver->clear();
+        stopReadingDates();
         m_sourceRows->setRows(std::move(intake.rows));
+        readDatesTaken();
         m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_sourceRows->rowCount()));
         m_runStatus->setRunEnabled(true);
         m_menu->runAction->setEnabled(true);

@@ -68,6 +68,7 @@ MainWindow::MainWindow(MenuBar *menuBar)
     m_intake = new IntakeDriver(this);
     connect(m_intake, &IntakeDriver::progressed, this, &MainWindow::showReading);
     connect(m_intake, &IntakeDriver::finished, this, &MainWindow::showIntake);
+    wireDatesTaken();
     // Tab in reading order: the column of the drop zone and the settings,
     // then the lists and the bar under them. The window opens with the
     // focus on the first, the drop zone.
@@ -93,7 +94,11 @@ void MainWindow::applyDisplayMode()
 
 void MainWindow::sortSourceList()
 {
-    m_sourceList->sortBy(m_displayBar->sortKey(), m_displayBar->descending());
+    const auto sort = [this] { m_sourceList->sortBy(m_displayBar->sortKey(), m_displayBar->descending()); };
+    if (m_displayBar->sortKey() == SortKey::Created)
+        afterDatesTaken(sort);
+    else
+        sort();
 }
 
 void MainWindow::buildLists(QWidget *root)

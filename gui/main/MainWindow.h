@@ -7,11 +7,13 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ResultList;
 class DisplayBar;
 struct FolderIntake;
+class DateTakenDriver;
 class IntakeDriver;
 class MenuBar;
 class QMimeData;
@@ -59,8 +61,17 @@ public:
     // Says in the status line which file a list was written to.
     void showListWritten(const QString &file);
 
-    // Sorts the source list by the column and direction the pop-ups select.
+    // Sorts the source list by the column and direction the pop-ups select;
+    // by date once the dates photos were taken are in.
     void sortSourceList();
+
+    // Whether the dates the listed photos were taken are still being read.
+    bool readingDatesTaken() const;
+    // Has `then` done once those dates are in, at once when none are being
+    // read; meanwhile the window is locked and says how far they have got.
+    void afterDatesTaken(std::function<void()> then);
+    // Takes the folder on show in again, as the list preferences now say.
+    void listAgain();
     // Locks the window while a run works, or unlocks it.
     void setLocked(bool locked);
 
@@ -90,6 +101,8 @@ signals:
     void intakeEnded();
     // A run has started: from now on the folder changes.
     void runStarted();
+    // The dates the listed photos were taken are all in.
+    void datesTakenRead();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +121,14 @@ private:
     // Unlocks the controls, as they were before a lock for a while.
     void restoreControls(const BeforeReading &before);
     void showIntake(const QString &folder, FolderIntake &intake);
+
+    void wireDatesTaken();
+    // Starts reading the dates the listed photos were taken, when the
+    // preferences ask for them.
+    void readDatesTaken();
+    // Stops reading them, for rows that are going.
+    void stopReadingDates();
+    void endWaitingForDates();
 
     void wireControls();
     void buildLists(QWidget *root);
@@ -162,6 +183,7 @@ private:
     bool m_locked = false; // a run, or an undoing, is in progress
 
     IntakeDriver *m_intake;
+    DateTakenDriver *m_datesTaken;
     // How many items the chooser, the command line or a drop gave for the
     // intake under way: the first folder among them is taken in.
     qsizetype m_itemsGiven = 1;
@@ -175,5 +197,7 @@ private:
     std::optional<BeforeReading> m_beforeReading;
     // The same, while a journal is checked before an undo.
     std::optional<BeforeReading> m_beforeJournalCheck;
+    // The same, while something waits for the dates photos were taken.
+    std::optional<BeforeReading> m_beforeDatesTaken;
     UndoRequest m_undoRequest = UndoRequest::FromMenu;
 };

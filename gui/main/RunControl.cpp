@@ -60,6 +60,11 @@ void MainWindow::startRun()
     // The list a run would work on is about to be replaced.
     if (intakeInProgress())
         return;
+    // A run that deletes or groups by date works on the dates photos were taken.
+    if (m_settings->settings().readsCreationDates() && readingDatesTaken()) {
+        afterDatesTaken([this] { startRun(); });
+        return;
+    }
     App *a = app();
     // The run works on the folder that was taken in, or on none at all.
     OpenFolder folder = openTakenInFolder();
@@ -288,6 +293,7 @@ void MainWindow::resetJob()
     m_runStatus->setStatusColour(look::black);
     // The result table reads from the source rows: it goes first.
     m_resultList->clearRows();
+    stopReadingDates();
     m_sourceRows->clear();
     m_runDriver->clear();
     m_runStatus->setRunEnabled(false);

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -50,6 +51,8 @@ void SourceListModel::setRows(Rows rows)
     beginResetModel();
     freeInBackground(std::exchange(m_rows, std::make_shared<Rows>(std::move(rows))));
     m_deleted.clear();
+    m_waitingDates.clear();
+    m_placeOfListed.clear();
     endResetModel();
 }
 
@@ -116,8 +119,43 @@ void SourceListModel::sortBy(SortKey key, bool descending)
     emit sorted(order);
 }
 
+void SourceListModel::takeDatesTaken(const std::vector<DateTaken> &dates)
+{
+    m_waitingDates.insert(m_waitingDates.end(), dates.begin(), dates.end());
+    if (!isSorting())
+        putDatesTaken();
+}
+
+void SourceListModel::putDatesTaken()
+{
+    if (m_waitingDates.empty())
+        return;
+    Rows &rows = *m_rows;
+    if (m_placeOfListed.size() != rows.size()) {
+        m_placeOfListed.assign(rows.size(), 0);
+        for (size_t i = 0; i < rows.size(); ++i)
+            m_placeOfListed[rows[i].listedAt] = static_cast<std::uint32_t>(i);
+    }
+    std::uint32_t first = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t last = 0;
+    for (const DateTaken &date : m_waitingDates) {
+        if (date.listedAt >= m_placeOfListed.size())
+            continue;
+        const std::uint32_t at = m_placeOfListed[date.listedAt];
+        rows[at].createdDay = date.day;
+        rows[at].dateTaken = true;
+        first = std::min(first, at);
+        last = std::max(last, at);
+    }
+    m_waitingDates.clear();
+    if (first <= last)
+        emit dataChanged(index(static_cast<int>(first), SourceRow::Created),
+                         index(static_cast<int>(last), SourceRow::Created));
+}
+
 void SourceListModel::reorderMarks(const std::vector<int> &before)
 {
+    m_placeOfListed.clear();
     if (m_deleted.empty())
         return;
     std::vector<char> deleted(before.size());
@@ -140,6 +178,7 @@ void SourceListModel::takeSorted()
     freeInBackground(std::exchange(m_rows, std::move(job->rows)));
     reorderMarks(job->before);
     endResetModel();
+    putDatesTaken();
     emit sortingChanged(false);
     emit sorted(job->before);
 }
