@@ -353,10 +353,9 @@ private slots:
         QVERIFY(waitForIntake(w));
         displayBar(w).sortColumnPopup()->setCurrentIndex(3);
         displayBar(w).sortOrderPopup()->setCurrentIndex(0);
-        // A sort by date waits for the dates the photos were taken.
-        QTRY_COMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
+        QCOMPARE(names(), (QStringList{"d.jpg", "b.jpg", "f.jpg", "a.jpg", "c.jpg", "e.jpg"}));
         displayBar(w).sortOrderPopup()->setCurrentIndex(1);
-        QTRY_COMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
+        QCOMPARE(names(), (QStringList{"e.jpg", "c.jpg", "a.jpg", "b.jpg", "f.jpg", "d.jpg"}));
         // The column still shows the locale's text.
         QCOMPARE(lists(w).sourceRows()->row(0).text(SourceRow::Created),
                  QLocale::system().toString(QDate(2025, 2, 1), QLocale::ShortFormat));

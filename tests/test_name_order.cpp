@@ -187,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NameOrderTest)
+QUILLET_CORE_TEST_MAIN(NameOrderTest)
 #include "test_name_order.moc"

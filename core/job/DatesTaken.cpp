@@ -4,6 +4,7 @@
 #include "core/platform/DateText.h"
 #include "core/platform/OpenFolder.h"
 
+#include <algorithm>
 #include <utility>
 
 struct DateTakenReading::Folder
@@ -14,6 +15,28 @@ struct DateTakenReading::Folder
 std::int32_t dayOfDateTaken(std::int64_t secondsSinceEpoch)
 {
     return dayOfRow(localDay(secondsSinceEpoch));
+}
+
+RowSpan putDatesTaken(std::vector<SourceRow> &rows, const std::vector<DateTaken> &dates,
+                      std::vector<std::uint32_t> &placeOfListed)
+{
+    if (placeOfListed.size() != rows.size()) {
+        placeOfListed.assign(rows.size(), 0);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].listedAt < rows.size())
+                placeOfListed[rows[i].listedAt] = static_cast<std::uint32_t>(i);
+        }
+    }
+    RowSpan changed;
+    for (const DateTaken &date : dates) {
+        if (date.listedAt >= placeOfListed.size())
+            continue;
+        const size_t at = placeOfListed[date.listedAt];
+        rows[at].createdDay = date.day;
+        rows[at].dateTaken = true;
+        changed = changed.isEmpty() ? RowSpan{at, at} : RowSpan{std::min(changed.first, at), std::max(changed.last, at)};
+    }
+    return changed;
 }
 
 DateTakenReading::DateTakenReading(std::shared_ptr<const std::vector<SourceRow>> rows, QString folder, FileId folderId)

@@ -22,6 +22,21 @@ struct DateTaken
 // The local day of the moment a photo was taken, as a row keeps it.
 std::int32_t dayOfDateTaken(std::int64_t secondsSinceEpoch);
 
+// The rows a change touched, from `first` to `last`; none when first > last.
+struct RowSpan
+{
+    size_t first = 1;
+    size_t last = 0;
+    bool isEmpty() const { return first > last; }
+};
+
+// Gives `rows`, in whatever order they are now, the dates their photos
+// were taken: each date finds its row by the row's place as listed.
+// `placeOfListed` says where each row listed is now; it is made here when
+// it does not fit the rows, and must be emptied when they change order.
+RowSpan putDatesTaken(std::vector<SourceRow> &rows, const std::vector<DateTaken> &dates,
+                      std::vector<std::uint32_t> &placeOfListed);
+
 // The dates taken of a listing's photos, read after the list is on show so
 // that they never slow its intake: only the files whose kind can carry one
 // are opened. Several threads may read at once, each taking the next file;

@@ -8,7 +8,6 @@
 #include <QSize>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -130,27 +129,11 @@ void SourceListModel::putDatesTaken()
 {
     if (m_waitingDates.empty())
         return;
-    Rows &rows = *m_rows;
-    if (m_placeOfListed.size() != rows.size()) {
-        m_placeOfListed.assign(rows.size(), 0);
-        for (size_t i = 0; i < rows.size(); ++i)
-            m_placeOfListed[rows[i].listedAt] = static_cast<std::uint32_t>(i);
-    }
-    std::uint32_t first = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t last = 0;
-    for (const DateTaken &date : m_waitingDates) {
-        if (date.listedAt >= m_placeOfListed.size())
-            continue;
-        const std::uint32_t at = m_placeOfListed[date.listedAt];
-        rows[at].createdDay = date.day;
-        rows[at].dateTaken = true;
-        first = std::min(first, at);
-        last = std::max(last, at);
-    }
+    const RowSpan changed = ::putDatesTaken(*m_rows, m_waitingDates, m_placeOfListed);
     m_waitingDates.clear();
-    if (first <= last)
-        emit dataChanged(index(static_cast<int>(first), SourceRow::Created),
-                         index(static_cast<int>(last), SourceRow::Created));
+    if (!changed.isEmpty())
+        emit dataChanged(index(static_cast<int>(changed.first), SourceRow::Created),
+                         index(static_cast<int>(changed.last), SourceRow::Created));
 }
 
 void SourceListModel::reorderMarks(const std::vector<int> &before)
