@@ -3,6 +3,7 @@
 // the delete condition and grouping by date as any other creation date.
 
 #include "CoreTestSupport.h"
+#include "PhotoFiles.h"
 
 #include "core/job/DatesTaken.h"
 #include "core/platform/DateTaken.h"
@@ -12,38 +13,12 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include <exiv2/exiv2.hpp>
-
 #include <sys/stat.h>
 #include <thread>
 
 using namespace testing;
 
 namespace {
-
-// What a test photo's EXIF says; empty fields are left out.
-struct ExifDates
-{
-    QString original;
-    QString originalOffset;
-    QString digitized;
-};
-
-// A JPEG written by libexiv2 itself, with the EXIF dates given.
-void writePhoto(const QString &path, const ExifDates &dates)
-{
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::create(Exiv2::ImageType::jpeg, fs::nameBytes(path).toStdString());
-    Exiv2::ExifData exif;
-    exif["Exif.Image.Make"] = "Quillet";
-    if (!dates.original.isEmpty())
-        exif["Exif.Photo.DateTimeOriginal"] = dates.original.toStdString();
-    if (!dates.originalOffset.isEmpty())
-        exif["Exif.Photo.OffsetTimeOriginal"] = dates.originalOffset.toStdString();
-    if (!dates.digitized.isEmpty())
-        exif["Exif.Photo.DateTimeDigitized"] = dates.digitized.toStdString();
-    image->setExifData(exif);
-    image->writeMetadata();
-}
 
 // A JPEG whose EXIF block is damaged: its first directory claims more
 // entries than the block holds, pointing past its end.
