@@ -19,22 +19,42 @@ size_t indexOf(SortKey key)
 }
 
 // Places by a key that most rows have to themselves: the rows sorted by
-// it once, equal keys given the same place.
-template <typename Keys, typename Less>
-void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const Keys &keys, Less keyLess)
+// it once, equal keys given the same place. `compare` says whether a key
+// comes before, with or after another (negative, zero, positive).
+template <typename Keys, typename Compare>
+void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const Keys &keys, Compare compare)
 {
+    const size_t k = indexOf(sortKey);
+    // Intake lists by name: often already in order, and then the
+    // comparisons that find it so give the places too.
+    std::uint32_t place = 0;
+    bool inOrder = true;
+    for (size_t i = 1; i < rows.size() && inOrder; ++i) {
+        const int order = compare(keys[i - 1], keys[i]);
+        inOrder = order <= 0;
+        place += order < 0 ? 1 : 0;
+        rows[i].places[k] = place;
+    }
+    if (!rows.empty())
+        rows[0].places[k] = 0;
+    if (inOrder)
+        return;
     std::vector<std::uint32_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0U);
-    const auto less = [&keys, &keyLess](std::uint32_t a, std::uint32_t b) { return keyLess(keys[a], keys[b]); };
-    // Intake lists by name: often already in order.
-    if (!std::is_sorted(order.begin(), order.end(), less))
-        std::sort(order.begin(), order.end(), less);
-    std::uint32_t place = 0;
+    const auto compareRows = [&keys, &compare](std::uint32_t a, std::uint32_t b) { return compare(keys[a], keys[b]); };
+    std::sort(order.begin(), order.end(), [&compareRows](std::uint32_t a, std::uint32_t b) { return compareRows(a, b) < 0; });
+    place = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && less(order[i - 1], order[i]))
+        if (i > 0 && compareRows(order[i - 1], order[i]) < 0)
             ++place;
-        rows[order[i]].places[indexOf(sortKey)] = place;
+        rows[order[i]].places[k] = place;
     }
+}
+
+template <typename Number>
+int compareNumbers(Number a, Number b)
+{
+    return (a > b) - (a < b);
 }
 
 // Places by a key that many rows share: each distinct key is ranked once.
@@ -117,14 +137,14 @@ void placeByName(std::vector<SourceRow> &rows, NameComparison comparison)
 {
     const FoldedNames folded(rows);
     if (comparison == NameComparison::Plain) {
-        placeBySorting(rows, SortKey::Name, folded, std::less<QStringView>());
+        placeBySorting(rows, SortKey::Name, folded, [](QStringView a, QStringView b) { return a.compare(b); });
         return;
     }
     // Names equal in natural order follow their plain order: "a01" before
     // "a1", and only names equal but for letter case share a place.
     placeBySorting(rows, SortKey::Name, folded, [](QStringView a, QStringView b) {
         const int natural = naturalCompare(a, b);
-        return natural != 0 ? natural < 0 : a < b;
+        return natural != 0 ? natural : a.compare(b);
     });
 }
 
@@ -135,7 +155,7 @@ void placeBySizeAndExtension(std::vector<SourceRow> &rows)
         sizes.reserve(rows.size());
         for (const SourceRow &row : rows)
             sizes.push_back(row.size);
-        placeBySorting(rows, SortKey::Size, sizes, std::less<std::int64_t>());
+        placeBySorting(rows, SortKey::Size, sizes, compareNumbers<std::int64_t>);
     }
     // Neighbouring rows mostly share their extension: it is folded once
     // for each run of them.

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace {
 
 // The value of a decimal digit, or -1 for any other unit (a lone
@@ -49,8 +51,17 @@ int compareNumbers(QStringView a, qsizetype aBegin, qsizetype aEnd, QStringView 
 
 int naturalCompare(QStringView a, QStringView b)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    // Equal text makes equal numbers and characters: the comparison starts
+    // where the names first differ, or at the start of the run of digits
+    // that difference lies in. Names compared in a sort share long starts.
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    while (same > 0 && digitValue(a[same - 1].unicode()) >= 0)
+        --same;
+    qsizetype i = same;
+    qsizetype j = same;
     while (i < a.size() && j < b.size()) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[j].unicode();

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 DateTakenDriver::DateTakenDriver(QObject *parent) : QObject(parent), m_handOverTimer(new QTimer(this))
@@ -29,7 +32,13 @@ void DateTakenDriver::start(std::shared_ptr<const std::vector<SourceRow>> rows, 
     m_reading = reading;
     m_readersLeft = static_cast<int>(m_readers.size());
     for (WorkAside &reader : m_readers)
-        reader.start([reading] { reading->read(); }, this, [this] { readerDone(); });
+        reader.start(
+            [reading] {
+                // The dates come after the list: the window, painting it, goes first.
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                reading->read();
+            },
+            this, [this] { readerDone(); });
     m_handOverTimer->start();
 }
 
