@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <exiv2/exiv2.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -27,21 +29,53 @@ std::string renamedName(int i)
     return name;
 }
 
+namespace {
+
+const std::string takenAt = "2021:05:03 10:11:12";
+
+// A small JPEG as a camera writes one: its EXIF block, with the date it
+// was taken, in front of the picture. Made once by libexiv2; each photo
+// gets a day of its own written into the date's place.
+std::string photoTemplate()
+{
+    Exiv2::BasicIo::AutoPtr memory(new Exiv2::MemIo);
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::create(Exiv2::ImageType::jpeg, memory);
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Quillet";
+    exif["Exif.Photo.DateTimeOriginal"] = takenAt;
+    image->setExifData(exif);
+    image->writeMetadata();
+    Exiv2::BasicIo &io = image->io();
+    io.seek(0, Exiv2::BasicIo::beg);
+    const Exiv2::DataBuf bytes = io.read(static_cast<long>(io.size()));
+    return std::string(reinterpret_cast<const char *>(bytes.pData_), static_cast<size_t>(bytes.size_));
+}
+
+} // namespace
+
 bool makePhotos(const QString &folder, int count)
 {
     const std::string base = QFile::encodeName(folder).toStdString();
     if (mkdir(base.c_str(), 0777) != 0)
         return false;
-    char contents[1024];
-    for (size_t i = 0; i < sizeof contents; ++i)
-        contents[i] = static_cast<char>('a' + i % 26);
+    const std::string photo = photoTemplate();
+    const size_t dateAt = photo.find(takenAt);
+    if (dateAt == std::string::npos)
+        return false;
+    // Sizes vary: the picture's data, which no date reading reads, is as
+    // long as a few hundred bytes more.
+    const std::string padding(1024, 'a');
     for (int i = 0; i < count; ++i) {
+        std::string contents = photo;
+        char day[3];
+        std::snprintf(day, sizeof day, "%02d", 1 + i % 28);
+        contents.replace(dateAt + 8, 2, day);
+        contents += padding.substr(0, static_cast<size_t>(i * 37) % 900);
         const std::string path = base + '/' + photoName(i);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
-        const size_t size = 100 + static_cast<size_t>(i * 37) % 900;
-        const bool written = write(fd, contents, size) == static_cast<ssize_t>(size);
+        const bool written = write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
         close(fd);
         if (!written)
             return false;

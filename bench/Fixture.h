@@ -14,8 +14,9 @@ std::string photoName(int i);
 // five-digit number from 1 and the extension "jpeg".
 std::string renamedName(int i);
 
-// Fills the new folder `folder` with `count` photos of a few hundred bytes
-// each, sizes varying. False when the disk refused.
+// Fills the new folder `folder` with `count` JPEG photos of a few hundred
+// bytes each, sizes varying, each with the day it was taken in its EXIF
+// data. False when the disk refused.
 bool makePhotos(const QString &folder, int count);
 
 // Puts a folder of photos back as makePhotos made it, after any of the

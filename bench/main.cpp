@@ -191,6 +191,8 @@ Options optionsFrom(const QStringList &arguments)
 struct PassFigures
 {
     double intake = 0, bareListing = 0, intakeGap = 0;
+    // From the list on show to the dates its photos were taken all in.
+    double datesTaken = 0, datesTakenGap = 0;
     double plan = 0; // the preview's plan of run (b)
     std::array<double, 4> sort{}; // the worse direction of each column
     double sortGap = 0;           // the worst of every sort
@@ -285,6 +287,12 @@ int main(int argc, char **argv)
         f.intake = intake.ms + firstPaint;
         f.intakeGap = std::max(intake.worstGapMs, firstPaint);
         check(lists(w).sourceRows()->rowCount() == n, QStringLiteral("intake missed entries"));
+        const bench::Watched dates = peaks.ofQuillet(
+            [&] { return bench::watchLoop([] {}, [&] { return !w->readingDatesTaken(); }); });
+        f.datesTaken = dates.ms;
+        f.datesTakenGap = dates.worstGapMs;
+        check(!lists(w).sourceRows()->rows().empty() && lists(w).sourceRows()->row(0).dateTaken,
+              QStringLiteral("the photos' dates taken were not read"));
         sayMemory("intake");
 
         // Sorting by each column, the worse of the two directions.
@@ -490,14 +498,19 @@ int main(int argc, char **argv)
 
         ratioRow(QStringLiteral("Intake and first paint / bare readdir + statx + date text"), QStringLiteral("≤ 1.5×"),
                  &PassFigures::intake, &PassFigures::bareListing);
+        report.set(QStringLiteral("Dates the photos (JPEG) were taken all read, from the list on show"),
+                   QStringLiteral("≤ 1 s at 10,000"), column,
+                   bench::msText(median([](const PassFigures &p) { return p.datesTaken; })));
         const QStringList columns{QStringLiteral("name"), QStringLiteral("extension"), QStringLiteral("size"),
                                   QStringLiteral("date")};
         for (int c = 0; c < columns.size(); ++c)
             report.set(QStringLiteral("Sort by ") + columns[c] + QStringLiteral(" and paint (worse direction)"),
                        QStringLiteral("≤ 100 ms"), column,
                        bench::msText(median([c](const PassFigures &p) { return p.sort[static_cast<size_t>(c)]; })));
-        report.set(QStringLiteral("Worst event-loop gap during intake / during a sort"), QStringLiteral("≤ 50 ms"), column,
+        report.set(QStringLiteral("Worst event-loop gap during intake / while the dates are read / during a sort"),
+                   QStringLiteral("≤ 50 ms"), column,
                    bench::msText(median([](const PassFigures &p) { return p.intakeGap; })) + QStringLiteral(" / ") +
+                       bench::msText(median([](const PassFigures &p) { return p.datesTakenGap; })) + QStringLiteral(" / ") +
                        bench::msText(median([](const PassFigures &p) { return p.sortGap; })));
         runRatioRow(QStringLiteral("Whole run (a) rename + number + extension, to the tree painted / bare program"),
                     QStringLiteral("≤ 1.3×"), &PassFigures::runA, &PassFigures::bareRunA);

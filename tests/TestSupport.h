@@ -151,6 +151,14 @@ inline MainWindow *startForRuns(App *&app, FakeDesktop &desktop)
 // Waits until the folder being read, if any, is on show (or refused).
 inline bool waitForIntake(MainWindow *w)
 {
+    // The dates photos were taken are read after the list shows: a test
+    // acts on a list whose dates are in, unless it waits for the list alone.
+    return QTest::qWaitFor([w] { return !w->intakeInProgress() && !w->readingDatesTaken(); }, 20000);
+}
+
+// Waits for the list alone, its photos' dates maybe still being read.
+inline bool waitForListOnly(MainWindow *w)
+{
     return QTest::qWaitFor([w] { return !w->intakeInProgress(); }, 20000);
 }
 

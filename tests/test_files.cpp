@@ -157,14 +157,14 @@ private slots:
             writeFile(dir.filePath(QStringLiteral("p%1.jpg").arg(i)), "");
 
         IntakeReading whole;
-        const FolderIntake read = whole.read(dir.path());
+        const FolderIntake read = whole.read(dir.path(), NameComparison::Natural);
         QVERIFY(read.result.ok);
         QCOMPARE(read.rows.size(), size_t(50));
         QCOMPARE(whole.entriesRead(), qsizetype(50));
 
         IntakeReading stopped;
         stopped.stop();
-        const FolderIntake cut = stopped.read(dir.path());
+        const FolderIntake cut = stopped.read(dir.path(), NameComparison::Natural);
         QVERIFY(!cut.result.ok);
         QCOMPARE(cut.result.error, ECANCELED);
         QVERIFY(cut.rows.empty());

@@ -2,6 +2,7 @@
 // the lists, labels, buttons and menu items show afterwards.
 
 #include "TestSupport.h"
+#include "PhotoFiles.h"
 
 #include "gui/app/MenuBar.h"
 #include "gui/widgets/DropZone.h"
@@ -12,6 +13,8 @@
 #include "gui/main/IntakeDriver.h"
 #include "gui/widgets/Look.h"
 #include "gui/main/MainWindow.h"
+#include "gui/dialogs/PrefWindow.h"
+#include "core/platform/DateText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -331,7 +334,9 @@ private slots:
         QVERIFY(runStatus(w).runButton()->isEnabled());
 
         const Flashes flashes(w);
-        open(folder);
+        m_desktop.chosenFolder = folder;
+        menu().openAction->trigger();
+        QVERIFY(waitForListOnly(w));
         QCOMPARE(names().size(), 100);
         QCOMPARE(flashes.changed, QStringList());
         QCOMPARE(readingState(), before);
@@ -412,7 +417,7 @@ private slots:
         auto driver = std::make_unique<IntakeDriver>();
         bool delivered = false;
         connect(driver.get(), &IntakeDriver::finished, this, [&delivered] { delivered = true; });
-        driver->start(folder);
+        driver->start(folder, NameComparison::Natural);
         QVERIFY(driver->isReading());
         driver.reset();
         QTest::qWait(50);
@@ -456,6 +461,67 @@ private slots:
         QVERIFY(allIn(0, black));
         QVERIFY(allIn(1, red));
         QCOMPARE(read->front().name, QStringLiteral("gone.txt"));
+    }
+
+    // The list shows before the photos' dates are read; they come in
+    // afterwards, and a run that deletes by date waits for them: the
+    // photos taken that day go, whatever their files' own dates say.
+    void aRunThatDeletesByDateWaitsForTheDatesTaken()
+    {
+        endRunAndReset(m_app);
+        const QString folder = makeFolder(QStringLiteral("dated"), {{"notes.txt", "notes"}});
+        for (int i = 0; i < 400; ++i)
+            writePhoto(folder + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')), {"2019:07:14 08:00:00", "", ""});
+        m_desktop.chosenFolder = folder;
+        menu().openAction->trigger();
+        QVERIFY(waitForListOnly(w));
+        const QString takenDay = dateTextOfDay(QDate(2019, 7, 14).toJulianDay());
+        panel(w).deleteCheck()->click();
+        panel(w).deleteFieldPopup()->setCurrentIndex(2);
+        panel(w).deleteTextField()->setText(takenDay);
+        const RunSpeed speed = std::exchange(m_app->runSpeed, FastSpeed);
+        w->startRun();
+        QVERIFY(QTest::qWaitFor([this] { return !w->readingDatesTaken() && !w->runInProgress(); }, 20000));
+        m_app->runSpeed = speed;
+        QCOMPARE(listing(folder), QStringList{"notes.txt"});
+        QCOMPARE(runStatus(w).deletedCount()->text(), QStringLiteral("　削除ファイル数：400"));
+        QCOMPARE(lists(w).sourceRows()->row(0).createdText(), takenDay);
+        panel(w).deleteCheck()->click();
+        endRunAndReset(m_app);
+    }
+
+    // The list preferences: on by default; changed in the preferences
+    // window, they are kept in pairs of their own and the folder on show is
+    // listed again with them.
+    void theListPreferencesListTheFolderAgain()
+    {
+        const QString folder = makeFolder(QStringLiteral("scans"), {{"scan10.txt", ""}, {"scan2.txt", ""}, {"scan1.txt", ""}});
+        writePhoto(folder + QStringLiteral("/photo.jpg"), {"2019:07:14 08:00:00", "", ""});
+        open(folder);
+        QCOMPARE(names(), (QStringList{"photo.jpg", "scan1.txt", "scan2.txt", "scan10.txt"}));
+        const QString takenDay = dateTextOfDay(QDate(2019, 7, 14).toJulianDay());
+        QCOMPARE(lists(w).sourceRows()->row(0).createdText(), takenDay);
+
+        PrefWindow *pref = m_app->prefWindow();
+        pref->show();
+        QVERIFY(pref->dateTakenCheck->isChecked());
+        QVERIFY(pref->naturalOrderCheck->isChecked());
+        pref->dateTakenCheck->setChecked(false);
+        pref->naturalOrderCheck->setChecked(false);
+        QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
+        QVERIFY(waitForIntake(w));
+        QCOMPARE(names(), (QStringList{"photo.jpg", "scan1.txt", "scan10.txt", "scan2.txt"}));
+        QCOMPARE(lists(w).sourceRows()->row(0).createdText(), dateText(QDateTime::currentSecsSinceEpoch()));
+        QCOMPARE(m_app->preferencesFile().value(ListPreferences::dateTakenName, QString()), QStringLiteral("0"));
+        QCOMPARE(m_app->preferencesFile().value(ListPreferences::naturalOrderName, QString()), QStringLiteral("0"));
+
+        pref->show();
+        pref->naturalOrderCheck->setChecked(true);
+        pref->dateTakenCheck->setChecked(true);
+        QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
+        QVERIFY(waitForIntake(w));
+        QCOMPARE(names(), (QStringList{"photo.jpg", "scan1.txt", "scan2.txt", "scan10.txt"}));
+        QCOMPARE(lists(w).sourceRows()->row(0).createdText(), takenDay);
     }
 };
 

@@ -436,7 +436,7 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("sorted-after-run"));
         makeFolder(folder, {{"a.jpg", "a"}, {"B.png", "bb"}, {"c.txt", "ccc"}});
         SourceListModel list;
-        list.setRows(takeInFolder(folder).rows);
+        list.setRows(takeInFolder(folder, NameComparison::Plain).rows);
         const std::shared_ptr<const SourceListModel::Rows> rows = list.sharedRows();
         const std::unique_ptr<RunEngine> run = finishedRun(*rows, folder);
         ResultTableModel results;

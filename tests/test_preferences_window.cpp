@@ -7,6 +7,7 @@
 #include "gui/app/App.h"
 #include "gui/dialogs/PrefWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -62,6 +63,50 @@ private slots:
         QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
         app.saveOnQuit();
         QCOMPARE(readFile(prefPath()), written);
+    }
+
+    // The list preferences are on unless a pair of their own says "0":
+    // "閉じる" leaves a file without them as it was, writes what changed,
+    // and the next start shows it.
+    void theListPreferencesKeepPairsOfTheirOwn()
+    {
+        writeFile(prefPath(), "pref\n1,0,2\n");
+        {
+            App app;
+            app.start();
+            app.applyStoredPreferences();
+            PrefWindow *pref = app.prefWindow();
+            pref->show();
+            QVERIFY(pref->dateTakenCheck->isChecked());
+            QVERIFY(pref->naturalOrderCheck->isChecked());
+            QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
+            app.saveOnQuit();
+            QCOMPARE(readFile(prefPath()), QByteArray("pref\n1,0,2\n"));
+        }
+        {
+            App app;
+            app.start();
+            app.applyStoredPreferences();
+            PrefWindow *pref = app.prefWindow();
+            pref->show();
+            pref->naturalOrderCheck->setChecked(false);
+            QTest::mouseClick(pref->prefButtons[1], Qt::LeftButton);
+            QVERIFY(!app.listPreferences.naturalOrder);
+            app.saveOnQuit();
+            QCOMPARE(readFile(prefPath()), QByteArray("pref\n1,0,2\nnaturalOrder\n0\n"));
+        }
+        App app;
+        app.start();
+        app.applyStoredPreferences();
+        QVERIFY(app.listPreferences.useDateTaken);
+        QVERIFY(!app.listPreferences.naturalOrder);
+        PrefWindow *pref = app.prefWindow();
+        pref->show();
+        QVERIFY(!pref->naturalOrderCheck->isChecked());
+        // "キャンセル" keeps nothing of what was changed.
+        pref->dateTakenCheck->setChecked(false);
+        QTest::mouseClick(pref->prefButtons[0], Qt::LeftButton);
+        QVERIFY(app.listPreferences.useDateTaken);
     }
 };
 

@@ -365,7 +365,7 @@ private slots:
             row.size = random.bounded(1000);
             row.createdDay = 2460000 + random.bounded(40);
         }
-        placeRows(table);
+        placeRows(table, NameComparison::Plain);
         const auto expected = [&](const std::function<bool(const SourceRow &, const SourceRow &)> &less) {
             std::vector<int> order(table.size());
             std::iota(order.begin(), order.end(), 0);

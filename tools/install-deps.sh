@@ -9,10 +9,10 @@ set -euo pipefail
 # AppStream metainfo and the man page with them. trash-cli: the tests check that other
 # programs read what Quillet puts in a trash. exfatprogs, exfat-fuse: the tests mount an
 # exFAT card image, as a card reader gives it. dbus-daemon: the tests start a session bus of
-# their own to stand in for a file manager.
+# their own to stand in for a file manager. libexiv2-dev: the dates photos were taken.
 packages=(cmake g++ make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n
           desktop-file-utils appstream groff-base trash-cli
-          exfatprogs exfat-fuse dbus-daemon "$@")
+          exfatprogs exfat-fuse dbus-daemon libexiv2-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,7 +15,7 @@ SourceRow sourceRow(const EntryData &entry, QString name)
     return row;
 }
 
-FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &progress)
+FolderIntake takeInFolder(const QString &folder, NameComparison comparison, const fs::ListingProgress &progress)
 {
     FolderIntake intake;
     FolderListing listing = fs::listFolder(folder, progress);
@@ -31,6 +31,6 @@ FolderIntake takeInFolder(const QString &folder, const fs::ListingProgress &prog
     }
     // Gone before the rows are placed, which needs room of its own.
     listing = {};
-    placeRows(intake.rows);
+    takeInListOrder(intake.rows, comparison);
     return intake;
 }

@@ -1,9 +1,9 @@
 #include "core/job/IntakeReading.h"
 
-FolderIntake IntakeReading::read(const QString &folder)
+FolderIntake IntakeReading::read(const QString &folder, NameComparison comparison)
 {
     // Relaxed: the count is only shown, and the stop needs no other data.
-    return takeInFolder(folder, [this](qsizetype entriesRead) {
+    return takeInFolder(folder, comparison, [this](qsizetype entriesRead) {
         m_entriesRead.store(entriesRead, std::memory_order_relaxed);
         return !m_stopped.load(std::memory_order_relaxed);
     });

@@ -11,7 +11,7 @@ class IntakeReading
 public:
     // Lists the folder and makes its rows. Told to stop, before or while it
     // lists, it ends after the entry it is reading, its result failed.
-    FolderIntake read(const QString &folder);
+    FolderIntake read(const QString &folder, NameComparison comparison);
 
     // Safe from any thread.
     void stop();

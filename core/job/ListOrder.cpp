@@ -1,6 +1,7 @@
 #include "core/job/ListOrder.h"
 
 #include "core/job/NameParts.h"
+#include "core/platform/InPlaceOrder.h"
 #include "core/platform/WorkAside.h"
 
 #include <QHash>
@@ -18,22 +19,42 @@ size_t indexOf(SortKey key)
 }
 
 // Places by a key that most rows have to themselves: the rows sorted by
-// it once, equal keys given the same place.
-template <typename Keys>
-void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const Keys &keys)
+// it once, equal keys given the same place. `compare` says whether a key
+// comes before, with or after another (negative, zero, positive).
+template <typename Keys, typename Compare>
+void placeBySorting(std::vector<SourceRow> &rows, SortKey sortKey, const Keys &keys, Compare compare)
 {
+    const size_t k = indexOf(sortKey);
+    // Intake lists by name: often already in order, and then the
+    // comparisons that find it so give the places too.
+    std::uint32_t place = 0;
+    bool inOrder = true;
+    for (size_t i = 1; i < rows.size() && inOrder; ++i) {
+        const int order = compare(keys[i - 1], keys[i]);
+        inOrder = order <= 0;
+        place += order < 0 ? 1 : 0;
+        rows[i].places[k] = place;
+    }
+    if (!rows.empty())
+        rows[0].places[k] = 0;
+    if (inOrder)
+        return;
     std::vector<std::uint32_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0U);
-    const auto less = [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; };
-    // Intake lists by name: often already in order.
-    if (!std::is_sorted(order.begin(), order.end(), less))
-        std::sort(order.begin(), order.end(), less);
-    std::uint32_t place = 0;
+    const auto compareRows = [&keys, &compare](std::uint32_t a, std::uint32_t b) { return compare(keys[a], keys[b]); };
+    std::sort(order.begin(), order.end(), [&compareRows](std::uint32_t a, std::uint32_t b) { return compareRows(a, b) < 0; });
+    place = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && less(order[i - 1], order[i]))
+        if (i > 0 && compareRows(order[i - 1], order[i]) < 0)
             ++place;
-        rows[order[i]].places[indexOf(sortKey)] = place;
+        rows[order[i]].places[k] = place;
     }
+}
+
+template <typename Number>
+int compareNumbers(Number a, Number b)
+{
+    return (a > b) - (a < b);
 }
 
 // Places by a key that many rows share: each distinct key is ranked once.
@@ -112,19 +133,29 @@ private:
     std::vector<size_t> m_ends;
 };
 
-void placeByName(std::vector<SourceRow> &rows)
+void placeByName(std::vector<SourceRow> &rows, NameComparison comparison)
 {
-    placeBySorting(rows, SortKey::Name, FoldedNames(rows));
+    const FoldedNames folded(rows);
+    if (comparison == NameComparison::Plain) {
+        placeBySorting(rows, SortKey::Name, folded, [](QStringView a, QStringView b) { return a.compare(b); });
+        return;
+    }
+    // Names equal in natural order follow their plain order: "a01" before
+    // "a1", and only names equal but for letter case share a place.
+    placeBySorting(rows, SortKey::Name, folded, [](QStringView a, QStringView b) {
+        const int natural = naturalCompare(a, b);
+        return natural != 0 ? natural : a.compare(b);
+    });
 }
 
-void placeBySizeExtensionAndDate(std::vector<SourceRow> &rows)
+void placeBySizeAndExtension(std::vector<SourceRow> &rows)
 {
     {
         std::vector<std::int64_t> sizes;
         sizes.reserve(rows.size());
         for (const SourceRow &row : rows)
             sizes.push_back(row.size);
-        placeBySorting(rows, SortKey::Size, sizes);
+        placeBySorting(rows, SortKey::Size, sizes, compareNumbers<std::int64_t>);
     }
     // Neighbouring rows mostly share their extension: it is folded once
     // for each run of them.
@@ -138,31 +169,72 @@ void placeBySizeExtensionAndDate(std::vector<SourceRow> &rows)
         }
         return lastFolded;
     });
-    placeByDistinctKeys<std::int64_t>(rows, SortKey::Created, [](const SourceRow &row) { return row.createdDay; });
 }
 
 // Below this many rows a second thread costs more than it saves.
 constexpr size_t placedOnTwoThreadsFrom = 50000;
 
+// A stable sort by day: two counting passes over the halves of the day's
+// 32 bits, the lower first. A day that could not be worked out comes first.
+std::vector<int> orderByDay(const std::vector<SourceRow> &rows, bool descending)
+{
+    std::vector<std::uint32_t> keys;
+    keys.reserve(rows.size());
+    for (const SourceRow &row : rows) {
+        const std::uint32_t ascending = static_cast<std::uint32_t>(row.createdDay) ^ 0x80000000U;
+        keys.push_back(descending ? ~ascending : ascending);
+    }
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> passed(rows.size());
+    for (const int shift : {0, 16}) {
+        const auto digitOf = [&keys, shift](int row) { return (keys[static_cast<size_t>(row)] >> shift) & 0xFFFFU; };
+        std::vector<int> firstOfDigit(0x10000 + 1, 0);
+        for (const int row : order)
+            ++firstOfDigit[digitOf(row) + 1];
+        std::partial_sum(firstOfDigit.begin(), firstOfDigit.end(), firstOfDigit.begin());
+        for (const int row : order)
+            passed[static_cast<size_t>(firstOfDigit[digitOf(row)]++)] = row;
+        order.swap(passed);
+    }
+    return order;
+}
+
 } // namespace
 
-void placeRows(std::vector<SourceRow> &rows)
+void placeRows(std::vector<SourceRow> &rows, NameComparison comparison)
 {
     if (rows.size() < placedOnTwoThreadsFrom) {
-        placeByName(rows);
-        placeBySizeExtensionAndDate(rows);
+        placeByName(rows, comparison);
+        placeBySizeAndExtension(rows);
         return;
     }
     // The names on a thread of their own, the other keys meanwhile: each
     // only reads the rows and writes its own places of them.
     WorkAside byName;
-    byName.start([&rows] { placeByName(rows); });
-    placeBySizeExtensionAndDate(rows);
+    byName.start([&rows, comparison] { placeByName(rows, comparison); });
+    placeBySizeAndExtension(rows);
     byName.wait();
+}
+
+void takeInListOrder(std::vector<SourceRow> &rows, NameComparison comparison)
+{
+    placeRows(rows, comparison);
+    if (comparison == NameComparison::Natural) {
+        // Stable: names that share a place keep the plain order they came in.
+        const std::vector<int> natural = sortedOrder(rows, SortKey::Name, false);
+        std::vector<std::uint32_t> order(natural.begin(), natural.end());
+        std::vector<char> kept(rows.size(), 1);
+        putInOrder(rows.data(), kept, order);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].listedAt = static_cast<std::uint32_t>(i);
 }
 
 std::vector<int> sortedOrder(const std::vector<SourceRow> &rows, SortKey key, bool descending)
 {
+    if (key == SortKey::Created)
+        return orderByDay(rows, descending);
     // A counting sort over the places.
     const size_t k = indexOf(key);
     std::uint32_t lastPlace = 0;

@@ -2,6 +2,7 @@
 
 #include "core/platform/LetterCase.h"
 
+#include "core/platform/DateTaken.h"
 #include "core/platform/EntryStat.h"
 #include "core/platform/FileName.h"
 #include "core/platform/RenameNoReplace.h"
@@ -159,4 +160,9 @@ FileResult OpenFolder::makeFolder(const QString &name) const
 FileResult OpenFolder::removeEmptyFolder(const QString &name) const
 {
     return resultOf(unlinkat(m_fd, fs::nameBytes(name).constData(), AT_REMOVEDIR));
+}
+
+std::optional<std::int64_t> OpenFolder::dateTaken(const QString &name) const
+{
+    return fs::readDateTaken(m_fd, name);
 }

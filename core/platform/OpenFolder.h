@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 // A folder held open while a run works in it. Every operation takes a name
 // relative to it, so the run stays in the folder it started in even when
 // that folder's path is renamed or replaced meanwhile, and no name is ever
@@ -50,6 +53,11 @@ public:
     // Whether the entry `name` is still the folder `folder`, opened from it
     // before, and not something put in its place since.
     bool holds(const QString &name, const OpenFolder &folder) const;
+
+    // When the photo or video `name` was taken, as the file says (see
+    // fs::readDateTaken); none when it does not say. Safe from several
+    // threads at once.
+    std::optional<std::int64_t> dateTaken(const QString &name) const;
 
     // Whether the entry `name` exists (a dangling link does); when not, why.
     FileResult lookUp(const QString &name) const;

@@ -52,4 +52,12 @@ struct RunSettings
     DeleteField deleteField = DeleteField::BaseName;
     QString deleteText;
     DeleteRelation deleteRelation = DeleteRelation::Equals;
+
+    // Whether the run reads the entries' creation dates: to delete or to
+    // group by them. Such a run waits for the dates photos were taken.
+    bool readsCreationDates() const
+    {
+        return (deleteOn && deleteField == DeleteField::CreationDate)
+            || (makeFolders && grouping == Grouping::CreationDate);
+    }
 };

@@ -1,5 +1,6 @@
 #include "core/run/RunSteps.h"
 
+#include "core/job/DatesTaken.h"
 #include "core/journal/RunJournal.h"
 #include "core/platform/DateText.h"
 #include "core/platform/LetterCase.h"
@@ -15,6 +16,17 @@ namespace {
 FileResult replacedSinceIntake()
 {
     return FileResult::failed(QStringLiteral("読み込んだ後に別の項目に置き換えられています"));
+}
+
+// The creation date the entry `now` has, read the way its row's was: the
+// date its photo was taken, or the file system's.
+QString createdTextNow(const SourceRow &row, const EntryData &now, const OpenFolder &folder)
+{
+    if (row.dateTaken) {
+        if (const std::optional<std::int64_t> taken = folder.dateTaken(row.name))
+            return dateTextOfDay(dayOfDateTaken(*taken));
+    }
+    return dateText(now.created);
 }
 
 } // namespace
@@ -43,7 +55,7 @@ RowState collectRow(const SourceRow &row, const RunSettings &s, const OpenFolder
     if (!s.deleteOn || !meetsDeleteCondition(row, s.deleteField, s.deleteText, s.deleteRelation))
         return RowState::Present;
     // The condition met the date listed: the entry must still have it.
-    if (s.deleteField == DeleteField::CreationDate && dateText(now.created) != row.createdText()) {
+    if (s.deleteField == DeleteField::CreationDate && createdTextNow(row, now, folder) != row.createdText()) {
         failures.push_back({name, QStringLiteral("読み込んだ後に作成日が変わっています")});
         return RowState::Changed;
     }

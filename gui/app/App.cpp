@@ -160,6 +160,13 @@ void App::applyStoredPreferences()
     showDialogs = v.showDialogs;
     openFolderAfterRun = v.openFolder;
     runSpeed = v.timerSpeed;
+    listPreferences = ListPreferences::read(m_prefs);
+}
+
+void App::setListPreferences(const ListPreferences &preferences)
+{
+    if (std::exchange(listPreferences, preferences) != preferences && m_main)
+        m_main->listAgain();
 }
 
 void App::showAboutBox()

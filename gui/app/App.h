@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prefs/ListPreferences.h"
 #include "core/prefs/PreferencesFile.h"
 #include "core/prefs/PrefValue.h"
 
@@ -31,6 +32,8 @@ public:
     bool openFolderAfterRun = false;
     // How fast a run goes: SlowSpeed, StandardSpeed or FastSpeed.
     RunSpeed runSpeed = SlowSpeed;
+    // How folders are listed: photos' dates taken, names in natural order.
+    ListPreferences listPreferences;
 
     PreferencesFile &preferencesFile() { return m_prefs; }
     MenuBar &menuBar() { return *m_menuBar; }
@@ -48,8 +51,11 @@ public:
     void start();
     // Writes the preferences; runs once, whatever ended the program.
     void saveOnQuit();
-    // Applies the stored "pref" value to the three settings above.
+    // Applies the stored "pref" value to the three settings above, and the
+    // stored list preferences.
     void applyStoredPreferences();
+    // New list preferences: a folder on show is taken in again with them.
+    void setListPreferences(const ListPreferences &preferences);
     void showAboutBox();
     // Takes `folder` in as the folder chooser's answer once the start-up
     // window has handed over to the main window; an empty text takes none.

@@ -9,7 +9,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The preferences dialog: dialogs shown, folder opened after a run, speed.
+// The preferences dialog: dialogs shown, folder opened after a run, speed,
+// and how a folder is listed (photos' dates taken, names in natural order).
 class PrefWindow : public QDialog
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     std::array<QCheckBox *, 2> prefChecks;
     QComboBox *speedPopup;
     std::array<QPushButton *, 2> prefButtons;
+    std::array<QLabel *, 2> listCaptions;
+    QCheckBox *dateTakenCheck;
+    QCheckBox *naturalOrderCheck;
 
     // "閉じる" keeps the choices, "キャンセル" drops them; either hides the
     // dialog.

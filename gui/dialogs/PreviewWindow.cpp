@@ -82,6 +82,7 @@ PreviewWindow::PreviewWindow(MainWindow *owner)
     connect(&owner->sourceRows(), &QAbstractItemModel::modelReset, this, &PreviewWindow::scheduleUpdate);
     connect(&owner->sourceRows(), &QAbstractItemModel::layoutChanged, this, &PreviewWindow::scheduleUpdate);
     connect(&owner->sourceRows(), &SourceListModel::rowsInRunChanged, this, &PreviewWindow::scheduleUpdate);
+    connect(owner, &MainWindow::datesTakenRead, this, &PreviewWindow::scheduleUpdate);
 }
 
 void PreviewWindow::showPlan()
@@ -126,12 +127,20 @@ void PreviewWindow::updatePlan()
         m_outdated = true;
         return;
     }
+    const RunSettings settings = m_owner->runSettings();
+    // A plan that deletes or groups by date waits for the dates photos were
+    // taken; it follows once they are in.
+    if (settings.readsCreationDates() && m_owner->readingDatesTaken()) {
+        m_counts->setText(QStringLiteral("撮影日時を読み込んでいます..."));
+        look::setTextColour(m_counts, look::black);
+        return;
+    }
     // The thread works on the rows as they are now, and on copies of the
     // rest: the list and the panel may change while it works.
     auto plan = std::make_shared<RunPlan>();
     m_working = true;
     m_worker.start(
-        [plan, rows = m_owner->sourceRows().sharedRows(), settings = m_owner->runSettings(),
+        [plan, rows = m_owner->sourceRows().sharedRows(), settings,
          folder = m_owner->takenFolder()]() mutable { *plan = planRun(std::move(rows), settings, folder); },
         this,
         [this, plan] {

@@ -2,6 +2,7 @@
 
 #include "core/job/FolderIntake.h"
 #include "core/platform/NumberFormat.h"
+#include "gui/app/App.h"
 #include "gui/main/IntakeDriver.h"
 #include "gui/main/TakenFolder.h"
 #include "gui/platform/Desktop.h"
@@ -82,7 +83,7 @@ void IntakeController::takeIn(const QString &folder)
 void IntakeController::start(const QString &folder, qsizetype itemsGiven)
 {
     m_itemsGiven = itemsGiven;
-    m_driver->start(folder);
+    m_driver->start(folder, app()->listPreferences.nameComparison());
 }
 
 void IntakeController::finished(const QString &folder, FolderIntake &intake)

@@ -33,7 +33,7 @@ IntakeDriver::~IntakeDriver()
         m_reading->stop();
 }
 
-void IntakeDriver::start(const QString &folder)
+void IntakeDriver::start(const QString &folder, NameComparison comparison)
 {
     Q_ASSERT(!m_reading);
     // The thread shares only the reading and the intake with us, so that
@@ -42,7 +42,7 @@ void IntakeDriver::start(const QString &folder)
     auto intake = std::make_shared<FolderIntake>();
     m_reading = reading;
     m_progressTimer->start(noticeableAfter);
-    m_reader.start([folder, reading, intake] { *intake = reading->read(folder); }, this, [this, folder, intake] {
+    m_reader.start([folder, comparison, reading, intake] { *intake = reading->read(folder, comparison); }, this, [this, folder, intake] {
         m_progressTimer->stop();
         m_reading.reset();
         emit finished(folder, *intake);

@@ -22,8 +22,9 @@ public:
     // Stops a read under way and waits for it.
     ~IntakeDriver() override;
 
-    // Starts reading `folder`; one read at a time.
-    void start(const QString &folder);
+    // Starts reading `folder`, names in the order `comparison` gives; one
+    // read at a time.
+    void start(const QString &folder, NameComparison comparison);
     bool isReading() const { return m_reading != nullptr; }
 
 signals:

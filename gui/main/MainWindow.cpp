@@ -4,6 +4,7 @@
 #include "core/platform/NumberFormat.h"
 #include "gui/app/App.h"
 #include "gui/app/MenuBar.h"
+#include "gui/main/DatesTakenController.h"
 #include "gui/main/DisplayBar.h"
 #include "gui/main/IntakeController.h"
 #include "gui/main/ListSplitter.h"
@@ -52,10 +53,12 @@ MainWindow::MainWindow(MenuBar *menuBar)
     m_run = new RunController(this, m_sourceRows, m_settings);
     m_undo = new UndoController(this);
     m_rowChoice = new RowChoice(this, m_menu, m_sourceList);
+    m_datesTaken = new DatesTakenController(this, m_sourceRows);
     wireControls();
     wireIntake();
     wireRun();
     wireUndo();
+    wireDatesTaken();
     // Tab in reading order: the column of the drop zone and the settings,
     // then the lists and the bar under them. The window opens with the
     // focus on the first, the drop zone.
@@ -188,6 +191,35 @@ void MainWindow::wireUndo()
     connect(m_undo, &UndoController::folderToTakeIn, this, &MainWindow::takeIn);
 }
 
+void MainWindow::wireDatesTaken()
+{
+    connect(m_datesTaken, &DatesTakenController::waitShown, this, [this](const QString &status) {
+        if (!m_beforeDatesTaken) {
+            m_beforeDatesTaken = controlsNow();
+            lockControls(true);
+        }
+        m_runStatus->showReading(status);
+    });
+    connect(m_datesTaken, &DatesTakenController::waitEnded, this, [this] {
+        if (!m_beforeDatesTaken)
+            return;
+        restoreControls(*std::exchange(m_beforeDatesTaken, std::nullopt));
+        m_runStatus->endReading();
+    });
+    connect(m_datesTaken, &DatesTakenController::allRead, this, &MainWindow::datesTakenRead);
+}
+
+bool MainWindow::readingDatesTaken() const
+{
+    return m_datesTaken->isReading();
+}
+
+void MainWindow::listAgain()
+{
+    if (!m_folder.path.isEmpty() && m_sourceRows->rowCount() > 0 && !m_locked && !intakeInProgress())
+        takeIn(m_folder.path);
+}
+
 void MainWindow::chooseFolder()
 {
     m_intake->chooseFolder();
@@ -249,7 +281,9 @@ void MainWindow::showIntake(const TakenFolder &folder, FolderIntake &intake)
         // which would otherwise be held beside the new ones.
         m_resultList->clearRows();
         m_run->clear();
+        m_datesTaken->stop();
         m_sourceRows->setRows(std::move(intake.rows));
+        m_datesTaken->start(folder);
         m_runStatus->setCount(RunStatusPane::Counter::Listed, countText(m_sourceRows->rowCount()));
         m_runStatus->setRunEnabled(true);
         m_menu->runAction->setEnabled(true);
@@ -271,6 +305,11 @@ void MainWindow::startRun()
     // The list a run would work on is about to be replaced.
     if (intakeInProgress())
         return;
+    // A run that deletes or groups by date works on the dates photos were taken.
+    if (runSettings().readsCreationDates() && m_datesTaken->isReading()) {
+        m_datesTaken->afterRead([this] { startRun(); });
+        return;
+    }
     m_run->start(m_folder);
 }
 
@@ -291,6 +330,7 @@ void MainWindow::resetJob()
     m_runStatus->setStatusColour(look::black);
     // The result table reads from the source rows: it goes first.
     m_resultList->clearRows();
+    m_datesTaken->stop();
     m_sourceRows->clear();
     m_run->clear();
     m_runStatus->setRunEnabled(false);
@@ -405,7 +445,11 @@ void MainWindow::applyDisplayMode()
 
 void MainWindow::sortSourceList()
 {
-    m_sourceList->sortBy(m_displayBar->sortKey(), m_displayBar->descending());
+    const auto sort = [this] { m_sourceList->sortBy(m_displayBar->sortKey(), m_displayBar->descending()); };
+    if (m_displayBar->sortKey() == SortKey::Created)
+        m_datesTaken->afterRead(sort);
+    else
+        sort();
 }
 
 void MainWindow::showListWritten(const QString &file)

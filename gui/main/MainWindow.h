@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class DatesTakenController;
 class DisplayBar;
 struct FolderIntake;
 class IntakeController;
@@ -63,8 +64,14 @@ public:
     // Says in the status line which file a list was written to.
     void showListWritten(const QString &file);
 
-    // Sorts the source list by the column and direction the pop-ups select.
+    // Sorts the source list by the column and direction the pop-ups select;
+    // by date once the dates photos were taken are in.
     void sortSourceList();
+
+    // Whether the dates the listed photos were taken are still being read.
+    bool readingDatesTaken() const;
+    // Takes the folder on show in again, as the list preferences now say.
+    void listAgain();
     // Locks the window while a run works, or unlocks it.
     void setLocked(bool locked);
 
@@ -98,6 +105,8 @@ signals:
     void intakeEnded();
     // A run has started: from now on the folder changes.
     void runStarted();
+    // The dates the listed photos were taken are all in.
+    void datesTakenRead();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +117,7 @@ private:
     void wireIntake();
     void wireRun();
     void wireUndo();
+    void wireDatesTaken();
     // What a run and an undoing alike show in the run status.
     void showWorkOf(WorkController *work);
 
@@ -147,6 +157,7 @@ private:
     RunController *m_run;
     UndoController *m_undo;
     RowChoice *m_rowChoice;
+    DatesTakenController *m_datesTaken;
 
     TakenFolder m_folder;
     bool m_locked = false; // a run, or an undoing, is in progress
@@ -154,4 +165,6 @@ private:
     std::optional<BeforeLock> m_beforeReading;
     // The same, while a journal is checked before an undo.
     std::optional<BeforeLock> m_beforeJournalCheck;
+    // The same, while something waits for the dates photos were taken.
+    std::optional<BeforeLock> m_beforeDatesTaken;
 };

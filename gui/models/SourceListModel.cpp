@@ -53,6 +53,8 @@ void SourceListModel::setRows(Rows rows)
     m_deleted.clear();
     m_chosen.clear();
     m_chosenOnly = false;
+    m_waitingDates.clear();
+    m_placeOfListed.clear();
     endResetModel();
     emit rowsInRunChanged();
 }
@@ -120,8 +122,27 @@ void SourceListModel::sortBy(SortKey key, bool descending)
     emit sorted(order);
 }
 
+void SourceListModel::takeDatesTaken(const std::vector<DateTaken> &dates)
+{
+    m_waitingDates.insert(m_waitingDates.end(), dates.begin(), dates.end());
+    if (!isSorting())
+        putDatesTaken();
+}
+
+void SourceListModel::putDatesTaken()
+{
+    if (m_waitingDates.empty())
+        return;
+    const RowSpan changed = ::putDatesTaken(*m_rows, m_waitingDates, m_placeOfListed);
+    m_waitingDates.clear();
+    if (!changed.isEmpty())
+        emit dataChanged(index(static_cast<int>(changed.first), sourceColumns::Created),
+                         index(static_cast<int>(changed.last), sourceColumns::Created));
+}
+
 void SourceListModel::reorderMarks(const std::vector<int> &before)
 {
+    m_placeOfListed.clear();
     for (std::vector<char> *marks : {&m_deleted, &m_chosen}) {
         if (marks->empty())
             continue;
@@ -188,6 +209,7 @@ void SourceListModel::takeSorted()
     freeInBackground(std::exchange(m_rows, std::move(job->rows)));
     reorderMarks(job->before);
     endResetModel();
+    putDatesTaken();
     emit sortingChanged(false);
     emit sorted(job->before);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/job/DatesTaken.h"
 #include "core/job/SourceRow.h"
 #include "core/run/RowsInRun.h"
 #include "core/platform/WorkAside.h"
@@ -13,8 +14,9 @@
 
 // The rows of the source list, held in one vector: striped rows, red text
 // for rows whose entries were deleted, columns 1, 3 and 5 right-aligned.
-// The rows never change once listed, only their order: a thread can read
-// them while the list goes on (see sharedRows).
+// The rows never change once listed, only their order and the dates their
+// photos were taken, which come later: a thread can read them while the
+// list goes on (see sharedRows).
 class SourceListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,10 +41,14 @@ public:
     const SourceRow &row(int i) const { return (*m_rows)[static_cast<size_t>(i)]; }
     const Rows &rows() const { return *m_rows; }
     // The rows as they are now, for whoever reads them for a while: a
-    // thread, or a run. They stay as they are however the list changes:
-    // a sort puts its rows in a table of its own. A million rows are
-    // shared, not copied.
+    // thread, or a run. They stay as they are however the list changes (a
+    // sort puts its rows in a table of its own), but for the creation
+    // dates of photos, which whoever reads dates waits for (see
+    // takeDatesTaken). A million rows are shared, not copied.
     std::shared_ptr<const Rows> sharedRows() const { return m_rows; }
+    // Gives rows the dates their photos were taken. While a sort copies
+    // the rows aside, the dates wait for it to end.
+    void takeDatesTaken(const std::vector<DateTaken> &dates);
     // Marks rows whose entries were deleted: their text turns red.
     void markDeleted(const std::vector<int> &rows);
     bool isMarkedDeleted(int row) const
@@ -89,6 +95,7 @@ private:
     void reorderMarks(const std::vector<int> &before);
     // The text of the rows changed colour.
     void repaintRows();
+    void putDatesTaken();
 
     std::shared_ptr<Rows> m_rows;
     // By row, whether its entry was deleted by a run; empty while none was.
@@ -96,6 +103,11 @@ private:
     // By row, whether the user chose it; empty while none was.
     std::vector<char> m_chosen;
     bool m_chosenOnly = false;
+    // Dates taken that wait for a sort, and where each row listed is now
+    // (by SourceRow::listedAt); made when dates come, empty once the rows
+    // are replaced or reordered.
+    std::vector<DateTaken> m_waitingDates;
+    std::vector<std::uint32_t> m_placeOfListed;
     // The sort under way, none between sorts; it is made aside.
     std::shared_ptr<SortedRows> m_sortedRows;
     WorkAside m_sorter;
