@@ -4,10 +4,13 @@
 // to work on, and a disk that is full.
 
 #include "core/job/FolderIntake.h"
+#include "core/journal/JournalFiles.h"
+#include "core/journal/JournalReader.h"
 #include "core/journal/RunJournal.h"
 #include "core/journal/UndoJournal.h"
 #include "core/platform/FileName.h"
 #include "core/run/RunEngine.h"
+#include "core/run/RunUndo.h"
 #include "core/run/RunSteps.h"
 #include "tests/RunSettingsBuilder.h"
 
@@ -357,6 +360,25 @@ inline std::unique_ptr<UndoJournal> checkedJournal(const QString &path)
         }
     }
     return journal;
+}
+
+// Undoes the newest run that is not undone yet, to its end or its stop, in
+// small slices as the window does; its failures.
+inline std::vector<Failure> undoLatest()
+{
+    const std::optional<FoundRun> latest = runToUndo(journalFolder());
+    [&] { QVERIFY(latest && latest->isReadable()); }();
+    if (!latest)
+        return {};
+    FileResult opened;
+    const std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(latest->run.journalPath), opened);
+    [&] { QVERIFY2(undo, qPrintable(opened.reason)); }();
+    if (!undo)
+        return {};
+    while (!undo->isOver())
+        undo->undoFor(std::chrono::milliseconds(1));
+    [&] { QVERIFY(undo->recordOutcome().ok); }();
+    return undo->failures();
 }
 
 // The journal of a run on `folder` (its identity made up) that has

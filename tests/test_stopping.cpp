@@ -55,23 +55,6 @@ int filesInTrash()
     return static_cast<int>(listing(QFile::decodeName(fs::homeTrashPath() + "/files")).size());
 }
 
-// Undoes the newest run that can be undone, to the end.
-std::vector<Failure> undoLatest()
-{
-    const std::optional<FoundRun> latest = runToUndo(journalFolder());
-    [&] { QVERIFY(latest && latest->isReadable()); }();
-    if (!latest)
-        return {};
-    FileResult opened;
-    const std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(latest->run.journalPath), opened);
-    [&] { QVERIFY2(undo, qPrintable(opened.reason)); }();
-    if (!undo)
-        return {};
-    while (!undo->isOver())
-        undo->undoFor(std::chrono::hours(1));
-    [&] { QVERIFY(undo->recordOutcome().ok); }();
-    return undo->failures();
-}
 
 } // namespace
 

@@ -22,23 +22,6 @@ namespace {
 
 using Entries = QMap<QString, QByteArray>;
 
-// Undoes the newest run that is not undone yet; its failures.
-std::vector<Failure> undoLatest()
-{
-    const std::optional<FoundRun> latest = runToUndo(journalFolder());
-    [&] { QVERIFY(latest && latest->isReadable()); }();
-    if (!latest)
-        return {};
-    FileResult opened;
-    const std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(latest->run.journalPath), opened);
-    [&] { QVERIFY2(undo, qPrintable(opened.reason)); }();
-    if (!undo)
-        return {};
-    while (!undo->finished())
-        undo->undoFor(std::chrono::milliseconds(1));
-    [&] { QVERIFY(undo->recordOutcome().ok); }();
-    return undo->failures();
-}
 
 RunSettingsBuilder renumbered()
 {
