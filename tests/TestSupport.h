@@ -132,6 +132,14 @@ public:
         return true;
     }
     void showFolder(const QString &folder) override { shownFolders.append(folder); }
+
+    // Forgets what it was asked and the answers left.
+    void forget()
+    {
+        answers.clear();
+        confirmations.clear();
+        cautions.clear();
+    }
 };
 
 // Answers the dialogs with `desktop` and starts Quillet set up for runs: at
@@ -146,6 +154,16 @@ inline MainWindow *startForRuns(App *&app, FakeDesktop &desktop)
         app->openFolderAfterRun = false;
     }
     return w;
+}
+
+// Begins a case of a window test on a clean window: the run journals in a
+// fresh folder of `folders`, nothing asked yet, no dialogs, no job.
+inline void beginWindowCase(App *app, FakeDesktop &desktop, CaseFolders &folders)
+{
+    keepJournalsIn(folders.fresh() + QStringLiteral("/state"));
+    desktop.forget();
+    app->showDialogs = false;
+    app->mainWindow()->resetJob();
 }
 
 // Waits until the folder being read, if any, is on show (or refused).

@@ -65,12 +65,7 @@ private slots:
 
     void init()
     {
-        keepJournalsIn(m_folders.fresh() + QStringLiteral("/state"));
-        m_desktop.confirmations.clear();
-        m_desktop.cautions.clear();
-        m_desktop.answers.clear();
-        m_app->showDialogs = false;
-        w->resetJob();
+        beginWindowCase(m_app, m_desktop, m_folders);
     }
 
     void cleanupTestCase()

@@ -75,13 +75,8 @@ private slots:
 
     void init()
     {
-        keepJournalsIn(m_folders.fresh() + QStringLiteral("/state"));
-        m_desktop.confirmations.clear();
-        m_desktop.cautions.clear();
-        m_desktop.answers.clear();
-        m_app->showDialogs = false;
+        beginWindowCase(m_app, m_desktop, m_folders);
         m_app->runSpeed = StandardSpeed;
-        w->resetJob();
     }
 
     void cleanup()
