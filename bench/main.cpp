@@ -368,6 +368,9 @@ int main(int argc, char **argv)
         restore(a);
         const QString &b = a;
         takeIn(b);
+        // As before run (a): the photos' dates are in before the run, whose
+        // renames would otherwise share the disk with their reading.
+        bench::watchLoop([] {}, [&] { return !w->readingDatesTaken(); });
         setUpPanel(w, Sorting::FolderPerExtension);
         // The preview's plan of run (b), as its window's thread makes it.
         f.plan = peaks.ofQuillet([&] {
@@ -446,6 +449,7 @@ int main(int argc, char **argv)
         // Run (c): the same as (b), then numbered again in each folder.
         restore(a);
         takeIn(a);
+        bench::watchLoop([] {}, [&] { return !w->readingDatesTaken(); });
         setUpPanel(w, Sorting::FolderPerExtensionNumberedInEach);
         f.runC = peaks.ofQuillet([&] { return probe.run(); });
         check(desktop.cautions == cautionsBefore && bench::countEntries(a) == n + 1 &&
