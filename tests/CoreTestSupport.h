@@ -370,8 +370,11 @@ inline std::vector<Failure> undoLatest()
     [&] { QVERIFY(latest && latest->isReadable()); }();
     if (!latest)
         return {};
+    std::unique_ptr<UndoJournal> journal = checkedJournal(latest->run.journalPath);
+    if (!journal)
+        return {};
     FileResult opened;
-    const std::unique_ptr<RunUndo> undo = RunUndo::open(checkedJournal(latest->run.journalPath), opened);
+    const std::unique_ptr<RunUndo> undo = RunUndo::open(std::move(journal), opened);
     [&] { QVERIFY2(undo, qPrintable(opened.reason)); }();
     if (!undo)
         return {};

@@ -5,7 +5,9 @@
 #include "CoreTestSupport.h"
 
 #include "core/job/FolderIntake.h"
+#include "core/journal/JournalReader.h"
 #include "core/journal/RunJournal.h"
+#include "core/journal/UndoJournal.h"
 #include "core/run/RunEngine.h"
 
 #include <QDir>
@@ -174,6 +176,86 @@ private slots:
             failed << failure.name;
         }
         QVERIFY(failed.contains(QStringLiteral("a.jpg")) && failed.contains(QStringLiteral("b.jpg")));
+    }
+
+    // The lines of the renames a run makes next are in the file before the
+    // first of them, written together, and each change has one line: a
+    // change written ahead is not written again.
+    void linesGoAheadOfTheirChanges()
+    {
+        QMap<QString, QByteArray> entries;
+        for (int i = 0; i < 600; ++i)
+            entries.insert(QStringLiteral("a%1.jpg").arg(i, 3, 10, QLatin1Char('0')), {});
+        const QString folder = m_folders.fresh(entries);
+        const FolderIntake intake = takeInFolder(folder);
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        RunEngine run(intake.rows, runSettings().renameTo(QStringLiteral("p")).from(1), openedFolder(folder),
+                      std::move(journal));
+        const auto renameLines = [&] { return int(linesOf(path, 1).count(QStringLiteral("rename"))); };
+        QMap<int, int> linesBeforeItem;
+        run.setBeforeItem([&](RunStep step, int item) {
+            if (step == RunStep::Rename && (item == 1 || item == 300))
+                linesBeforeItem.insert(item, renameLines());
+        });
+        runToCompletion(run);
+        QVERIFY(run.failures().empty());
+        QCOMPARE(linesBeforeItem, (QMap<int, int>{{1, 256}, {300, 512}}));
+        QCOMPARE(renameLines(), 600);
+    }
+
+    // A write the disk refuses half-way leaves no line cut short: the
+    // journal reads back whole, the changes it could not take are not
+    // made, and undo gives the folder back.
+    void aWriteCutShortLeavesWholeLines_data()
+    {
+        QTest::addColumn<double>("linesOfRoom");
+        QTest::addColumn<int>("renamed");
+        QTest::newRow("no room") << 0.0 << 0;
+        QTest::newRow("room for a line and a half") << 1.5 << 1;
+    }
+    void aWriteCutShortLeavesWholeLines()
+    {
+        QFETCH(double, linesOfRoom);
+        QFETCH(int, renamed);
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
+        const Tree before = treeOf(folder);
+        const FolderIntake intake = takeInFolder(folder);
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        const EntryIdentity &first = intake.rows[0].identity;
+        const QByteArray firstLine = "rename - a.jpg p1.jpg " + QByteArray::number(qulonglong(first.id.device)) + ' '
+                                     + QByteArray::number(qulonglong(first.id.inode)) + ' '
+                                     + QByteArray::number(qlonglong(first.born)) + '\n';
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        {
+            RunEngine run(intake.rows, runSettings().renameTo(QStringLiteral("p")).from(1), openedFolder(folder),
+                          std::move(journal));
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit normal;
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &normal), 0);
+            struct rlimit full = normal;
+            // The end of step 1 first, then the renames.
+            full.rlim_cur = static_cast<rlim_t>(st.st_size + qsizetype(sizeof "step 1\n") - 1
+                                                + qsizetype(linesOfRoom * double(firstLine.size())));
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+            runToCompletion(run);
+            setrlimit(RLIMIT_FSIZE, &normal);
+            QCOMPARE(run.renamedCount(), renamed);
+        }
+        {
+            const std::unique_ptr<UndoJournal> readBack = checkedJournal(path);
+            QVERIFY(readBack);
+            QVERIFY2(readBack->checked().ok, qPrintable(readBack->checked().reason));
+            QCOMPARE(int(readBack->changeCount()), renamed);
+        }
+        QVERIFY(readFile(path).endsWith('\n'));
+        if (renamed > 0) {
+            QVERIFY(readFile(path).contains(firstLine));
+            QVERIFY(undoLatest().empty());
+        }
+        QCOMPARE(treeOf(folder), before);
     }
 
     // The journal is synced at the end of every step, before the next

@@ -77,6 +77,11 @@ private slots:
         QTest::newRow("renumbered in a chain") << photos << renumbered().settings() << false;
         QTest::newRow("renamed in a cycle") << Entries{{"p1.jpg", "1"}, {"p2.jpg", "2"}}
                                             << renumbered().settings() << true;
+        // Longer than the journal's lines written ahead at a time.
+        Entries longChain;
+        for (int i = 0; i < 600; ++i)
+            longChain.insert(QStringLiteral("p%1.jpg").arg(i), QByteArray::number(i));
+        QTest::newRow("renumbered in a long chain") << longChain << renumbered().settings() << false;
         QTest::newRow("deleted, renamed, sorted into folders") << photos << everything().settings() << false;
         QTest::newRow("numbered again per folder") << photos << perFolder << false;
     }
@@ -115,7 +120,8 @@ private slots:
     }
 
     // The program killed at any moment of a run: the journal tells exactly
-    // what was done, and undoing it gives the folder back.
+    // what was done, and undoing it gives the folder back; also when it was
+    // killed between the lines written ahead and the changes they name.
     void undoAfterAKillAtAnyMoment()
     {
         const QMap<QString, QByteArray> entries = {{"a0.jpg", "a"}, {"a1.jpg", "b"}, {"a2.png", "c"},
@@ -123,9 +129,12 @@ private slots:
         const RunSettings s = everything().renameTo(QStringLiteral("a")).numberPerFolder();
         // Items of steps 1 to 4: 6 + 5 + 3 + 5; then up to 5 renames per folder.
         constexpr int items = 24;
+        // Items 6 to 10 are the renames: the third is one of them.
+        constexpr int thirdRename = 8;
         QRandomGenerator random(20261213);
+        bool killedAhead = false;
         for (int round = 0; round < 16; ++round) {
-            const int killAt = round < 2 ? round * (items - 1) : int(random.bounded(items));
+            const int killAt = round < 2 ? round * (items - 1) : round == 2 ? thirdRename : int(random.bounded(items));
             const QString folder = m_folders.fresh(entries);
             const Tree before = treeOf(folder);
             const FolderIntake intake = takeInFolder(folder);
@@ -151,6 +160,12 @@ private slots:
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
             const std::optional<FoundRun> cut = runCutShort(journalFolder());
             QVERIFY(!cut || cut->isReadable());
+            if (cut) {
+                int renamedSoFar = 0;
+                for (const char *listed : {"a0.jpg", "a1.jpg", "a2.png", "c.jpg", "d.png"})
+                    renamedSoFar += QFile::exists(folder + QLatin1Char('/') + QLatin1String(listed)) ? 0 : 1;
+                killedAhead |= readFile(cut->run.journalPath).count("\nrename - ") > renamedSoFar;
+            }
             if (treeOf(folder) == before) {
                 QVERIFY(!cut || cut->run.folderPath == folder);
                 if (!cut)
@@ -162,6 +177,39 @@ private slots:
             QVERIFY2(treeOf(folder) == before, qPrintable(QString::number(killAt)));
             QVERIFY(!runCutShort(journalFolder()));
         }
+        QVERIFY(killedAhead);
+    }
+
+    // A journal names changes a run was about to make: one never made is
+    // passed over, also when both its names lead to the entry (two links),
+    // and the rest is undone.
+    void changesNeverMadeArePassedOver()
+    {
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}});
+        QCOMPARE(::link(QFile::encodeName(folder + QStringLiteral("/c.jpg")).constData(),
+                        QFile::encodeName(folder + QStringLiteral("/d.jpg")).constData()),
+                 0);
+        const Tree before = treeOf(folder);
+        const FolderIntake intake = takeInFolder(folder);
+        QMap<QString, EntryIdentity> listed;
+        for (const SourceRow &row : intake.rows)
+            listed.insert(row.name, row.identity);
+        RunJournal journal = journalFor(folder, intake);
+        QVERIFY(journal.willDo(JournalAction::Rename, QString(), QStringLiteral("a.jpg"), QStringLiteral("p1.jpg"),
+                               listed.value(QStringLiteral("a.jpg")))
+                    .ok);
+        QVERIFY(QFile::rename(folder + QStringLiteral("/a.jpg"), folder + QStringLiteral("/p1.jpg")));
+        QVERIFY(journal.willDo(JournalAction::Rename, QString(), QStringLiteral("b.jpg"), QStringLiteral("p2.jpg"),
+                               listed.value(QStringLiteral("b.jpg")))
+                    .ok);
+        QVERIFY(journal.willDo(JournalAction::Rename, QString(), QStringLiteral("c.jpg"), QStringLiteral("d.jpg"),
+                               listed.value(QStringLiteral("c.jpg")))
+                    .ok);
+        QVERIFY(journal.finish(QStringLiteral("completed")).ok);
+        QVERIFY(journal.syncResult().ok);
+        const std::vector<Failure> failures = undoLatest();
+        QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
+        QCOMPARE(treeOf(folder), before);
     }
 
     // An entry changed since the run, a name taken since, a folder that

@@ -318,7 +318,8 @@ private slots:
         const FakeDesktop::Asked asked = m_desktop.confirmations.constFirst();
         QCOMPARE(asked.message, QStringLiteral("前回の変更仕分処理は完了していません。"));
         QVERIFY(asked.explanation.contains(folder));
-        QVERIFY(asked.explanation.contains(QStringLiteral("「ファイル名の変更」の途中で止まっています（変更 2 件）")));
+        // The three renames' lines went in ahead of the first.
+        QVERIFY(asked.explanation.contains(QStringLiteral("「ファイル名の変更」の途中で止まっています（変更は最大 3 件）")));
         QCOMPARE(asked.action, QStringLiteral("元に戻す"));
         QCOMPARE(asked.keep, QStringLiteral("そのまま"));
         QCOMPARE(listing(folder), (QStringList{"c.jpg", "p1.jpg", "p2.jpg"}));

@@ -99,6 +99,11 @@ RunJournal::RunJournal(RunJournal &&other) noexcept
       m_sync(std::move(other.m_sync)),
       m_broken(std::move(other.m_broken)),
       m_unflushed(other.m_unflushed),
+      m_size(other.m_size),
+      m_ahead(std::move(other.m_ahead)),
+      m_aheadNext(other.m_aheadNext),
+      m_adding(std::move(other.m_adding)),
+      m_addedLines(std::move(other.m_addedLines)),
       m_syncing(std::move(other.m_syncing))
 {
 }
@@ -111,7 +116,12 @@ RunJournal &RunJournal::operator=(RunJournal &&other) noexcept
     std::swap(m_sync, other.m_sync);
     std::swap(m_broken, other.m_broken);
     std::swap(m_unflushed, other.m_unflushed);
+    std::swap(m_size, other.m_size);
     std::swap(m_syncing, other.m_syncing);
+    std::swap(m_ahead, other.m_ahead);
+    std::swap(m_aheadNext, other.m_aheadNext);
+    std::swap(m_adding, other.m_adding);
+    std::swap(m_addedLines, other.m_addedLines);
     return *this;
 }
 
@@ -150,12 +160,20 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
     }
     journal.m_path = journalFolder + QLatin1Char('/') + name;
     journal.m_byLook = byLook;
+    journal.m_size = head.size();
     result = FileResult::done();
     // Synced aside like a step, the oldest journals removed first: the run's
     // first change waits for it, the window does not (a disk's flush can
     // take tens of milliseconds, removing a large file as long).
     journal.syncAside(false, journalFolder, doomed);
     return journal;
+}
+
+QByteArray RunJournal::changeLine(JournalAction action, const QString &in, const QString &name, const QString &target,
+                                  const EntryIdentity &entry) const
+{
+    return journal::wordOf(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
+           + idFields(entry, m_byLook) + '\n';
 }
 
 FileResult RunJournal::willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
@@ -165,8 +183,42 @@ FileResult RunJournal::willDo(JournalAction action, const QString &in, const QSt
         return FileResult::done();
     if (!m_broken.ok)
         return m_broken;
-    return write(journal::wordOf(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
-                 + idFields(entry, m_byLook) + '\n');
+    // Mostly the next one written ahead; those before a later one it finds
+    // were passed over (their entries wait, or were not the ones listed).
+    for (size_t i = m_aheadNext; i < m_ahead.size(); ++i) {
+        if (m_ahead[i].is(action, in, name, target, entry)) {
+            m_aheadNext = i + 1;
+            return FileResult::done();
+        }
+    }
+    return write(changeLine(action, in, name, target, entry));
+}
+
+void RunJournal::addAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
+                          const EntryIdentity &entry)
+{
+    if (!isOpen())
+        return;
+    m_adding.push_back({action, in, name, target, entry});
+    m_addedLines += changeLine(action, in, name, target, entry);
+}
+
+FileResult RunJournal::writeAhead()
+{
+    if (!isOpen())
+        return FileResult::done();
+    std::vector<AheadChange> adding = std::exchange(m_adding, {});
+    const QByteArray lines = std::exchange(m_addedLines, {});
+    if (!m_broken.ok)
+        return m_broken;
+    if (adding.empty())
+        return FileResult::done();
+    const FileResult written = write(lines);
+    if (written.ok) {
+        m_ahead = std::move(adding);
+        m_aheadNext = 0;
+    }
+    return written;
 }
 
 FileResult RunJournal::folderMade(const QString &name, const EntryIdentity &folder)
@@ -181,6 +233,9 @@ FileResult RunJournal::stepEnded(int step)
 {
     if (!isOpen())
         return FileResult::done();
+    // What was written ahead of the step's changes is for them alone.
+    m_ahead.clear();
+    m_aheadNext = 0;
     const FileResult written = write("step " + QByteArray::number(step) + '\n');
     if (written.ok)
         syncAside(false);
@@ -239,17 +294,24 @@ FileResult RunJournal::syncResult()
     return synced;
 }
 
-FileResult RunJournal::write(const QByteArray &line)
+FileResult RunJournal::write(const QByteArray &lines)
 {
-    // One write(2) a line, so that a line is in the file before the change
-    // it announces, whatever happens to this process afterwards.
-    if (!fs::writeAll(m_fd, line))
-        return cannotRecord(FileResult::failed(errno));
+    // The lines are in the file before the changes they announce, whatever
+    // happens to this process afterwards.
+    if (!fs::writeAll(m_fd, lines)) {
+        const FileResult failed = cannotRecord(FileResult::failed(errno));
+        // A line cut short would make the whole journal unreadable once
+        // another came after it.
+        if (ftruncate(m_fd, m_size) != 0 && m_broken.ok)
+            m_broken = cannotRecord(FileResult::failed(errno));
+        return failed;
+    }
+    m_size += lines.size();
     // The disk starts writing lines as they come, so that the sync at the
     // end of a step (a million lines are tens of megabytes) waits only for
     // the last of them. Only a head start: the sync is what counts, and a
     // start refused changes nothing.
-    m_unflushed += line.size();
+    m_unflushed += lines.size();
     if (m_unflushed >= writeBehindBytes) {
         sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         m_unflushed = 0;

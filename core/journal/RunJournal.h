@@ -12,14 +12,19 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 // What a run is about to do to one entry; FolderMade follows a MakeFolder
 // that made its folder (not one found in place).
 enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 
 // The record of one run, so that what it did can be seen, and undone, even
-// after a crash or a power cut: each change is written to the file (one
-// write(2)) before the change is made, and the file is synced to the disk
+// after a crash or a power cut: each change is in the file before the change
+// is made. A line says what the run is about to do: the lines of the
+// changes a run makes next go into the file together, in one write(2), ahead
+// of the first of them, so a line may name a change that was then not made
+// (the run stopped, or the program was killed, before it; the entry's new
+// name was still taken), which undo passes over. The file is synced to the disk
 // once started, at the end of each step and at the end of the run, each
 // time on a thread of its own (tens of megabytes of lines take a good part
 // of a second on a slow disk); whoever makes the changes waits for the
@@ -78,10 +83,18 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
 
-    // Writes what is about to happen. When it cannot be written the change
-    // must not be made: the result says why.
+    // Writes what is about to happen, unless it was written ahead. When it
+    // cannot be written the change must not be made: the result says why.
     FileResult willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
                       const EntryIdentity &entry);
+    // The changes about to be made next, in the order they will be made,
+    // written ahead of them in one write(2): add each, then write them all.
+    // willDo then finds a change among them in the file already (and lets
+    // those before it go). A batch that cannot be written leaves nothing
+    // of it in the file: each change then writes its own line, as without.
+    void addAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
+                  const EntryIdentity &entry);
+    FileResult writeAhead();
     // The folder `name` was made by the run (it was not there before).
     FileResult folderMade(const QString &name, const EntryIdentity &folder);
     // Step `step` is over: written, and the sync begun. The result is the
@@ -104,7 +117,11 @@ public:
     void setSyncFunction(SyncFunction sync) { m_sync = std::move(sync); }
 
 private:
-    FileResult write(const QByteArray &line);
+    // Writes whole lines, or none of them: what a failed write(2) left of
+    // them is cut off again, so that the next line starts a line.
+    FileResult write(const QByteArray &lines);
+    QByteArray changeLine(JournalAction action, const QString &in, const QString &name, const QString &target,
+                          const EntryIdentity &entry) const;
     // Syncs (and closes, with `thenClose`) on a thread of its own, after
     // the syncs begun before, and after removing the journals `removeFirst`
     // of `folder`.
@@ -120,6 +137,27 @@ private:
     FileResult m_broken;
     // Bytes written since the disk was last asked to start writing them.
     qsizetype m_unflushed = 0;
+    // The length of the file: its whole lines.
+    qint64 m_size = 0;
+    // A change written ahead.
+    struct AheadChange
+    {
+        JournalAction action;
+        QString in, name, target;
+        EntryIdentity entry;
+
+        bool is(JournalAction a, const QString &i, const QString &n, const QString &t, const EntryIdentity &e) const
+        {
+            return action == a && entry.id == e.id && entry.born == e.born && entry.kind == e.kind
+                   && entry.look == e.look && name == n && target == t && in == i;
+        }
+    };
+    // The changes written ahead not recorded yet: those from m_aheadNext on.
+    std::vector<AheadChange> m_ahead;
+    size_t m_aheadNext = 0;
+    // Those added since, and their lines.
+    std::vector<AheadChange> m_adding;
+    QByteArray m_addedLines;
     // The syncs under way, one after the other, and what they came to.
     struct Syncing;
     std::unique_ptr<Syncing> m_syncing;

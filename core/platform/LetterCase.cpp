@@ -100,4 +100,9 @@ bool folderIgnoresCase(int dirFd)
     return !isListed(dirFd, swapped);
 }
 
+bool differOnlyByCase(const QString &a, const QString &b)
+{
+    return a != b && nameKey(a, true) == nameKey(b, true);
+}
+
 } // namespace fs

@@ -24,4 +24,7 @@ QString withCaseSwapped(QStringView name);
 // (folded as Unicode folds case), or the name itself in one that does not.
 QString nameKey(const QString &name, bool ignoresCase);
 
+// Whether two names differ, but only by letter case.
+bool differOnlyByCase(const QString &a, const QString &b);
+
 } // namespace fs

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <utility>
 
 RenameChains::RenameChains(int rowCount, NameOfRow currentName, NameOfRow newName, bool ignoresCase)
@@ -53,6 +54,21 @@ RenameChains::Next RenameChains::next()
             return {Action::Rename, row};
     }
     return {Action::Done, -1};
+}
+
+std::vector<int> RenameChains::upcoming(int count) const
+{
+    std::vector<int> rows;
+    for (const int row : m_ready) {
+        if (static_cast<int>(rows.size()) == count)
+            return rows;
+        if (m_state[static_cast<size_t>(row)] != State::Settled)
+            rows.push_back(row);
+    }
+    const int end = std::min(static_cast<int>(m_state.size()), m_nextUnvisited + count - static_cast<int>(rows.size()));
+    for (int row = m_nextUnvisited; row < end; ++row)
+        rows.push_back(row);
+    return rows;
 }
 
 void RenameChains::mapHolders()

@@ -36,6 +36,11 @@ public:
     // new name has become free as soon as it has), or move a row of a
     // cycle aside; Done once every row has settled.
     Next next();
+    // The rows next() gives next, up to `count` of them, as long as every
+    // rename tried meanwhile works: the rows whose new name has become
+    // free, then those not tried yet, in order. None once only the rows of
+    // cycles are left.
+    std::vector<int> upcoming(int count) const;
     // Rows that have settled (renamed, or failed for good).
     int settledCount() const { return m_settled; }
     // Whether an entry moved aside still waits under its temporary name

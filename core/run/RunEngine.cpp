@@ -2,11 +2,20 @@
 
 #include "core/journal/JournalFormat.h"
 #include "core/platform/FreeInBackground.h"
+#include "core/platform/LetterCase.h"
 #include "core/run/NewName.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+
+namespace {
+
+// How many changes' lines go into the journal in one write(2), ahead of
+// them: a write a change costs a run about a tenth of its renames' time.
+constexpr int changesWrittenAhead = 256;
+
+} // namespace
 
 RunEngine::RunEngine(const std::vector<SourceRow> &rows, const RunSettings &settings, OpenFolder folder,
                      RunJournal journal)
@@ -95,6 +104,7 @@ void RunEngine::advance(RunStep next)
     noteJournalFailure(m_journal.stepEnded(static_cast<int>(m_step)));
     m_step = next;
     m_position = 0;
+    m_aheadLeft = 0;
     if (next == RunStep::Complete && !renamesPerFolder())
         finishJournal(journal::completedWord);
 }
@@ -188,6 +198,8 @@ void RunEngine::rename()
             m_chains = std::make_unique<RenameChains>(
                 rows, [this](int r) { return results()[static_cast<size_t>(r)].name; },
                 [this](int r) { return newNameOf(r, r + m_settings.start); }, m_folder.ignoresCase());
+        if (batchDue())
+            writeRenamesAhead(*m_chains, nullptr, m_folder);
         const RenameChains::Next next = m_chains->next();
         const QString &oldName = sourceOf(next.row).name;
         if (next.action == RenameChains::Action::MoveAside) {
@@ -230,6 +242,64 @@ bool RunEngine::renameInChain(RenameChains &chains, int item, int r, std::int64_
     fail(failureName, renamed.result.reason);
     chains.failed(item);
     return false;
+}
+
+bool RunEngine::batchDue()
+{
+    if (m_aheadLeft > 0) {
+        --m_aheadLeft;
+        return false;
+    }
+    m_aheadLeft = changesWrittenAhead - 1;
+    return true;
+}
+
+void RunEngine::writeRenamesAhead(const RenameChains &chains, const std::vector<int> *moved, const OpenFolder &folder)
+{
+    if (!m_journal.isOpen())
+        return;
+    const QString in = folderNameOf(folder);
+    for (const int item : chains.upcoming(changesWrittenAhead)) {
+        const int r = moved ? (*moved)[static_cast<size_t>(item)] : item;
+        const QString &name = results()[static_cast<size_t>(r)].name;
+        const QString newName = newNameOf(r, m_settings.start + item);
+        // A line only for a change that will be tried as it stands: an
+        // entry that is not the one listed any more is left alone, and a
+        // rename of the letter case alone, where the folder takes both
+        // names for one, goes through a temporary name.
+        const EntryIdentity &identity = sourceOf(r).identity;
+        if (newName != name && isOneComponent(newName)
+            && !(fs::differOnlyByCase(name, newName) && folder.ignoresCase())
+            && checkListedEntry(folder, name, identity).ok)
+            m_journal.addAhead(JournalAction::Rename, in, name, newName, identity);
+    }
+    // Not written, each change writes its own line, and fails with it.
+    m_journal.writeAhead();
+}
+
+void RunEngine::writeMovesAhead(int r)
+{
+    if (!m_journal.isOpen())
+        return;
+    const int end = std::min(r + changesWrittenAhead, lastItem() + 1);
+    for (; r < end; ++r) {
+        const int k = folderToMoveInto(r);
+        const QString &name = results()[static_cast<size_t>(r)].name;
+        const EntryIdentity &identity = sourceOf(r).identity;
+        if (k >= 0 && checkListedEntry(m_folder, name, identity).ok)
+            m_journal.addAhead(JournalAction::Move, QString(), name, m_plan.names[k], identity);
+    }
+    m_journal.writeAhead();
+}
+
+int RunEngine::folderToMoveInto(int r) const
+{
+    const ResultRow &row = results()[static_cast<size_t>(r)];
+    const int k = folderOfRow(m_plan, row, sourceOf(r), r, m_settings);
+    // An entry that is itself the folder of its group stays where it is.
+    if (k < 0 || !m_folderReady[static_cast<size_t>(k)] || row.replaced || row.name == m_plan.names[k])
+        return -1;
+    return k;
 }
 
 void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName)
@@ -284,24 +354,24 @@ void RunEngine::moveIntoFolder()
     const int last = lastItem();
     const int r = m_position;
     if (r <= last) {
-        const ResultRow &row = results()[static_cast<size_t>(r)];
-        const SourceRow &source = sourceOf(r);
-        const int k = folderOfRow(m_plan, row, source, r, m_settings);
-        const QStringList &names = m_plan.names;
-        // An entry that is itself the folder of its group stays where it is.
-        if (k >= 0 && m_folderReady[static_cast<size_t>(k)] && !row.replaced && row.name != names[k]) {
-            const QString &name = row.name;
+        if (batchDue())
+            writeMovesAhead(r);
+        const int k = folderToMoveInto(r);
+        if (k >= 0) {
+            const QString &name = results()[static_cast<size_t>(r)].name;
+            const QString &folderName = m_plan.names[k];
             // Consecutive rows mostly share their folder: it stays open, as
             // long as it is still the entry of that name in the folder.
-            if (k != m_moveTargetIndex || !m_folder.holds(names[k], m_moveTarget)) {
-                m_moveTarget = m_folder.sub(names[k], m_moveTargetOpened);
+            if (k != m_moveTargetIndex || !m_folder.holds(folderName, m_moveTarget)) {
+                m_moveTarget = m_folder.sub(folderName, m_moveTargetOpened);
                 m_moveTargetIndex = k;
             }
+            const EntryIdentity &identity = sourceOf(r).identity;
             FileResult moved = m_moveTargetOpened;
             if (moved.ok)
-                moved = checkListedEntry(m_folder, name, source.identity);
+                moved = checkListedEntry(m_folder, name, identity);
             if (moved.ok)
-                moved = m_journal.willDo(JournalAction::Move, QString(), name, names[k], source.identity);
+                moved = m_journal.willDo(JournalAction::Move, QString(), name, folderName, identity);
             if (moved.ok)
                 moved = m_folder.moveInto(name, m_moveTarget);
             if (moved.ok)
@@ -361,7 +431,10 @@ bool RunEngine::renamePerFolderFor(std::chrono::nanoseconds budget)
                 [this, &moved](int i) { return results()[static_cast<size_t>(moved[static_cast<size_t>(i)])].name; },
                 [this, &moved](int i) { return newNameOf(moved[static_cast<size_t>(i)], m_settings.start + i); },
                 m_perFolder.ignoresCase());
+            m_aheadLeft = 0;
         }
+        if (batchDue())
+            writeRenamesAhead(*m_perFolderChains, &m_movedInto[static_cast<size_t>(m_perFolderIndex)], m_perFolder);
         const RenameChains::Next next = m_perFolderChains->next();
         if (next.action == RenameChains::Action::Done) {
             m_perFolderChains.reset();

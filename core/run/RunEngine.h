@@ -154,6 +154,19 @@ private:
     void moveAside(RenameChains &chains, int item, int r, const OpenFolder &folder, const QString &failureName);
     // A failure, with a name of its own: it outlives the run's names.
     void fail(const QString &name, const QString &reason);
+    // Whether the item in hand is the first of a batch, whose journal lines
+    // are written ahead of it; counts it.
+    bool batchDue();
+    // Writes the journal's lines of the renames `chains` does next in
+    // `folder` ahead of them; `moved` gives the result row of each of its
+    // rows (none: they are the result rows).
+    void writeRenamesAhead(const RenameChains &chains, const std::vector<int> *moved, const OpenFolder &folder);
+    // Writes the journal's lines of the moves of the rows from `r` on
+    // ahead of them.
+    void writeMovesAhead(int r);
+    // The folder of the plan result row `r` moves into; -1 when it stays
+    // where it is.
+    int folderToMoveInto(int r) const;
 
     const std::vector<SourceRow> &m_rows;
     RunSettings m_settings;
@@ -174,6 +187,9 @@ private:
     int m_renamed = 0;
     std::vector<int> m_deletedRows;
     ItemObserver m_beforeItem;
+    // Items of the batch in hand still to do; at 0 the next item starts a
+    // batch.
+    int m_aheadLeft = 0;
     int m_renamedFrom = -1;
     int m_renamedTo = -1;
     // The order of the renames, while renaming.

@@ -101,11 +101,6 @@ FileResult renameCaseOnly(const OpenFolder &folder, const QString &in, const QSt
     return result;
 }
 
-bool differOnlyByCase(const QString &a, const QString &b)
-{
-    return a != b && fs::nameKey(a, true) == fs::nameKey(b, true);
-}
-
 } // namespace
 
 RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t number, const RunSettings &s,
@@ -120,7 +115,7 @@ RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t
     renamed.result = checkListedEntry(folder, row.name, source.identity);
     if (!renamed.result.ok) {
         renamed.replaced = true;
-    } else if (differOnlyByCase(row.name, newName) && folder.ignoresCase()) {
+    } else if (fs::differOnlyByCase(row.name, newName) && folder.ignoresCase()) {
         renamed.result = renameCaseOnly(folder, in, row.name, newName, source.identity, journal);
     } else {
         // A name that stays is no change to record.

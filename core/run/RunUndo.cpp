@@ -182,15 +182,19 @@ void RunUndo::renameBack(const RecordedChange &change)
     const QString now = pathIn(change.in, change.target);
     if (!folder)
         return fail(change, now, opened.reason);
-    // Never renamed (the rename failed), or back already.
-    if (holds(*folder, change.name, change))
+    // Mostly the entry is where the change put it: one look. Where it is
+    // not, it may never have been renamed (the rename failed, or never came
+    // after its line), or be back already.
+    if (!holds(*folder, change.target, change)) {
+        if (!holds(*folder, change.name, change))
+            fail(change, now, missing(*folder, change.target));
         return;
-    if (!holds(*folder, change.target, change))
-        return fail(change, now, missing(*folder, change.target));
+    }
     const FileResult renamed = folder->rename(change.target, change.name);
     if (renamed.ok)
         undone(change);
-    else
+    // Both names lead to it (two links): it was never renamed.
+    else if (renamed.error != EEXIST || !holds(*folder, change.name, change))
         fail(change, now, renamed.error == EEXIST ? nameTaken.arg(change.name) : renamed.reason);
 }
 
@@ -201,17 +205,17 @@ void RunUndo::moveBack(const RecordedChange &change)
     const QString now = pathIn(change.target, change.name);
     if (!from)
         return fail(change, now, opened.reason);
-    if (holds(*from, change.name, change))
-        return;
+    // As for a rename: first where the move put it.
     const OpenFolder *group = folderNamed(change.target, opened);
-    if (!group)
-        return fail(change, now, opened.reason);
-    if (!holds(*group, change.name, change))
-        return fail(change, now, missing(*group, change.name));
+    if (!group || !holds(*group, change.name, change)) {
+        if (!holds(*from, change.name, change))
+            fail(change, now, group ? missing(*group, change.name) : opened.reason);
+        return;
+    }
     const FileResult moved = group->moveInto(change.name, *from);
     if (moved.ok)
         undone(change);
-    else
+    else if (moved.error != EEXIST || !holds(*from, change.name, change))
         fail(change, now, moved.error == EEXIST ? nameTaken.arg(change.name) : moved.reason);
 }
 

@@ -197,7 +197,9 @@ void UndoController::journalChecked()
     }
     if (m_request == Request::CutShortAtStart) {
         desktop().beep();
-        const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更 %3 件）。")
+        // The journal names the changes a run was about to make, some of
+        // which it may not have made: at most that many were.
+        const QString progress = QStringLiteral("%1 に始めた処理が「%2」の途中で止まっています（変更は最大 %3 件）。")
                                      .arg(startedText(run), whereItStopped(run))
                                      .arg(numberText(journal->changeCount()));
         if (!desktop().ask(m_window, QStringLiteral("前回の変更仕分処理は完了していません。"),
