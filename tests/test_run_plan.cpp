@@ -117,6 +117,19 @@ private slots:
         QTest::newRow("a swap, then numbered per folder")
             << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << none << QStringList{"n2.jpg", "n1.jpg", "n3.png"} << "n"
             << "" << 1 << 0 << true << "" << 0 << "";
+        // Renames the chains need not decide, among those they do.
+        QTest::newRow("a chain with a free rename between its rows")
+            << QStringList{"b.jpg", "c.jpg", "p1.jpg"} << none << none << "p" << "" << -1 << 0 << false << "" << 0 << "";
+        // Rows sharing an extension or a day share a folder: its name is
+        // spelled as the last of them spells it.
+        QTest::newRow("extensions differing by case")
+            << QStringList{"a.JPG", "b.jpg", "c.JPG", "d.png"} << none << none << "" << "" << 1 << 0 << false << ""
+            << 0 << "";
+        QTest::newRow("grouped by date") << QStringList{"a.jpg", "b.png", "c"} << none << none << "p" << "" << 2 << 0
+                                         << false << "" << 0 << "";
+        QTest::newRow("a group folder there already moves into another")
+            << QStringList{"2/", "a.jpg", "b.jpg"} << none << none << "" << "" << 3 << 1 << false << "" << 1
+            << "フォルダ「2」がもうありません";
         QTest::newRow("blocks of two") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << none << none << "p" << "" << 3
                                        << 2 << false << "" << 0 << "";
         // Names that are not UTF-8 are found under their bytes, and their

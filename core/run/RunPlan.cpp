@@ -1,5 +1,6 @@
 #include "core/run/RunPlan.h"
 
+#include "core/job/NameParts.h"
 #include "core/platform/FileName.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/LetterCase.h"
@@ -15,15 +16,15 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 
 namespace {
 
-// An entry of a folder as the plan sees it: the result row it belongs to
-// (-1 for an entry the run does not list; until the listed rows are
-// collected, the place of its listed row) and whether it is a folder: one
-// there already is known by its place among the names the folders had
-// when listed (to read its contents). Eight bytes: the table holds a
-// million.
+// An entry of a folder as a rename pass or a group folder sees it: the
+// result row it belongs to (-1 for an entry the run does not list) and
+// whether it is a folder there already, by its place among the names the
+// folders had when listed (to read its contents). Eight bytes: a group
+// folder may hold a million.
 struct Slot
 {
     enum Folder : int { NotAFolder = -1, MadeByTheRun = -2 };
@@ -33,15 +34,60 @@ struct Slot
 
     bool isFolder() const { return folder != NotAFolder; }
 };
-// The names in one folder. Each is the listed row's own name, a folder's
+// The names in one folder. Each is a listed row's own name, a folder's
 // from the plan, or a text of the plan's store: none takes room of its
 // own on the heap.
 using Names = QHash<QString, Slot>;
 
-// NAME_MAX counts the bytes the name has on the disk.
+// A name of the top folder as its table keys it: the characters stay where
+// they are (a listed row's name, or a text of the plan's store), and the
+// hash is kept, so that a look-up in a table of a million names reads
+// another name's characters only when the hashes match. Sixteen bytes.
+struct TopKey
+{
+    const QChar *characters;
+    qint32 size;
+    quint32 hash;
+
+    explicit TopKey(QStringView name)
+        : characters(name.data()), size(static_cast<qint32>(name.size())), hash(static_cast<quint32>(qHash(name)))
+    {
+    }
+    QStringView name() const { return {characters, size}; }
+};
+
+bool operator==(const TopKey &a, const TopKey &b)
+{
+    return a.hash == b.hash && a.name() == b.name();
+}
+
+size_t qHash(const TopKey &key, size_t seed)
+{
+    return key.hash ^ seed;
+}
+
+// What the top folder's table knows of a name: which entry has it before
+// the renames, and which result row is to get it. One table holds the
+// names there and the new names alike, so that each new name meets the
+// names there, and the other new names, in one look-up.
+struct TopName
+{
+    // The entry that has the name: a listed row (its place in the list),
+    // nobody, or an entry the run does not list (its place among those,
+    // counted down from UnlistedBase).
+    enum Holder : int { Nobody = -1, UnlistedBase = -2 };
+    // The result row that is to get it, nobody, or more than one.
+    enum Wanted : int { NotWanted = -1, WantedBySeveral = -2 };
+
+    int holder = Nobody;
+    int wantedBy = NotWanted;
+};
+
+// NAME_MAX counts the bytes the name has on the disk, at most three a
+// UTF-16 unit: a short name needs no counting.
 bool tooLong(const QString &name)
 {
-    return fs::nameBytes(name).size() > NAME_MAX;
+    return name.size() > NAME_MAX / 3 && fs::nameBytes(name).size() > NAME_MAX;
 }
 
 QString notAllowed(const QString &name)
@@ -52,6 +98,11 @@ QString notAllowed(const QString &name)
 QString tooLongReason(const QString &name)
 {
     return QStringLiteral("「%1」は長すぎる名前です").arg(name);
+}
+
+QString folderGoneReason(const QString &folder)
+{
+    return QStringLiteral("フォルダ「%1」がもうありません").arg(folder);
 }
 
 class Simulation
@@ -69,26 +120,32 @@ public:
         m_ignoresCase = OpenFolder::open(m_folder, opened).ignoresCase();
         listTop();
         collect();
-        std::vector<int> all(m_results.size());
-        for (size_t r = 0; r < all.size(); ++r)
-            all[r] = static_cast<int>(r);
-        renamePass(m_top, all, true);
+        renameInTop();
         if (m_s.makeFolders) {
-            m_folders = planFolders(m_results, m_rows, m_s);
+            planFolderOfEachRow();
             makeFolders();
+        }
+        // What the top folder holds is known: its tables go before the
+        // moves (a million names each).
+        m_top = QHash<TopKey, TopName>();
+        m_renamedInTop = Names();
+        std::vector<char>().swap(m_inTheChains);
+        if (m_s.makeFolders) {
             moveIntoFolders();
             if (m_s.order == FolderOrder::NumberPerFolder)
                 renamePerFolder();
         }
-        // What the folders hold is worked out: their tables go before the
-        // plan's own is made (a million names each).
-        m_top = Names();
         m_contents.clear();
         describe();
         return std::move(m_plan);
     }
 
 private:
+    // How a rename pass numbers its rows and names their failures: in the
+    // top folder by result row and under the old name; in a group folder by
+    // place there and under the name the row has there.
+    enum class Pass { Top, InFolder };
+
     const QString &oldNameOf(const ResultRow &row) const
     {
         return m_rows[static_cast<size_t>(row.source)].name;
@@ -101,6 +158,29 @@ private:
             m_problems.insert(r, why);
     }
 
+    // The key of a name in the tables: folded where the folder takes names
+    // that differ only by case for one entry.
+    QString key(const QString &name) const { return fs::nameKey(name, m_ignoresCase); }
+    // The key of a name that stays as long as the top folder's table: a
+    // folded key is kept in the store.
+    TopKey lastingKey(const QString &lastingName)
+    {
+        return TopKey(m_ignoresCase ? m_texts.keep(key(lastingName)) : lastingName);
+    }
+    QHash<TopKey, TopName>::iterator findInTop(const QString &name)
+    {
+        const QString k = key(name);
+        return m_top.find(TopKey(k));
+    }
+
+    static bool isUnlisted(int holder) { return holder <= TopName::UnlistedBase; }
+    int folderOfHolder(int holder) const
+    {
+        if (isUnlisted(holder))
+            return m_unlistedFolders[static_cast<size_t>(TopName::UnlistedBase - holder)];
+        return m_rowFolders.value(holder, Slot::NotAFolder);
+    }
+
     // The top folder's names: first every listed row's, each standing for
     // its row until the folder's listing marks it as there; then those of
     // the entries the rows do not have.
@@ -111,21 +191,24 @@ private:
         // A row the run leaves out is an entry like those it does not list.
         for (size_t i = 0; i < m_rows.size(); ++i) {
             if (m_s.rows.contains(i))
-                m_top.insert(key(m_rows[i].name), {static_cast<int>(i), Slot::NotAFolder});
+                m_top.insert(lastingKey(m_rows[i].name), {static_cast<int>(i), TopName::NotWanted});
             else
                 m_states[i] = RowState::LeftOut;
         }
         m_plan.read = fs::listNames(m_folder, [this](const QString &name, EntryKind kind) {
-            auto there = m_top.find(key(name));
-            const QString kept = there == m_top.end() || kind == EntryKind::Folder ? m_texts.keep(name) : QString();
-            if (there == m_top.end())
-                there = m_top.insert(key(kept), {-1, Slot::NotAFolder});
-            else if (there->row >= 0)
-                m_states[static_cast<size_t>(there->row)] = RowState::Present;
-            if (kind == EntryKind::Folder) {
-                there->folder = static_cast<int>(m_foldersOnDisk.size());
-                m_foldersOnDisk.push_back(kept);
+            auto there = findInTop(name);
+            const bool folder = kind == EntryKind::Folder;
+            if (there == m_top.end()) {
+                const int unlisted = TopName::UnlistedBase - static_cast<int>(m_unlistedFolders.size());
+                there = m_top.insert(lastingKey(m_texts.keep(name)), {unlisted, TopName::NotWanted});
+                m_unlistedFolders.push_back(folder ? static_cast<int>(m_foldersOnDisk.size()) : Slot::NotAFolder);
+            } else if (there->holder >= 0) {
+                m_states[static_cast<size_t>(there->holder)] = RowState::Present;
+                if (folder)
+                    m_rowFolders.insert(there->holder, static_cast<int>(m_foldersOnDisk.size()));
             }
+            if (folder)
+                m_foldersOnDisk.push_back(m_texts.keep(name));
         });
     }
 
@@ -145,13 +228,15 @@ private:
             if (m_states[i] == RowState::Missing) {
                 // Its name stands for it no more (unless another row of
                 // the same name, found there, holds it).
-                const auto there = m_top.constFind(key(name));
-                if (there != m_top.cend() && there->row == static_cast<int>(i))
+                const auto there = findInTop(name);
+                if (there != m_top.end() && there->holder == static_cast<int>(i))
                     m_top.erase(there);
                 m_plan.failures.push_back({name, QStringLiteral("「%1」がありません").arg(name)});
             } else if (m_s.deleteOn && meetsDeleteCondition(row, m_s.deleteField, m_s.deleteText, m_s.deleteRelation)) {
                 m_states[i] = RowState::Deleted;
-                m_top.remove(key(name));
+                const auto there = findInTop(name);
+                if (there != m_top.end())
+                    m_top.erase(there);
             }
         }
         m_results.reserve(static_cast<size_t>(std::count(m_states.cbegin(), m_states.cend(), RowState::Present)));
@@ -161,19 +246,102 @@ private:
         }
         m_moved.assign(m_results.size(), 0);
         m_meantFor.assign(m_results.size(), -1);
-        for (size_t r = 0; r < m_results.size(); ++r)
-            m_top.find(key(m_results[r].name))->row = static_cast<int>(r);
     }
 
-    // The renames of `items` (result rows) among `names`, numbered from
-    // the start in that order, as the run does them.
-    void renamePass(Names &names, const std::vector<int> &items, bool underOldName)
+    // The renames in the top folder. A row whose new name is allowed, is
+    // no other row's, and is no name there but its own gets it whatever the
+    // others do, and frees a name no other row wants: its rename is settled
+    // in one look-up. The chains decide the others (those rows, and the
+    // rows holding names they want), in the order the run tries them: the
+    // settled rows between them change nothing the chains look at.
+    void renameInTop()
+    {
+        m_inTheChains.assign(m_rows.size(), 0);
+        const auto toTheChains = [this](int source) { m_inTheChains[static_cast<size_t>(source)] = 1; };
+        for (size_t r = 0; r < m_results.size(); ++r) {
+            ResultRow &row = m_results[r];
+            // Until the chains take a row back, it holds its new name.
+            const QString &current = oldNameOf(row);
+            const QString newName = composeNewName(m_s, current, m_s.start + static_cast<std::int64_t>(r));
+            row.name = newName == current ? current : m_texts.keep(newName);
+            if (!isOneComponent(row.name) || (row.name != current && tooLong(row.name))) {
+                toTheChains(row.source);
+                continue;
+            }
+            TopName &name = m_top[lastingKey(row.name)];
+            if (name.wantedBy == TopName::NotWanted) {
+                name.wantedBy = static_cast<int>(r);
+            } else {
+                if (name.wantedBy >= 0)
+                    toTheChains(m_results[static_cast<size_t>(name.wantedBy)].source);
+                name.wantedBy = TopName::WantedBySeveral;
+                toTheChains(row.source);
+            }
+            if (name.holder != TopName::Nobody && name.holder != row.source) {
+                toTheChains(row.source);
+                if (name.holder >= 0)
+                    toTheChains(name.holder);
+            }
+            // Free now, its new name is its own: it moves away from its old
+            // one before any later row tries that, so the table need not
+            // keep it (it stays near a million names, not two).
+            if (!m_inTheChains[static_cast<size_t>(row.source)] && key(row.name) != key(current)) {
+                const auto old = findInTop(current);
+                if (old != m_top.end())
+                    m_top.erase(old);
+            }
+        }
+        std::vector<int> chained;
+        for (size_t r = 0; r < m_results.size(); ++r) {
+            if (m_inTheChains[static_cast<size_t>(m_results[r].source)])
+                chained.push_back(static_cast<int>(r));
+        }
+        if (chained.empty())
+            return;
+        // The names those renames meet: their rows' own, and those of the
+        // entries that stay holding one of their new names.
+        Names &names = m_renamedInTop;
+        for (const int r : chained) {
+            ResultRow &row = m_results[static_cast<size_t>(r)];
+            const auto wanted = findInTop(row.name);
+            if (wanted != m_top.end() && isUnlisted(wanted->holder))
+                names.insert(key(row.name), {-1, folderOfHolder(wanted->holder)});
+            row.name = oldNameOf(row);
+            names.insert(key(row.name), {r, folderOfHolder(row.source)});
+        }
+        renamePass(names, chained, Pass::Top);
+    }
+
+    // The top folder's entry `name` once the renames are done, if any.
+    std::optional<Slot> topEntry(const QString &name)
+    {
+        const QString k = key(name);
+        const auto chained = m_renamedInTop.constFind(k);
+        if (chained != m_renamedInTop.cend())
+            return *chained;
+        const auto there = m_top.constFind(TopKey(k));
+        if (there == m_top.cend())
+            return std::nullopt;
+        if (there->wantedBy >= 0) {
+            const int source = m_results[static_cast<size_t>(there->wantedBy)].source;
+            if (!m_inTheChains[static_cast<size_t>(source)])
+                return Slot{there->wantedBy, folderOfHolder(source)};
+        }
+        if (isUnlisted(there->holder))
+            return Slot{-1, folderOfHolder(there->holder)};
+        return std::nullopt;
+    }
+
+    // The renames of `items` (result rows) among `names`, as the run does
+    // them.
+    void renamePass(Names &names, const std::vector<int> &items, Pass pass)
     {
         const auto resultRow = [&](int i) -> ResultRow & {
             return m_results[static_cast<size_t>(items[static_cast<size_t>(i)])];
         };
         const auto target = [&](int i) {
-            return composeNewName(m_s, oldNameOf(resultRow(i)), m_s.start + i);
+            const int place = pass == Pass::Top ? items[static_cast<size_t>(i)] : i;
+            return composeNewName(m_s, oldNameOf(resultRow(i)), m_s.start + place);
         };
         const auto current = [&](int i) { return resultRow(i).name; };
         RenameChains chains(static_cast<int>(items.size()), current, target, m_ignoresCase);
@@ -205,7 +373,7 @@ private:
                                        .arg(newName, oldNameOf(m_results[static_cast<size_t>(holder)]));
             }
             if (!why.isEmpty()) {
-                fail(r, underOldName ? oldNameOf(row) : current, why);
+                fail(r, pass == Pass::Top ? oldNameOf(row) : current, why);
                 chains.failed(next.row);
                 continue;
             }
@@ -216,27 +384,77 @@ private:
         }
     }
 
+    // The folder each result row is meant for, and the plan of folders.
+    // Grouped by extension or by date, the rows sharing one share their
+    // folder: it is worked out once for each, and the plan is made from the
+    // last row of each, which is what places a folder and spells its name.
+    void planFolderOfEachRow()
+    {
+        const auto folderOf = [this](size_t r) {
+            const ResultRow &row = m_results[r];
+            return folderOfRow(m_folders, row, m_rows[static_cast<size_t>(row.source)], static_cast<int>(r), m_s);
+        };
+        const bool byExtension = m_s.grouping == Grouping::Extension;
+        if (!byExtension && m_s.grouping != Grouping::CreationDate) {
+            m_folders = planFolders(m_results, m_rows, m_s);
+            for (size_t r = 0; r < m_results.size(); ++r)
+                m_meantFor[r] = folderOf(r);
+            return;
+        }
+        QHash<QStringView, int> extensions;
+        QHash<std::int32_t, int> days;
+        std::vector<int> lastRowOf; // by extension or day, in the order first met
+        const auto kindOf = [&lastRowOf](auto &known, const auto &key) {
+            const auto found = known.constFind(key);
+            if (found != known.cend())
+                return *found;
+            const int next = static_cast<int>(lastRowOf.size());
+            known.insert(key, next);
+            lastRowOf.push_back(0);
+            return next;
+        };
+        for (size_t r = 0; r < m_results.size(); ++r) {
+            const SourceRow &source = m_rows[static_cast<size_t>(m_results[r].source)];
+            const int kind = byExtension ? kindOf(extensions, extensionView(source.name)) : kindOf(days, source.createdDay);
+            lastRowOf[static_cast<size_t>(kind)] = static_cast<int>(r);
+            m_meantFor[r] = kind;
+        }
+        std::vector<int> lastRows = lastRowOf;
+        std::sort(lastRows.begin(), lastRows.end());
+        std::vector<ResultRow> lasts;
+        lasts.reserve(lastRows.size());
+        for (const int r : lastRows)
+            lasts.push_back(m_results[static_cast<size_t>(r)]);
+        m_folders = planFolders(lasts, m_rows, m_s);
+        std::vector<int> folderOfKind(lastRowOf.size());
+        for (size_t kind = 0; kind < lastRowOf.size(); ++kind)
+            folderOfKind[kind] = folderOf(static_cast<size_t>(lastRowOf[kind]));
+        for (int &meant : m_meantFor)
+            meant = folderOfKind[static_cast<size_t>(meant)];
+    }
+
     void makeFolders()
     {
         const QStringList &names = m_folders.names;
         m_contents.assign(static_cast<size_t>(names.size()), {});
         m_ready.assign(static_cast<size_t>(names.size()), 0);
+        m_gone.assign(static_cast<size_t>(names.size()), 0);
         m_folderProblems.assign(static_cast<size_t>(names.size()), QString());
         for (int k = 0; k < names.size(); ++k) {
             const QString &name = names[k];
             if (name.isEmpty())
                 continue;
-            const auto there = m_top.constFind(key(name));
+            const std::optional<Slot> there = topEntry(name);
             QString why;
-            if (there == m_top.cend() && tooLong(name))
+            if (!there && tooLong(name))
                 why = tooLongReason(name);
-            else if (there == m_top.cend())
-                m_top.insert(key(name), {-1, Slot::MadeByTheRun});
-            else if (!there->isFolder())
+            else if (there && !there->isFolder())
                 why = QStringLiteral("フォルダ名「%1」はファイルかリンクの名前です").arg(name);
-            else if (there->folder != Slot::MadeByTheRun)
+            else if (there)
                 listInto(m_folder + QLatin1Char('/') + m_foldersOnDisk[static_cast<size_t>(there->folder)],
                          m_contents[static_cast<size_t>(k)]);
+            if (there && there->row >= 0)
+                m_folderHeldBy.insert(there->row, k);
             if (why.isEmpty()) {
                 m_ready[static_cast<size_t>(k)] = 1;
                 ++m_plan.folders;
@@ -249,61 +467,59 @@ private:
 
     // The names moved in never meet one another (they come from one
     // folder): whether one is free in its group folder depends only on
-    // what the folder held before.
+    // what the folder held before. A folder there already is gone for the
+    // rows after its own entry has moved into another.
     void moveIntoFolders()
     {
         const QStringList &names = m_folders.names;
         const bool numberedInFolders = m_s.order == FolderOrder::NumberPerFolder;
-        std::vector<std::pair<int, Slot>> movedIn; // numbered in their folders: taken in below
+        std::vector<int> movedIn; // numbered in their folders: taken in below
         for (size_t r = 0; r < m_results.size(); ++r) {
             const ResultRow &row = m_results[r];
-            const int k = folderOfRow(m_folders, row, m_rows[static_cast<size_t>(row.source)], static_cast<int>(r), m_s);
-            m_meantFor[r] = k;
+            const int k = m_meantFor[r];
             // An entry that is itself the folder of its group stays.
             if (k < 0 || !m_ready[static_cast<size_t>(k)] || row.name == names[k])
                 continue;
             const QString &name = row.name;
-            const auto folder = m_top.constFind(key(names[k]));
             const int index = static_cast<int>(r);
-            if (folder == m_top.cend() || !folder->isFolder())
-                fail(index, name, QStringLiteral("フォルダ「%1」がもうありません").arg(names[k]));
-            else if (m_contents[static_cast<size_t>(k)].contains(key(name)))
+            const Names &inside = m_contents[static_cast<size_t>(k)];
+            if (m_gone[static_cast<size_t>(k)])
+                fail(index, name, folderGoneReason(names[k]));
+            else if (!inside.isEmpty() && inside.contains(key(name)))
                 fail(index, name, QStringLiteral("フォルダ「%1」に「%2」が既にあります").arg(names[k], name));
             else {
-                const Slot slot = m_top.take(key(name));
                 if (numberedInFolders)
-                    movedIn.emplace_back(index, slot);
+                    movedIn.push_back(index);
                 m_moved[r] = 1;
                 m_movedInto[k].push_back(index);
+                const auto held = m_folderHeldBy.constFind(index);
+                if (held != m_folderHeldBy.cend())
+                    m_gone[static_cast<size_t>(*held)] = 1;
             }
         }
         if (!numberedInFolders)
             return;
         // Numbered again in its folder, an entry needs the names of all the
-        // folder holds: they go into its table once the top folder's has
-        // let go of the room of those that left (a million names each).
-        m_top.squeeze();
+        // folder holds (a million names each).
         for (const auto &[k, moved] : m_movedInto) {
             Names &inside = m_contents[static_cast<size_t>(k)];
             inside.reserve(inside.size() + static_cast<qsizetype>(moved.size()));
         }
-        for (const auto &[r, slot] : movedIn)
+        // Only the top folder's table asks whether an entry is a folder.
+        for (const int r : movedIn)
             m_contents[static_cast<size_t>(m_meantFor[static_cast<size_t>(r)])].insert(
-                key(m_results[static_cast<size_t>(r)].name), slot);
+                key(m_results[static_cast<size_t>(r)].name), {r, Slot::NotAFolder});
     }
 
     void renamePerFolder()
     {
         for (auto &[k, moved] : m_movedInto) {
-            const QString &name = m_folders.names[k];
-            const auto folder = m_top.constFind(key(name));
-            if (folder == m_top.cend() || !folder->isFolder()) {
+            if (m_gone[static_cast<size_t>(k)]) {
                 for (int r : moved)
-                    fail(r, m_results[static_cast<size_t>(r)].name,
-                         QStringLiteral("フォルダ「%1」がもうありません").arg(name));
+                    fail(r, m_results[static_cast<size_t>(r)].name, folderGoneReason(m_folders.names[k]));
                 continue;
             }
-            renamePass(m_contents[static_cast<size_t>(k)], moved, false);
+            renamePass(m_contents[static_cast<size_t>(k)], moved, Pass::InFolder);
         }
     }
 
@@ -376,12 +592,13 @@ private:
 
     // Texts of the tables and result rows below: it goes after them.
     TextStore m_texts;
-    // The key of a name in the tables: folded where the folder takes names
-    // that differ only by case for one entry.
-    QString key(const QString &name) const { return fs::nameKey(name, m_ignoresCase); }
 
     bool m_ignoresCase = false;
-    Names m_top;
+    QHash<TopKey, TopName> m_top;
+    std::vector<int> m_unlistedFolders; // by entry the run does not list: its folder, or NotAFolder
+    QHash<int, int> m_rowFolders;       // listed rows that are folders: their folders
+    std::vector<char> m_inTheChains;    // by listed row: whether the chains decide its rename
+    Names m_renamedInTop;               // the names the chains met, as they left them
     std::vector<QString> m_foldersOnDisk; // the names its own folders had when listed
     std::vector<RowState> m_states;
     std::vector<ResultRow> m_results;
@@ -390,6 +607,8 @@ private:
     QHash<int, QString> m_problems;
     FolderPlan m_folders;
     std::vector<char> m_ready;
+    std::vector<char> m_gone; // folders there already whose entry has moved into another
+    QHash<int, int> m_folderHeldBy; // result rows that are group folders: which
     std::vector<QString> m_folderProblems;
     std::vector<Names> m_contents;       // what each group folder holds
     std::map<int, std::vector<int>> m_movedInto; // result rows moved into each folder, in order
