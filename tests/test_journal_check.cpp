@@ -112,6 +112,8 @@ private slots:
                                                                     << "\\1 look -" << line;
         QTest::newRow("a line cut in the middle") << "(rename - b\\.jpg p2)[^\\n]*" << "\\1" << line;
         QTest::newRow("an unknown word") << "step 1\\n" << "step 1\nchmod - a.jpg - 1 2 3\n" << line;
+        QTest::newRow("unmade, with no change") << "step 1\\n" << "step 1\nunmade\n" << line;
+        QTest::newRow("unmade, an unknown change") << "step 1\\n" << "step 1\nunmade chmod - a.jpg - 1 2 3\n" << line;
         QTest::newRow("an empty line") << "step 1\\n" << "step 1\n\n" << line;
         QTest::newRow("a change after the end") << "\\z" << "end completed\nrename - c.png x.png 1 2 0\n" << line;
         QTest::newRow("another header") << "^quillet-journal 1" << "quillet-journal 9" << "形式が違います";

@@ -212,6 +212,34 @@ private slots:
         QCOMPARE(treeOf(folder), before);
     }
 
+    // An entry replaced while the run goes on, after the line of its rename
+    // was written ahead: the run leaves it, says so in the journal, and undo
+    // passes over its change and gives the others back.
+    void anEntryReplacedAfterItsLineWentAhead()
+    {
+        const QString folder = m_folders.fresh({{"a.jpg", "a"}, {"b.jpg", "b"}, {"c.jpg", "c"}, {"d.jpg", "d"}});
+        const FolderIntake intake = takeInFolder(folder);
+        RunJournal journal = journalFor(folder, intake);
+        const QString path = journal.path();
+        {
+            RunEngine engine(intake.rows, renumbered().settings(), openedFolder(folder), std::move(journal));
+            engine.setBeforeItem([&](RunStep step, int item) {
+                if (step == RunStep::Rename && item == 1) {
+                    QVERIFY(QFile::remove(folder + QStringLiteral("/c.jpg")));
+                    writeFile(folder + QStringLiteral("/c.jpg"), "new");
+                }
+            });
+            runToCompletion(engine);
+            QCOMPARE(failedNames(engine.failures()), QStringList{"c.jpg"});
+        }
+        QVERIFY(readFile(path).contains("\nunmade rename - c.jpg p3.jpg "));
+        const std::vector<Failure> failures = undoLatest();
+        QVERIFY2(failures.empty(), qPrintable(failedNames(failures).join(' ')));
+        QCOMPARE(listing(folder), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/c.jpg")), QByteArray("new"));
+        QVERIFY(!runToUndo(journalFolder()));
+    }
+
     // An entry changed since the run, a name taken since, a folder that
     // holds something new: each is left as it is and reported; the rest is
     // undone.

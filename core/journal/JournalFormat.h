@@ -30,6 +30,9 @@ inline constexpr char undoneWord[] = "undone";
 // Added when an undo left some changes as they were: it may be tried again.
 inline constexpr char partlyUndoneWord[] = "partly-undone";
 inline constexpr char setAsideWord[] = "set-aside";
+// Before a change's own fields: the change written ahead with those fields
+// was not made after all (its entry was not the one listed any more).
+inline constexpr char unmadeWord[] = "unmade";
 
 QByteArray wordOf(JournalAction action);
 std::optional<JournalAction> actionOf(const QByteArray &word);

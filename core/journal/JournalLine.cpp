@@ -120,6 +120,13 @@ std::optional<JournalLine> readJournalLine(QByteArrayView text)
     const QByteArrayView word = f[0];
     if (const std::optional<JournalAction> action = journal::actionOf(word.toByteArray()))
         return changeOf(*action, f);
+    if (word == journal::unmadeWord && f.size() > 1) {
+        const std::optional<JournalAction> action = journal::actionOf(f[1].toByteArray());
+        std::optional<JournalLine> line = action ? changeOf(*action, f.mid(1)) : std::nullopt;
+        if (line)
+            line->change.unmade = true;
+        return line;
+    }
     JournalLine line;
     const bool byLook = f.size() == 6 && f[4] == "look";
     if (word == "folder" && (f.size() == 4 || byLook)) {

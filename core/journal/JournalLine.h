@@ -28,6 +28,9 @@ struct RecordedChange
     bool hasLook = false;
     EntryKind kind = EntryKind::File;
     EntryLook look;
+    // The line says that the change of the same fields, written before it,
+    // was not made.
+    bool unmade = false;
 
     // Whether `now`, read under the name the change gave, is its entry,
     // as `telling` tells entries apart.
@@ -36,6 +39,12 @@ struct RecordedChange
         if (telling == EntryTelling::Look)
             return kind == now.kind && look == now.look;
         return entry == now.id && born == now.born;
+    }
+    // Whether `other` is a line of the same change.
+    bool isSameChange(const RecordedChange &other) const
+    {
+        return action == other.action && entry == other.entry && born == other.born && look == other.look
+               && name == other.name && target == other.target && in == other.in;
     }
 };
 

@@ -183,15 +183,31 @@ FileResult RunJournal::willDo(JournalAction action, const QString &in, const QSt
         return FileResult::done();
     if (!m_broken.ok)
         return m_broken;
+    if (takeAhead(action, in, name, target, entry))
+        return FileResult::done();
+    return write(changeLine(action, in, name, target, entry));
+}
+
+bool RunJournal::takeAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
+                           const EntryIdentity &entry)
+{
     // Mostly the next one written ahead; those before a later one it finds
-    // were passed over (their entries wait, or were not the ones listed).
+    // were passed over (their entries wait for their names).
     for (size_t i = m_aheadNext; i < m_ahead.size(); ++i) {
         if (m_ahead[i].is(action, in, name, target, entry)) {
             m_aheadNext = i + 1;
-            return FileResult::done();
+            return true;
         }
     }
-    return write(changeLine(action, in, name, target, entry));
+    return false;
+}
+
+FileResult RunJournal::notMade(JournalAction action, const QString &in, const QString &name, const QString &target,
+                               const EntryIdentity &entry)
+{
+    if (!isOpen() || !m_broken.ok || !takeAhead(action, in, name, target, entry))
+        return FileResult::done();
+    return write(QByteArray(journal::unmadeWord) + ' ' + changeLine(action, in, name, target, entry));
 }
 
 void RunJournal::addAhead(JournalAction action, const QString &in, const QString &name, const QString &target,

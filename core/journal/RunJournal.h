@@ -36,6 +36,7 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 //   started <local time>
 //   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode> <born> [<kind> <size> <modified>]
 //   made - <name> - <device> <inode> <born> [<kind> <size> <modified>]
+//   unmade <the fields of a change written ahead of it>
 //   step <n>
 //   end <how>
 //   undone <local time>      (or: set-aside, partly-undone <local time> [<n>])
@@ -95,6 +96,11 @@ public:
     void addAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
                   const EntryIdentity &entry);
     FileResult writeAhead();
+    // A change written ahead is not made after all (its entry is not the
+    // one listed any more): said in the journal, so that undo passes over
+    // it. A change not written ahead needs nothing.
+    FileResult notMade(JournalAction action, const QString &in, const QString &name, const QString &target,
+                       const EntryIdentity &entry);
     // The folder `name` was made by the run (it was not there before).
     FileResult folderMade(const QString &name, const EntryIdentity &folder);
     // Step `step` is over: written, and the sync begun. The result is the
@@ -154,6 +160,9 @@ private:
     };
     // The changes written ahead not recorded yet: those from m_aheadNext on.
     std::vector<AheadChange> m_ahead;
+    // Whether the change is among them; passes over it and those before.
+    bool takeAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
+                   const EntryIdentity &entry);
     size_t m_aheadNext = 0;
     // Those added since, and their lines.
     std::vector<AheadChange> m_adding;

@@ -263,15 +263,13 @@ void RunEngine::writeRenamesAhead(const RenameChains &chains, const std::vector<
         const int r = moved ? (*moved)[static_cast<size_t>(item)] : item;
         const QString &name = results()[static_cast<size_t>(r)].name;
         const QString newName = newNameOf(r, m_settings.start + item);
-        // A line only for a change that will be tried as it stands: an
-        // entry that is not the one listed any more is left alone, and a
+        // A line only for a change that will be tried as it stands: a
         // rename of the letter case alone, where the folder takes both
-        // names for one, goes through a temporary name.
-        const EntryIdentity &identity = sourceOf(r).identity;
-        if (newName != name && isOneComponent(newName)
-            && !(fs::differOnlyByCase(name, newName) && folder.ignoresCase())
-            && checkListedEntry(folder, name, identity).ok)
-            m_journal.addAhead(JournalAction::Rename, in, name, newName, identity);
+        // names for one, goes through a temporary name. Each entry is
+        // checked just before its change, which says in the journal when it
+        // is not made after all.
+        if (newName != name && isOneComponent(newName) && !(fs::differOnlyByCase(name, newName) && folder.ignoresCase()))
+            m_journal.addAhead(JournalAction::Rename, in, name, newName, sourceOf(r).identity);
     }
     // Not written, each change writes its own line, and fails with it.
     m_journal.writeAhead();
@@ -284,10 +282,9 @@ void RunEngine::writeMovesAhead(int r)
     const int end = std::min(r + changesWrittenAhead, lastItem() + 1);
     for (; r < end; ++r) {
         const int k = folderToMoveInto(r);
-        const QString &name = results()[static_cast<size_t>(r)].name;
-        const EntryIdentity &identity = sourceOf(r).identity;
-        if (k >= 0 && checkListedEntry(m_folder, name, identity).ok)
-            m_journal.addAhead(JournalAction::Move, QString(), name, m_plan.names[k], identity);
+        if (k >= 0)
+            m_journal.addAhead(JournalAction::Move, QString(), results()[static_cast<size_t>(r)].name, m_plan.names[k],
+                               sourceOf(r).identity);
     }
     m_journal.writeAhead();
 }
@@ -368,8 +365,12 @@ void RunEngine::moveIntoFolder()
             }
             const EntryIdentity &identity = sourceOf(r).identity;
             FileResult moved = m_moveTargetOpened;
-            if (moved.ok)
+            if (moved.ok) {
                 moved = checkListedEntry(m_folder, name, identity);
+                // As for a rename (see renameRow).
+                if (!moved.ok)
+                    m_journal.notMade(JournalAction::Move, QString(), name, folderName, identity);
+            }
             if (moved.ok)
                 moved = m_journal.willDo(JournalAction::Move, QString(), name, folderName, identity);
             if (moved.ok)

@@ -115,6 +115,9 @@ RowRenamed renameRow(const ResultRow &row, const SourceRow &source, std::int64_t
     renamed.result = checkListedEntry(folder, row.name, source.identity);
     if (!renamed.result.ok) {
         renamed.replaced = true;
+        // Undo must not look for it where its line said it would be. Not
+        // said, undo reports the entry as gone, as it is.
+        journal.notMade(JournalAction::Rename, in, row.name, newName, source.identity);
     } else if (fs::differOnlyByCase(row.name, newName) && folder.ignoresCase()) {
         renamed.result = renameCaseOnly(folder, in, row.name, newName, source.identity, journal);
     } else {

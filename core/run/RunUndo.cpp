@@ -77,6 +77,16 @@ void RunUndo::undoNext()
         m_done = total();
         return;
     }
+    // Written ahead and then not made: read first (undo goes from the
+    // end), passed over when its own line comes.
+    if (change.unmade)
+        return m_unmade.push_back(change);
+    const auto unmade = std::find_if(m_unmade.begin(), m_unmade.end(),
+                                     [&](const RecordedChange &c) { return c.isSameChange(change); });
+    if (unmade != m_unmade.end()) {
+        m_unmade.erase(unmade);
+        return;
+    }
     if (m_leftAlone.count({change.entry.device, change.entry.inode}) > 0)
         return;
     switch (change.action) {
