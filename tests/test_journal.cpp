@@ -5,7 +5,9 @@
 #include "CoreTestSupport.h"
 
 #include "core/job/FolderIntake.h"
+#include "core/journal/JournalFormat.h"
 #include "core/journal/JournalReader.h"
+#include "core/platform/FileName.h"
 #include "core/journal/RunJournal.h"
 #include "core/journal/UndoJournal.h"
 #include "core/run/RunEngine.h"
@@ -146,6 +148,27 @@ private slots:
         QCOMPARE(rename[0], QByteArray("rename"));
         QCOMPARE(QByteArray::fromPercentEncoding(rename[2]), QByteArray("caf\xe9 \n.txt"));
         QCOMPARE(QByteArray::fromPercentEncoding(rename[3]), QByteArray("x0.txt"));
+    }
+
+    // A field holds the name's bytes with all but letters, digits and
+    // "/._~" percent-encoded, "-" alone standing for no name.
+    void fieldsArePercentEncoded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("none") << QString() << QByteArray("-");
+        QTest::newRow("plain") << QStringLiteral("IMG_0001.JPG") << QByteArray("IMG_0001.JPG");
+        QTest::newRow("ASCII to encode") << QStringLiteral("a b-c%d+e\n") << QByteArray("a%20b%2Dc%25d%2Be%0A");
+        QTest::newRow("a dash alone") << QStringLiteral("-") << QByteArray("%2D");
+        QTest::newRow("UTF-8") << QStringLiteral("写真 é.jpg") << QByteArray("%E5%86%99%E7%9C%9F%20%C3%A9.jpg");
+        QTest::newRow("not UTF-8") << fs::nameText(QByteArray("caf\xe9~")) << QByteArray("caf%E9~");
+    }
+    void fieldsArePercentEncoded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, field);
+        QCOMPARE(journal::field(name), field);
+        QCOMPARE(journal::textOf(field), name);
     }
 
     // When the journal cannot take a line, the change is not made and the

@@ -2,7 +2,9 @@
 
 #include "core/platform/FileName.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace journal {
@@ -25,6 +27,21 @@ const std::array<std::pair<EntryKind, QByteArray>, 4> kindWords = {{
 }};
 
 const QByteArray none = QByteArrayLiteral("-");
+
+void appendEncoded(QByteArray &line, char c)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.'
+                       || c == '_' || c == '~';
+    if (plain) {
+        line += c;
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    line += '%';
+    line += hex[byte >> 4];
+    line += hex[byte & 15];
+}
 
 } // namespace
 
@@ -66,7 +83,39 @@ std::optional<EntryKind> kindOf(QByteArrayView word)
 
 QByteArray field(const QString &text)
 {
-    return text.isEmpty() ? none : fs::nameBytes(text).toPercentEncoding("/._~", "-");
+    QByteArray line;
+    appendField(line, text);
+    return line;
+}
+
+void appendField(QByteArray &line, const QString &text)
+{
+    if (text.isEmpty()) {
+        line += none;
+        return;
+    }
+    // As QByteArray::toPercentEncoding("/._~", "-") writes it, without the
+    // copies it makes; an ASCII name is its own bytes.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        for (const QChar c : text)
+            appendEncoded(line, static_cast<char>(c.unicode()));
+        return;
+    }
+    for (const char c : fs::nameBytes(text))
+        appendEncoded(line, c);
+}
+
+void appendNumber(QByteArray &line, std::int64_t number)
+{
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+}
+
+void appendNumber(QByteArray &line, std::uint64_t number)
+{
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
 }
 
 QString textOf(const QByteArray &field)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace journal {
@@ -43,6 +44,11 @@ std::optional<EntryKind> kindOf(QByteArrayView word);
 // and "._~/" percent-encoded, so that spaces and line breaks cannot end
 // it; "-" for none.
 QByteArray field(const QString &text);
+// The same field, added to the end of `line`: a run writes a million.
+void appendField(QByteArray &line, const QString &text);
+// A number field, added to the end of `line`.
+void appendNumber(QByteArray &line, std::int64_t number);
+void appendNumber(QByteArray &line, std::uint64_t number);
 // The text of a field, "-" giving an empty one.
 QString textOf(const QByteArray &field);
 

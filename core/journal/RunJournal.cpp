@@ -22,18 +22,24 @@ namespace {
 // How much a journal writes before the disk is asked to start on it.
 constexpr qsizetype writeBehindBytes = 1 << 20;
 
-QByteArray idFields(FileId id)
+void appendIdFields(QByteArray &line, FileId id)
 {
-    return QByteArray::number(qulonglong(id.device)) + ' ' + QByteArray::number(qulonglong(id.inode));
+    journal::appendNumber(line, id.device);
+    line += ' ';
+    journal::appendNumber(line, id.inode);
 }
 
-QByteArray idFields(const EntryIdentity &entry, bool byLook)
+void appendIdFields(QByteArray &line, const EntryIdentity &entry, bool byLook)
 {
-    QByteArray fields = idFields(entry.id) + ' ' + QByteArray::number(qlonglong(entry.born));
-    if (byLook)
-        fields += ' ' + journal::wordOf(entry.kind) + ' ' + QByteArray::number(qlonglong(entry.look.size)) + ' '
-                  + QByteArray::number(qlonglong(entry.look.modified));
-    return fields;
+    appendIdFields(line, entry.id);
+    line += ' ';
+    journal::appendNumber(line, entry.born);
+    if (!byLook)
+        return;
+    line += ' ' + journal::wordOf(entry.kind) + ' ';
+    journal::appendNumber(line, entry.look.size);
+    line += ' ';
+    journal::appendNumber(line, entry.look.modified);
 }
 
 FileResult cannotRecord(const FileResult &why)
@@ -144,9 +150,11 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
     const QStringList doomed = journalsBeyond(journalFolder, kept);
     const QDateTime now = QDateTime::currentDateTime();
     const bool byLook = folder.telling == EntryTelling::Look;
-    const QByteArray look = byLook ? " look " + field(folder.volume) : QByteArray();
-    const QByteArray head = QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ' + idFields(folder.id)
-                            + look + "\nstarted " + now.toString(Qt::ISODate).toLatin1() + '\n';
+    QByteArray head = QByteArray(journal::header) + "\nfolder " + field(folderPath) + ' ';
+    appendIdFields(head, folder.id);
+    if (byLook)
+        head += " look " + field(folder.volume);
+    head += "\nstarted " + now.toString(Qt::ISODate).toLatin1() + '\n';
     const int dir = open(fs::nameBytes(journalFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QString name;
     RunJournal journal;
@@ -169,11 +177,17 @@ RunJournal RunJournal::start(const QString &journalFolder, const QString &folder
     return journal;
 }
 
-QByteArray RunJournal::changeLine(JournalAction action, const QString &in, const QString &name, const QString &target,
-                                  const EntryIdentity &entry) const
+void RunJournal::appendChangeLine(QByteArray &line, JournalAction action, const QString &in, const QString &name,
+                                  const QString &target, const EntryIdentity &entry) const
 {
-    return journal::wordOf(action) + ' ' + field(in) + ' ' + field(name) + ' ' + field(target) + ' '
-           + idFields(entry, m_byLook) + '\n';
+    line += journal::wordOf(action);
+    for (const QString *text : {&in, &name, &target}) {
+        line += ' ';
+        journal::appendField(line, *text);
+    }
+    line += ' ';
+    appendIdFields(line, entry, m_byLook);
+    line += '\n';
 }
 
 FileResult RunJournal::willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
@@ -185,7 +199,9 @@ FileResult RunJournal::willDo(JournalAction action, const QString &in, const QSt
         return m_broken;
     if (takeAhead(action, in, name, target, entry))
         return FileResult::done();
-    return write(changeLine(action, in, name, target, entry));
+    QByteArray line;
+    appendChangeLine(line, action, in, name, target, entry);
+    return write(line);
 }
 
 bool RunJournal::takeAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
@@ -207,7 +223,9 @@ FileResult RunJournal::notMade(JournalAction action, const QString &in, const QS
 {
     if (!isOpen() || !m_broken.ok || !takeAhead(action, in, name, target, entry))
         return FileResult::done();
-    return write(QByteArray(journal::unmadeWord) + ' ' + changeLine(action, in, name, target, entry));
+    QByteArray line = QByteArray(journal::unmadeWord) + ' ';
+    appendChangeLine(line, action, in, name, target, entry);
+    return write(line);
 }
 
 void RunJournal::addAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
@@ -216,7 +234,7 @@ void RunJournal::addAhead(JournalAction action, const QString &in, const QString
     if (!isOpen())
         return;
     m_adding.push_back({action, in, name, target, entry});
-    m_addedLines += changeLine(action, in, name, target, entry);
+    appendChangeLine(m_addedLines, action, in, name, target, entry);
 }
 
 FileResult RunJournal::writeAhead()
@@ -241,8 +259,9 @@ FileResult RunJournal::folderMade(const QString &name, const EntryIdentity &fold
 {
     if (!isOpen())
         return FileResult::done();
-    return write(journal::wordOf(JournalAction::FolderMade) + " - " + field(name) + " - " + idFields(folder, m_byLook)
-                 + '\n');
+    QByteArray line = journal::wordOf(JournalAction::FolderMade) + " - " + field(name) + " - ";
+    appendIdFields(line, folder, m_byLook);
+    return write(line + '\n');
 }
 
 FileResult RunJournal::stepEnded(int step)

@@ -126,8 +126,8 @@ private:
     // Writes whole lines, or none of them: what a failed write(2) left of
     // them is cut off again, so that the next line starts a line.
     FileResult write(const QByteArray &lines);
-    QByteArray changeLine(JournalAction action, const QString &in, const QString &name, const QString &target,
-                          const EntryIdentity &entry) const;
+    void appendChangeLine(QByteArray &line, JournalAction action, const QString &in, const QString &name,
+                          const QString &target, const EntryIdentity &entry) const;
     // Syncs (and closes, with `thenClose`) on a thread of its own, after
     // the syncs begun before, and after removing the journals `removeFirst`
     // of `folder`.
