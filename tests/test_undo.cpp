@@ -77,6 +77,10 @@ private slots:
         QTest::newRow("renumbered in a chain") << photos << renumbered().settings() << false;
         QTest::newRow("renamed in a cycle") << Entries{{"p1.jpg", "1"}, {"p2.jpg", "2"}}
                                             << renumbered().settings() << true;
+        // p3 waits for p1, which moves to p2; p3 then goes to p1, and c
+        // takes p3 after it: the journal must say c's rename came after.
+        QTest::newRow("a name taken after a wait") << Entries{{"p3.jpg", "3"}, {"p1.jpg", "1"}, {"c.jpg", "c"}}
+                                                   << renumbered().settings() << true;
         // Longer than the journal's lines written ahead at a time.
         Entries longChain;
         for (int i = 0; i < 600; ++i)

@@ -199,6 +199,11 @@ FileResult RunJournal::willDo(JournalAction action, const QString &in, const QSt
         return m_broken;
     if (takeAhead(action, in, name, target, entry))
         return FileResult::done();
+    // Undo goes by the order of the lines: a change written ahead but made
+    // after this one (it may take the name this one frees) would come
+    // before it. The rest of the batch is left to be passed over, and each
+    // of those changes writes its line again when it comes.
+    m_aheadNext = m_ahead.size();
     QByteArray line;
     appendChangeLine(line, action, in, name, target, entry);
     return write(line);

@@ -84,7 +84,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     const QString &path() const { return m_path; }
 
-    // Writes what is about to happen, unless it was written ahead. When it
+    // Writes what is about to happen, unless it was written ahead (the
+    // changes written ahead after it are then written again when they
+    // come, so that the lines stay in the order of the changes). When it
     // cannot be written the change must not be made: the result says why.
     FileResult willDo(JournalAction action, const QString &in, const QString &name, const QString &target,
                       const EntryIdentity &entry);
