@@ -226,8 +226,11 @@ bool RunJournal::takeAhead(JournalAction action, const QString &in, const QStrin
 FileResult RunJournal::notMade(JournalAction action, const QString &in, const QString &name, const QString &target,
                                const EntryIdentity &entry)
 {
-    if (!isOpen() || !m_broken.ok || !takeAhead(action, in, name, target, entry))
+    if (!isOpen() || !m_broken.ok)
         return FileResult::done();
+    // Written ahead or tried before (its new name was taken), the change
+    // has a line or two already: this one says none of them was made.
+    takeAhead(action, in, name, target, entry);
     QByteArray line = QByteArray(journal::unmadeWord) + ' ';
     appendChangeLine(line, action, in, name, target, entry);
     return write(line);

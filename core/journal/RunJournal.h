@@ -98,9 +98,9 @@ public:
     void addAhead(JournalAction action, const QString &in, const QString &name, const QString &target,
                   const EntryIdentity &entry);
     FileResult writeAhead();
-    // A change written ahead is not made after all (its entry is not the
-    // one listed any more): said in the journal, so that undo passes over
-    // it. A change not written ahead needs nothing.
+    // A change is not made after all (its entry is not the one listed any
+    // more): said in the journal, so that undo passes over the lines it
+    // has there (written ahead, or before an earlier try).
     FileResult notMade(JournalAction action, const QString &in, const QString &name, const QString &target,
                        const EntryIdentity &entry);
     // The folder `name` was made by the run (it was not there before).

@@ -315,6 +315,9 @@ void RunEngine::moveAside(RenameChains &chains, int item, int r, const OpenFolde
         chains.movedAside(item, oldName, temporary);
         return;
     }
+    // Its rename was tried before (its new name was taken then).
+    m_journal.notMade(JournalAction::Rename, folderNameOf(folder), row.name, newNameOf(r, m_settings.start + item),
+                      identity);
     fail(failureName, moved.reason);
     chains.failed(item);
 }

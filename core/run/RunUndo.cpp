@@ -77,16 +77,13 @@ void RunUndo::undoNext()
         m_done = total();
         return;
     }
-    // Written ahead and then not made: read first (undo goes from the
-    // end), passed over when its own line comes.
+    // A change the run did not make after all: read first (undo goes from
+    // the end), its own lines passed over when they come. A run makes a
+    // change with the same fields at most once, and only after its lines.
     if (change.unmade)
         return m_unmade.push_back(change);
-    const auto unmade = std::find_if(m_unmade.begin(), m_unmade.end(),
-                                     [&](const RecordedChange &c) { return c.isSameChange(change); });
-    if (unmade != m_unmade.end()) {
-        m_unmade.erase(unmade);
+    if (std::any_of(m_unmade.begin(), m_unmade.end(), [&](const RecordedChange &c) { return c.isSameChange(change); }))
         return;
-    }
     if (m_leftAlone.count({change.entry.device, change.entry.inode}) > 0)
         return;
     switch (change.action) {

@@ -118,8 +118,8 @@ private:
     // device and inode.
     using Entry = std::pair<std::uint64_t, std::uint64_t>;
     std::set<Entry> m_leftAlone;
-    // Changes the journal says were not made, until their own lines come:
-    // few (entries replaced while the run went on).
+    // Changes the journal says were not made: few (entries replaced while
+    // the run went on).
     std::vector<RecordedChange> m_unmade;
     std::set<Entry> m_changedBack;
     // Entries with a change undone and none left.
