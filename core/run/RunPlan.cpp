@@ -9,6 +9,7 @@
 #include "core/run/FolderGrouping.h"
 #include "core/run/NewName.h"
 #include "core/run/RenameChains.h"
+#include "core/run/RowsByHash.h"
 #include "core/run/TextStore.h"
 
 #include <QHash>
@@ -188,28 +189,90 @@ private:
     {
         m_states.assign(m_rows.size(), RowState::Missing);
         m_top.reserve(static_cast<qsizetype>(m_rows.size()));
+        RowsByHash rowsByName(m_rows.size());
         // A row the run leaves out is an entry like those it does not list.
         for (size_t i = 0; i < m_rows.size(); ++i) {
-            if (m_s.rows.contains(i))
-                m_top.insert(lastingKey(m_rows[i].name), {static_cast<int>(i), TopName::NotWanted});
-            else
+            if (m_s.rows.contains(i)) {
+                const TopKey k = lastingKey(m_rows[i].name);
+                m_top.insert(k, {static_cast<int>(i), TopName::NotWanted});
+                rowsByName.insert(k.hash, static_cast<int>(i));
+            } else {
                 m_states[i] = RowState::LeftOut;
-        }
-        m_plan.read = fs::listNames(m_folder, [this](const QString &name, EntryKind kind) {
-            auto there = findInTop(name);
-            const bool folder = kind == EntryKind::Folder;
-            if (there == m_top.end()) {
-                const int unlisted = TopName::UnlistedBase - static_cast<int>(m_unlistedFolders.size());
-                there = m_top.insert(lastingKey(m_texts.keep(name)), {unlisted, TopName::NotWanted});
-                m_unlistedFolders.push_back(folder ? static_cast<int>(m_foldersOnDisk.size()) : Slot::NotAFolder);
-            } else if (there->holder >= 0) {
-                m_states[static_cast<size_t>(there->holder)] = RowState::Present;
-                if (folder)
-                    m_rowFolders.insert(there->holder, static_cast<int>(m_foldersOnDisk.size()));
             }
-            if (folder)
-                m_foldersOnDisk.push_back(m_texts.keep(name));
+        }
+        std::vector<ListedName> batch;
+        batch.reserve(listedBatchSize);
+        m_plan.read = fs::listNames(m_folder, [&](const QString &name, EntryKind kind) {
+            batch.emplace_back(name, kind);
+            if (batch.size() == listedBatchSize) {
+                takeListed(batch, rowsByName);
+                batch.clear();
+            }
         });
+        takeListed(batch, rowsByName);
+    }
+
+    // An entry of the top folder as listed, and what finding its row needs.
+    struct ListedName
+    {
+        ListedName(const QString &name, EntryKind kind) : name(name), kind(kind) {}
+
+        QString name;
+        EntryKind kind;
+        QString key;
+        quint32 hash = 0;
+        int row = -1; // the first row whose name has the hash, or -1
+    };
+    static constexpr size_t listedBatchSize = 64;
+
+    // The listed entries, in the folder's order, which is not the rows':
+    // each round asks for what the next reads, for the whole batch, so that
+    // its misses of the cache overlap.
+    void takeListed(std::vector<ListedName> &batch, const RowsByHash &rowsByName)
+    {
+        for (ListedName &listed : batch) {
+            listed.key = key(listed.name);
+            listed.hash = TopKey(listed.key).hash;
+            rowsByName.prefetch(listed.hash);
+        }
+        for (ListedName &listed : batch) {
+            listed.row = rowsByName.firstRow(listed.hash);
+            if (listed.row >= 0)
+                __builtin_prefetch(&m_rows[static_cast<size_t>(listed.row)]);
+        }
+        for (const ListedName &listed : batch) {
+            if (listed.row >= 0)
+                __builtin_prefetch(m_rows[static_cast<size_t>(listed.row)].name.constData());
+        }
+        for (const ListedName &listed : batch)
+            takeListed(listed, rowsByName);
+    }
+
+    // The row that holds a listed name in the top folder's table is the last
+    // of those that have its key (each took the name from the one before).
+    void takeListed(const ListedName &listed, const RowsByHash &rowsByName)
+    {
+        int holder = TopName::Nobody;
+        const auto hasTheKey = [&](int row) {
+            const QString &name = m_rows[static_cast<size_t>(row)].name;
+            return m_ignoresCase ? key(name) == listed.key : name == listed.key;
+        };
+        rowsByName.forEachRow(listed.hash, [&](int row) {
+            if (row > holder && hasTheKey(row))
+                holder = row;
+        });
+        const bool folder = listed.kind == EntryKind::Folder;
+        if (holder >= 0) {
+            m_states[static_cast<size_t>(holder)] = RowState::Present;
+            if (folder)
+                m_rowFolders.insert(holder, static_cast<int>(m_foldersOnDisk.size()));
+        } else if (!m_top.contains(TopKey(listed.key))) {
+            const int unlisted = TopName::UnlistedBase - static_cast<int>(m_unlistedFolders.size());
+            m_top.insert(lastingKey(m_texts.keep(listed.name)), {unlisted, TopName::NotWanted});
+            m_unlistedFolders.push_back(folder ? static_cast<int>(m_foldersOnDisk.size()) : Slot::NotAFolder);
+        }
+        if (folder)
+            m_foldersOnDisk.push_back(m_texts.keep(listed.name));
     }
 
     // What a folder of groups holds, its names kept in the store.
