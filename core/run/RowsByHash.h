@@ -15,7 +15,7 @@
 class RowsByHash
 {
 public:
-    explicit RowsByHash(size_t rows) : m_slots(std::max<size_t>(rows + rows / 2, 16)) {}
+    explicit RowsByHash(size_t rows = 0) : m_slots(std::max<size_t>(rows + rows / 2, 16)) {}
 
     void insert(quint32 hash, int row)
     {
