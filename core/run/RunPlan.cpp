@@ -9,6 +9,7 @@
 #include "core/run/FolderGrouping.h"
 #include "core/run/NewName.h"
 #include "core/run/RenameChains.h"
+#include "core/run/RowsByHash.h"
 #include "core/run/TextStore.h"
 
 #include <QHash>
@@ -66,15 +67,15 @@ size_t qHash(const TopKey &key, size_t seed)
     return key.hash ^ seed;
 }
 
-// What the top folder's table knows of a name: which entry has it before
-// the renames, and which result row is to get it. One table holds the
-// names there and the new names alike, so that each new name meets the
-// names there, and the other new names, in one look-up.
+// What the top folder's table knows of a name: which entry the run does
+// not list has it, and which result row is to get it. The rows' own names
+// are kept apart, by their hashes: they are there from the start, and a
+// row that settles its rename lets its name go by a mark, not a look-up.
 struct TopName
 {
-    // The entry that has the name: a listed row (its place in the list),
-    // nobody, or an entry the run does not list (its place among those,
-    // counted down from UnlistedBase).
+    // Who has the name: a listed row (its place in the list), nobody, or
+    // an entry the run does not list (its place among those, counted down
+    // from UnlistedBase). The table holds only the last two.
     enum Holder : int { Nobody = -1, UnlistedBase = -2 };
     // The result row that is to get it, nobody, or more than one.
     enum Wanted : int { NotWanted = -1, WantedBySeveral = -2 };
@@ -121,6 +122,9 @@ public:
         listTop();
         collect();
         renameInTop();
+        // The rows' old names are asked for no more.
+        m_rowsByName = RowsByHash();
+        std::vector<char>().swap(m_nameGone);
         if (m_s.makeFolders) {
             planFolderOfEachRow();
             makeFolders();
@@ -181,35 +185,107 @@ private:
         return m_rowFolders.value(holder, Slot::NotAFolder);
     }
 
-    // The top folder's names: first every listed row's, each standing for
-    // its row until the folder's listing marks it as there; then those of
-    // the entries the rows do not have.
+    // The row that holds the top folder's name `k` before the renames, if
+    // any: the last row of the run with that key (each took it from the
+    // one before), until its name goes.
+    int rowHolding(const TopKey &k) const
+    {
+        int holder = TopName::Nobody;
+        m_rowsByName.forEachRow(k.hash, [&](int row) {
+            const QString &name = m_rows[static_cast<size_t>(row)].name;
+            if (row > holder && (m_ignoresCase ? key(name) == k.name() : name == k.name()))
+                holder = row;
+        });
+        return holder >= 0 && !m_nameGone[static_cast<size_t>(holder)] ? holder : TopName::Nobody;
+    }
+    // Who has the top folder's name `k` before the renames: a row, an
+    // entry the run does not list (`inTable` says which), or nobody.
+    int holderOf(const TopKey &k, const TopName &inTable) const
+    {
+        const int row = rowHolding(k);
+        return row != TopName::Nobody ? row : inTable.holder;
+    }
+
+    // The top folder's names: every listed row's, each standing for its
+    // row until the folder's listing marks it as there, kept by their
+    // hashes; then those of the entries the rows do not have, in the table.
     void listTop()
     {
         m_states.assign(m_rows.size(), RowState::Missing);
+        m_nameGone.assign(m_rows.size(), 0);
         m_top.reserve(static_cast<qsizetype>(m_rows.size()));
+        m_rowsByName = RowsByHash(m_rows.size());
         // A row the run leaves out is an entry like those it does not list.
         for (size_t i = 0; i < m_rows.size(); ++i) {
             if (m_s.rows.contains(i))
-                m_top.insert(lastingKey(m_rows[i].name), {static_cast<int>(i), TopName::NotWanted});
+                m_rowsByName.insert(TopKey(key(m_rows[i].name)).hash, static_cast<int>(i));
             else
                 m_states[i] = RowState::LeftOut;
         }
-        m_plan.read = fs::listNames(m_folder, [this](const QString &name, EntryKind kind) {
-            auto there = findInTop(name);
-            const bool folder = kind == EntryKind::Folder;
-            if (there == m_top.end()) {
-                const int unlisted = TopName::UnlistedBase - static_cast<int>(m_unlistedFolders.size());
-                there = m_top.insert(lastingKey(m_texts.keep(name)), {unlisted, TopName::NotWanted});
-                m_unlistedFolders.push_back(folder ? static_cast<int>(m_foldersOnDisk.size()) : Slot::NotAFolder);
-            } else if (there->holder >= 0) {
-                m_states[static_cast<size_t>(there->holder)] = RowState::Present;
-                if (folder)
-                    m_rowFolders.insert(there->holder, static_cast<int>(m_foldersOnDisk.size()));
+        std::vector<ListedName> batch;
+        batch.reserve(listedBatchSize);
+        m_plan.read = fs::listNames(m_folder, [&](const QString &name, EntryKind kind) {
+            batch.emplace_back(name, kind);
+            if (batch.size() == listedBatchSize) {
+                takeListed(batch);
+                batch.clear();
             }
-            if (folder)
-                m_foldersOnDisk.push_back(m_texts.keep(name));
         });
+        takeListed(batch);
+    }
+
+    // An entry of the top folder as listed, and what finding its row needs.
+    struct ListedName
+    {
+        ListedName(const QString &name, EntryKind kind) : name(name), kind(kind) {}
+
+        QString name;
+        EntryKind kind;
+        QString key;
+        quint32 hash = 0;
+        int row = -1; // the first row whose name has the hash, or -1
+    };
+    static constexpr size_t listedBatchSize = 64;
+
+    // The listed entries, in the folder's order, which is not the rows':
+    // each round asks for what the next reads, for the whole batch, so that
+    // its misses of the cache overlap.
+    void takeListed(std::vector<ListedName> &batch)
+    {
+        for (ListedName &listed : batch) {
+            listed.key = key(listed.name);
+            listed.hash = TopKey(listed.key).hash;
+            m_rowsByName.prefetch(listed.hash);
+        }
+        for (ListedName &listed : batch) {
+            listed.row = m_rowsByName.firstRow(listed.hash);
+            if (listed.row >= 0)
+                __builtin_prefetch(&m_rows[static_cast<size_t>(listed.row)]);
+        }
+        for (const ListedName &listed : batch) {
+            if (listed.row >= 0)
+                __builtin_prefetch(m_rows[static_cast<size_t>(listed.row)].name.constData());
+        }
+        for (const ListedName &listed : batch)
+            takeListed(listed);
+    }
+
+    void takeListed(const ListedName &listed)
+    {
+        const TopKey k(listed.key);
+        const int holder = rowHolding(k);
+        const bool folder = listed.kind == EntryKind::Folder;
+        if (holder >= 0) {
+            m_states[static_cast<size_t>(holder)] = RowState::Present;
+            if (folder)
+                m_rowFolders.insert(holder, static_cast<int>(m_foldersOnDisk.size()));
+        } else if (!m_top.contains(k)) {
+            const int unlisted = TopName::UnlistedBase - static_cast<int>(m_unlistedFolders.size());
+            m_top.insert(lastingKey(m_texts.keep(listed.name)), {unlisted, TopName::NotWanted});
+            m_unlistedFolders.push_back(folder ? static_cast<int>(m_foldersOnDisk.size()) : Slot::NotAFolder);
+        }
+        if (folder)
+            m_foldersOnDisk.push_back(m_texts.keep(listed.name));
     }
 
     // What a folder of groups holds, its names kept in the store.
@@ -228,15 +304,13 @@ private:
             if (m_states[i] == RowState::Missing) {
                 // Its name stands for it no more (unless another row of
                 // the same name, found there, holds it).
-                const auto there = findInTop(name);
-                if (there != m_top.end() && there->holder == static_cast<int>(i))
-                    m_top.erase(there);
+                if (rowHolding(TopKey(key(name))) == static_cast<int>(i))
+                    m_nameGone[i] = 1;
                 m_plan.failures.push_back({name, QStringLiteral("「%1」がありません").arg(name)});
             } else if (m_s.deleteOn && meetsDeleteCondition(row, m_s.deleteField, m_s.deleteText, m_s.deleteRelation)) {
                 m_states[i] = RowState::Deleted;
-                const auto there = findInTop(name);
-                if (there != m_top.end())
-                    m_top.erase(there);
+                // Found there, it held its name.
+                m_nameGone[i] = 1;
             }
         }
         m_results.reserve(static_cast<size_t>(std::count(m_states.cbegin(), m_states.cend(), RowState::Present)));
@@ -268,7 +342,9 @@ private:
                 toTheChains(row.source);
                 continue;
             }
-            TopName &name = m_top[lastingKey(row.name)];
+            const TopKey k = lastingKey(row.name);
+            TopName &name = m_top[k];
+            const int holder = holderOf(k, name);
             if (name.wantedBy == TopName::NotWanted) {
                 name.wantedBy = static_cast<int>(r);
             } else {
@@ -277,19 +353,16 @@ private:
                 name.wantedBy = TopName::WantedBySeveral;
                 toTheChains(row.source);
             }
-            if (name.holder != TopName::Nobody && name.holder != row.source) {
+            if (holder != TopName::Nobody && holder != row.source) {
                 toTheChains(row.source);
-                if (name.holder >= 0)
-                    toTheChains(name.holder);
+                if (holder >= 0)
+                    toTheChains(holder);
             }
             // Free now, its new name is its own: it moves away from its old
-            // one before any later row tries that, so the table need not
-            // keep it (it stays near a million names, not two).
-            if (!m_inTheChains[static_cast<size_t>(row.source)] && key(row.name) != key(current)) {
-                const auto old = findInTop(current);
-                if (old != m_top.end())
-                    m_top.erase(old);
-            }
+            // one before any later row tries that. No row before wanted
+            // that name (else both would be in the chains).
+            if (!m_inTheChains[static_cast<size_t>(row.source)] && key(row.name) != key(current))
+                m_nameGone[static_cast<size_t>(row.source)] = 1;
         }
         std::vector<int> chained;
         for (size_t r = 0; r < m_results.size(); ++r) {
@@ -594,7 +667,12 @@ private:
     TextStore m_texts;
 
     bool m_ignoresCase = false;
+    // The names of the top folder but the rows' old names, which are kept
+    // by their hashes: the new names, and those of the entries the run does
+    // not list.
     QHash<TopKey, TopName> m_top;
+    RowsByHash m_rowsByName;       // the rows of the run, by the hashes of their names' keys
+    std::vector<char> m_nameGone; // by listed row: whether its name left the top folder
     std::vector<int> m_unlistedFolders; // by entry the run does not list: its folder, or NotAFolder
     QHash<int, int> m_rowFolders;       // listed rows that are folders: their folders
     std::vector<char> m_inTheChains;    // by listed row: whether the chains decide its rename
