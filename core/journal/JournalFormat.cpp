@@ -106,16 +106,25 @@ void appendField(QByteArray &line, const QString &text)
         appendEncoded(line, c);
 }
 
-void appendNumber(QByteArray &line, std::int64_t number)
+namespace {
+
+template<typename Number>
+void appendDigits(QByteArray &line, Number number)
 {
     char digits[24];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
 }
 
+} // namespace
+
+void appendNumber(QByteArray &line, std::int64_t number)
+{
+    appendDigits(line, number);
+}
+
 void appendNumber(QByteArray &line, std::uint64_t number)
 {
-    char digits[24];
-    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    appendDigits(line, number);
 }
 
 QString textOf(const QByteArray &field)

@@ -214,13 +214,12 @@ bool RunJournal::takeAhead(JournalAction action, const QString &in, const QStrin
 {
     // Mostly the next one written ahead; those before a later one it finds
     // were passed over (their entries wait for their names).
-    for (size_t i = m_aheadNext; i < m_ahead.size(); ++i) {
-        if (m_ahead[i].is(action, in, name, target, entry)) {
-            m_aheadNext = i + 1;
-            return true;
-        }
-    }
-    return false;
+    const auto found = std::find(m_ahead.begin() + qsizetype(m_aheadNext), m_ahead.end(),
+                                 AheadChange{action, in, name, target, entry});
+    if (found == m_ahead.end())
+        return false;
+    m_aheadNext = static_cast<size_t>(found - m_ahead.begin()) + 1;
+    return true;
 }
 
 FileResult RunJournal::notMade(JournalAction action, const QString &in, const QString &name, const QString &target,

@@ -36,7 +36,7 @@ enum class JournalAction { Trash, Rename, MakeFolder, FolderMade, Move };
 //   started <local time>
 //   <trash|rename|mkdir|move> <in> <name> <target> <device> <inode> <born> [<kind> <size> <modified>]
 //   made - <name> - <device> <inode> <born> [<kind> <size> <modified>]
-//   unmade <the fields of a change written ahead of it>
+//   unmade <the fields of a change above it, not made after all>
 //   step <n>
 //   end <how>
 //   undone <local time>      (or: set-aside, partly-undone <local time> [<n>])
@@ -154,11 +154,7 @@ private:
         QString in, name, target;
         EntryIdentity entry;
 
-        bool is(JournalAction a, const QString &i, const QString &n, const QString &t, const EntryIdentity &e) const
-        {
-            return action == a && entry.id == e.id && entry.born == e.born && entry.kind == e.kind
-                   && entry.look == e.look && name == n && target == t && in == i;
-        }
+        bool operator==(const AheadChange &) const = default;
     };
     // The changes written ahead not recorded yet: those from m_aheadNext on.
     std::vector<AheadChange> m_ahead;

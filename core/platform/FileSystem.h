@@ -83,6 +83,9 @@ struct EntryIdentity
     std::int64_t born = 0;
     EntryLook look;
 
+    // Every field alike (isSameEntry compares what tells entries apart).
+    bool operator==(const EntryIdentity &) const = default;
+
     // Whether `now`, read under the same name, is this entry as `telling`
     // tells entries apart.
     bool isSameEntry(const EntryIdentity &now, EntryTelling telling) const

@@ -12,7 +12,7 @@
 namespace {
 
 // How many changes' lines go into the journal in one write(2), ahead of
-// them: a write a change costs a run about a tenth of its renames' time.
+// them: a write a change costs a run about a twentieth of its renames' time.
 constexpr int changesWrittenAhead = 256;
 
 } // namespace
